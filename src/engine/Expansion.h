@@ -1,0 +1,28 @@
+#pragma once
+
+#include "elements/Output.h"
+
+namespace verbilon {
+
+class DictionaryStore;
+class MessageHost;
+class RandomSource;
+
+// Turns an abbreviation into a phrase: one random entry of each letter's file, each followed by a
+// space.
+class Expansion {
+public:
+    Expansion(const EventDelivery& delivery, const DictionaryStore& store, RandomSource& random,
+              MessageHost& messages);
+
+    Output onPhrase;
+
+    void doExpand(const Value& abbreviation);
+
+private:
+    const DictionaryStore& m_store;
+    RandomSource& m_random;
+    MessageHost& m_messages;
+};
+
+} // namespace verbilon

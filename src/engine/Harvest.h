@@ -1,0 +1,41 @@
+#pragma once
+
+#include "elements/DataPoint.h"
+#include "elements/Output.h"
+#include "engine/HarvestReport.h"
+
+#include <string>
+
+namespace verbilon {
+
+class DictionaryStore;
+class EventPump;
+class MessageHost;
+
+// Files words into the dictionary: every word of a text file, or one word at a time.
+// File names on its inputs are UTF-8, the file system's own form; words are Windows-1251.
+class Harvest {
+public:
+    Harvest(const EventDelivery& delivery, const DictionaryStore& store, EventPump& pump,
+            MessageHost& messages);
+
+    Output onProgressVisible;
+    Output onProgressMax;
+    Output onProgressPos;
+    DataPoint WordChars;
+    DataPoint LowerCaseFlag;
+
+    void doHarvest(const Value& fileName);
+    void doAddWord(const Value& word);
+
+    // The same work, for callers that want to know how it went (the command line).
+    HarvestReport harvestFile(const std::string& fileName);
+    StoreResult addWord(const std::string& word);
+
+private:
+    const DictionaryStore& m_store;
+    EventPump& m_pump;
+    MessageHost& m_messages;
+};
+
+} // namespace verbilon

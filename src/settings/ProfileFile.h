@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace verbilon {
+
+// An INI file of Windows-1251 bytes read and written by the Windows profile rules: names found
+// without regard to letter case, values trimmed and unquoted, every other line kept byte for byte.
+class ProfileFile {
+public:
+    explicit ProfileFile(std::filesystem::path path);
+
+    const std::filesystem::path& path() const { return m_path; }
+
+    // The value of a key, or nothing when the file, the section or the key is missing.
+    std::optional<std::string> readString(std::string_view section, std::string_view key) const;
+    // An optional sign and leading digits; a missing or empty value gives the default.
+    std::int32_t readInteger(std::string_view section, std::string_view key,
+                             std::int32_t defaultValue) const;
+
+    // Writes the keys in one go: a new file beside the old one, renamed over it. On failure the old
+    // file stays whole and the reason is returned.
+    std::optional<std::string>
+    write(std::string_view section,
+          const std::vector<std::pair<std::string, std::string>>& keyValues) const;
+
+private:
+    std::filesystem::path m_path;
+};
+
+} // namespace verbilon

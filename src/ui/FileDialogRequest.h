@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace verbilon {
+
+// What a file dialog element asks of the desktop, and what comes back when the user confirms.
+struct FileDialogRequest {
+    enum class Kind { Open, Save };
+    Kind kind = Kind::Open;
+    QString title;
+    QStringList filters;    // "name (pattern)" entries, in order
+    QString selectedFilter; // the entry preselected
+    bool confirmOverwrite = false;
+};
+
+struct FileDialogAnswer {
+    QString path;
+    QString selectedFilter;
+};
+
+} // namespace verbilon
