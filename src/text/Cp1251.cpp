@@ -175,18 +175,21 @@ std::string fromInputFile(std::string bytes) {
     if (std::string_view(bytes).starts_with(bom)) {
         return fromUtf8(std::string_view(bytes).substr(bom.size()));
     }
-    const bool hasHighBytes = std::any_of(bytes.begin(), bytes.end(), [](char c) {
-        return static_cast<unsigned char>(c) >= 0x80;
-    });
+    const bool hasHighBytes = std::any_of(
+        bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
     if (hasHighBytes && isValidUtf8(bytes)) {
         return fromUtf8(bytes);
     }
     return bytes;
 }
 
-char toUpper(char c) { return caseTables().upper[static_cast<unsigned char>(c)]; }
+char toUpper(char c) {
+    return caseTables().upper[static_cast<unsigned char>(c)];
+}
 
-char toLower(char c) { return caseTables().lower[static_cast<unsigned char>(c)]; }
+char toLower(char c) {
+    return caseTables().lower[static_cast<unsigned char>(c)];
+}
 
 std::string toUpper(std::string_view cp1251) {
     std::string out(cp1251);

@@ -1,7 +1,6 @@
 #include "text/Cp1251.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 using namespace verbilon::text;
@@ -34,12 +33,16 @@ TEST(Cp1251, DecodesByTheWhatwgIndex) {
 
 TEST(Cp1251, UnmappableCharactersAndBrokenUtf8BecomeQuestionMarks) {
     EXPECT_EQ(fromUtf8("кот 猫 ü"), "\xEA\xEE\xF2 ? ?");
-    EXPECT_EQ(fromUtf8("a\xFF" "b\xD0"), "a?b?");
+    EXPECT_EQ(fromUtf8("a\xFF"
+                       "b\xD0"),
+              "a?b?");
     EXPECT_EQ(fromUtf8("😀"), "?");
 }
 
 TEST(Cp1251, InputFilesInUtf8AreConverted) {
-    EXPECT_EQ(fromInputFile("\xEF\xBB\xBF" "cat"), "cat");
+    EXPECT_EQ(fromInputFile("\xEF\xBB\xBF"
+                            "cat"),
+              "cat");
     EXPECT_EQ(fromInputFile("кот\r\nпёс"), "\xEA\xEE\xF2\r\n\xEF\xB8\xF1");
     // Windows-1251 text is almost never valid UTF-8: it is taken as it is.
     const std::string cp1251 = "\xEA\xEE\xF2\r\n";

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "ui/DesktopServices.h"
+
+#include <QStringList>
+#include <deque>
+#include <functional>
+#include <vector>
+
+namespace verbilon::test {
+
+// Records what the program asks of the desktop and answers file dialogs from a queue.
+class RecordingDesktop : public DesktopServices {
+public:
+    struct Box {
+        QString text;
+        QString caption;
+        bool information = false;
+    };
+
+    std::vector<Box> boxes;
+    QStringList opened;
+    std::vector<FileDialogRequest> dialogRequests;
+    std::deque<std::optional<FileDialogAnswer>> dialogAnswers; // empty queue: cancel
+    std::function<void()> onBox;                               // runs while a box is "open"
+
+    void showMessageBox(QWidget*, const QString& text, const QString& caption) override {
+        boxes.push_back({text, caption, false});
+        if (onBox) {
+            onBox();
+        }
+    }
+    void showInfoBox(QWidget*, const QString& text, const QString& caption) override {
+        boxes.push_back({text, caption, true});
+        if (onBox) {
+            onBox();
+        }
+    }
+    void openDocument(const QString& nameOrAddress) override { opened << nameOrAddress; }
+    std::optional<FileDialogAnswer> askFileName(QWidget*,
+                                                const FileDialogRequest& request) override {
+        dialogRequests.push_back(request);
+        if (dialogAnswers.empty()) {
+            return std::nullopt;
+        }
+        auto answer = dialogAnswers.front();
+        dialogAnswers.pop_front();
+        return answer;
+    }
+};
+
+} // namespace verbilon::test
