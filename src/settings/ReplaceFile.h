@@ -1,0 +1,16 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace verbilon {
+
+// Puts the bytes into the file by writing a new file beside it and renaming that over it, so the
+// old file stays whole when anything fails or the machine stops half way. The file's permissions
+// are kept; a symbolic link is followed and the file it names is replaced. Returns the reason
+// (Windows-1251, for the user) when the file could not be written.
+std::optional<std::string> replaceFile(const std::filesystem::path& path, std::string_view bytes);
+
+} // namespace verbilon

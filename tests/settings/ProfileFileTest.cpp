@@ -1,0 +1,348 @@
+#include "settings/ProfileFile.h"
+
+#include "TempFolder.h"
+#include "text/Cp1251.h"
+
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#ifndef _WIN32
+#include <cstdlib>
+#include <unistd.h>
+#endif
+
+using verbilon::ProfileFile;
+using verbilon::text::fromUtf8;
+
+namespace {
+
+using KeyValues = std::vector<std::pair<std::string, std::string>>;
+
+// Cases are written in UTF-8 for reading; files and names are Windows-1251.
+KeyValues cp1251(const KeyValues& keyValues) {
+    KeyValues result;
+    for (const auto& [key, value] : keyValues) {
+        result.emplace_back(fromUtf8(key), fromUtf8(value));
+    }
+    return result;
+}
+
+std::vector<std::string> folderEntries(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    return names;
+}
+
+class ProfileFileTest : public ::testing::Test {
+protected:
+    std::filesystem::path iniPath() const { return m_folder.path() / "Параметры.ini"; }
+
+    TempFolder m_folder;
+};
+
+// --- reading ---------------------------------------------------------------------------------
+
+struct ReadCase {
+    const char* name;
+    const char* file;
+    const char* section;
+    const char* key;
+    std::optional<std::string> expected;
+};
+
+class ProfileRead : public ProfileFileTest, public ::testing::WithParamInterface<ReadCase> {};
+
+TEST_P(ProfileRead, FindsTheValueByTheProfileRules) {
+    const ReadCase& c = GetParam();
+    writeBytes(iniPath(), fromUtf8(c.file));
+    const auto value = ProfileFile(iniPath()).readString(fromUtf8(c.section), fromUtf8(c.key));
+    if (c.expected) {
+        ASSERT_TRUE(value.has_value());
+        EXPECT_EQ(*value, fromUtf8(*c.expected));
+    } else {
+        EXPECT_FALSE(value.has_value()) << *value;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProfileRead,
+    ::testing::Values(
+        ReadCase{"Plain", "[Форма]\r\nLeft=10\r\nTop=20\r\n", "Форма", "Top", "20"},
+        ReadCase{"SectionInCapitalsKeyInSmallLetters", "[ФОРМА]\r\nleft=-4\r\n", "Форма", "Left",
+                 "-4"},
+        ReadCase{"CyrillicKeyInOtherCase", "[НАСТРОЙКИ]\r\nПРИВОДИТЬ К НИЖНЕМУ РЕГИСТРУ=1\r\n",
+                 "Настройки", "приводить к нижнему регистру", "1"},
+        ReadCase{"YoMatchesItsCapital", "[Ёж]\r\nЁлка=1\r\n", "ёж", "ёлка", "1"},
+        ReadCase{"BlanksAroundNamesAndValue", "  [ Форма ]  \r\n \t Left \t= \t 7 \t\r\n", "Форма",
+                 "Left", "7"},
+        ReadCase{"EmptyValueIsPresent", "[Настройки]\r\nсимволы=\r\n", "Настройки", "символы", ""},
+        ReadCase{"BlankValueIsPresentAndEmpty", "[S]\r\nk=  \t\r\n", "S", "k", ""},
+        ReadCase{"DoubleQuotesRemoved", "[S]\r\nk= \" а б \" \r\n", "S", "k", " а б "},
+        ReadCase{"SingleQuotesRemoved", "[S]\r\nk='абв'\r\n", "S", "k", "абв"},
+        ReadCase{"OnlyOnePairOfQuotesRemoved", "[S]\r\nk=\"\"x\"\"\r\n", "S", "k", "\"x\""},
+        ReadCase{"UnmatchedQuotesKept", "[S]\r\nk=\"abc'\r\n", "S", "k", "\"abc'"},
+        ReadCase{"LoneQuoteKept", "[S]\r\nk=\"\r\n", "S", "k", "\""},
+        ReadCase{"InnerQuotesKept", "[S]\r\nk=a\"b\"\r\n", "S", "k", "a\"b\""},
+        ReadCase{"ValueContainsEquals", "[S]\r\nk=a=b\r\n", "S", "k", "a=b"},
+        ReadCase{"NoFinalLineEnd", "[S]\r\na=1\r\nk=last", "S", "k", "last"},
+        ReadCase{"LfOnlyLines", "[S]\na=1\nk=2\n[T]\nk=3\n", "S", "k", "2"},
+        ReadCase{"FirstDuplicateKeyWins", "[S]\r\nk=1\r\nK=2\r\n", "S", "k", "1"},
+        ReadCase{"FirstDuplicateSectionWins", "[S]\r\nk=1\r\n[s]\r\nk=2\r\n", "S", "k", "1"},
+        ReadCase{"OnlyTheFirstOfDuplicateSectionsCounts", "[S]\r\na=1\r\n[s]\r\nk=2\r\n", "S", "k",
+                 std::nullopt},
+        ReadCase{"KeyLineWithoutEqualsIsNoKey", "[S]\r\nk\r\nk=2\r\n", "S", "k", "2"},
+        ReadCase{"KeyLineWithoutEqualsAlone", "[S]\r\nk\r\n", "S", "k", std::nullopt},
+        ReadCase{"KeyInAnotherSection", "[S]\r\na=1\r\n[T]\r\nk=2\r\n", "S", "k", std::nullopt},
+        ReadCase{"KeyBeforeEverySection", "k=1\r\n[S]\r\na=1\r\n", "S", "k", std::nullopt},
+        ReadCase{"MissingSection", "[T]\r\nk=1\r\n", "S", "k", std::nullopt},
+        ReadCase{"SectionNameMustMatchWhole", "[Sx]\r\nk=1\r\n", "S", "k", std::nullopt},
+        ReadCase{"CommentLineIsNotTheKey", "[S]\r\n;k=1\r\nk=2\r\n", "S", "k", "2"},
+        ReadCase{"EmptyFile", "", "S", "k", std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ProfileFileTest, AMissingFileHasNoKeys) {
+    const ProfileFile file(iniPath());
+    EXPECT_FALSE(file.readString("S", "k").has_value());
+    EXPECT_EQ(file.readInteger("S", "k", 650), 650);
+}
+
+TEST_F(ProfileFileTest, LongValuesAreCutTo2047Characters) {
+    const std::string longValue(3000, 'x');
+    writeBytes(iniPath(), "[S]\r\nk=\"" + longValue + "\"\r\nexact=" + std::string(2047, 'y'));
+    const ProfileFile file(iniPath());
+    EXPECT_EQ(file.readString("S", "k"), std::string(2047, 'x'));
+    EXPECT_EQ(file.readString("S", "exact"), std::string(2047, 'y'));
+}
+
+struct IntegerCase {
+    const char* name;
+    std::optional<std::string> value; // nothing: no key line
+    std::int32_t expected;
+};
+
+class ProfileReadInteger : public ProfileFileTest,
+                           public ::testing::WithParamInterface<IntegerCase> {};
+
+TEST_P(ProfileReadInteger, ReadsSignAndLeadingDigits) {
+    const IntegerCase& c = GetParam();
+    writeBytes(iniPath(), "[S]\r\n" + (c.value ? "k=" + *c.value + "\r\n" : std::string()));
+    EXPECT_EQ(ProfileFile(iniPath()).readInteger("S", "k", 370), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProfileReadInteger,
+    ::testing::Values(IntegerCase{"Positive", "800", 800}, IntegerCase{"Negative", "-4", -4},
+                      IntegerCase{"Plus", "+12", 12}, IntegerCase{"LeadingDigitsOnly", "12px", 12},
+                      IntegerCase{"NoDigitsIsZero", "abc", 0},
+                      IntegerCase{"SignAloneIsZero", "-", 0}, IntegerCase{"Quoted", "\"25\"", 25},
+                      IntegerCase{"Blanks", " \t 33 ", 33},
+                      IntegerCase{"EmptyGivesDefault", "", 370},
+                      IntegerCase{"QuotedEmptyGivesDefault", "''", 370},
+                      IntegerCase{"MissingGivesDefault", std::nullopt, 370}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- writing ---------------------------------------------------------------------------------
+
+struct WriteCase {
+    const char* name;
+    std::optional<std::string> before; // nothing: no file
+    const char* section;
+    KeyValues keyValues;
+    std::string after;
+};
+
+class ProfileWrite : public ProfileFileTest, public ::testing::WithParamInterface<WriteCase> {};
+
+TEST_P(ProfileWrite, ChangesOnlyTheLinesOfItsKeys) {
+    const WriteCase& c = GetParam();
+    if (c.before) {
+        writeBytes(iniPath(), fromUtf8(*c.before));
+    }
+    const ProfileFile file(iniPath());
+    const auto failure = file.write(fromUtf8(c.section), cp1251(c.keyValues));
+    ASSERT_FALSE(failure.has_value()) << *failure;
+    EXPECT_EQ(readBytes(iniPath()), fromUtf8(c.after));
+    // What was written reads back; the first of duplicate keys is the one read.
+    for (const auto& [key, value] : cp1251(c.keyValues)) {
+        EXPECT_TRUE(file.readString(fromUtf8(c.section), key).has_value()) << key;
+    }
+    EXPECT_EQ(folderEntries(m_folder.path()).size(), 1u) << "a temporary file was left behind";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProfileWrite,
+    ::testing::Values(
+        WriteCase{"MissingFileIsCreated",
+                  std::nullopt,
+                  "Форма",
+                  {{"Left", "-4"}, {"Top", "10"}},
+                  "[Форма]\r\nLeft=-4\r\nTop=10\r\n"},
+        WriteCase{"EmptyFile", "", "S", {{"k", "v"}}, "[S]\r\nk=v\r\n"},
+        WriteCase{"ValueReplacedInItsLine",
+                  "; настройки\r\n[Другое]\r\nLeft=9\r\n\r\n[Форма]\r\nTop=1\r\nleft = 5 \r\n"
+                  "странная строка\r\n",
+                  "Форма",
+                  {{"Left", "7"}},
+                  "; настройки\r\n[Другое]\r\nLeft=9\r\n\r\n[Форма]\r\nTop=1\r\nleft = 7\r\n"
+                  "странная строка\r\n"},
+        WriteCase{"SectionFoundInCapitals",
+                  "[ФОРМА]\r\nleft=1\r\n",
+                  "Форма",
+                  {{"Left", "5"}},
+                  "[ФОРМА]\r\nleft=5\r\n"},
+        WriteCase{"UnchangedValueLeavesTheFileAsItWas",
+                  "[S]\r\n  k = 5\r\n",
+                  "S",
+                  {{"k", "5"}},
+                  "[S]\r\n  k = 5\r\n"},
+        WriteCase{"MissingKeyAfterTheLastNonBlankLineOfItsSection",
+                  "[Форма]\r\nTop=1\r\n; конец\r\n\r\n\r\n[Б]\r\nx=1\r\n",
+                  "Форма",
+                  {{"Width", "3"}},
+                  "[Форма]\r\nTop=1\r\n; конец\r\nWidth=3\r\n\r\n\r\n[Б]\r\nx=1\r\n"},
+        WriteCase{"MissingKeyInAnEmptySection",
+                  "[S]\r\n\r\n[T]\r\n",
+                  "S",
+                  {{"k", "v"}},
+                  "[S]\r\nk=v\r\n\r\n[T]\r\n"},
+        WriteCase{"MissingSectionAtTheEndAfterABlankLine",
+                  "[A]\r\nx=1\r\n",
+                  "Настройки",
+                  {{"символы", "абв"}, {"приводить к нижнему регистру", "1"}},
+                  "[A]\r\nx=1\r\n\r\n[Настройки]\r\nсимволы=абв\r\n"
+                  "приводить к нижнему регистру=1\r\n"},
+        WriteCase{"MissingSectionAfterAFinalBlankLine",
+                  "[A]\r\nx=1\r\n\r\n",
+                  "S",
+                  {{"k", "v"}},
+                  "[A]\r\nx=1\r\n\r\n[S]\r\nk=v\r\n"},
+        WriteCase{"NoFinalLineEndAndMissingSection",
+                  "[A]\r\nx=1",
+                  "S",
+                  {{"k", "v"}},
+                  "[A]\r\nx=1\r\n\r\n[S]\r\nk=v\r\n"},
+        WriteCase{"NoFinalLineEndAndMissingKey",
+                  "[S]\r\na=1",
+                  "S",
+                  {{"k", "v"}},
+                  "[S]\r\na=1\r\nk=v\r\n"},
+        WriteCase{
+            "NoFinalLineEndOnTheReplacedLine", "[S]\r\nk=1", "S", {{"k", "22"}}, "[S]\r\nk=22"},
+        WriteCase{"FirstOfDuplicateKeysReplaced",
+                  "[S]\r\nk=1\r\nK=2\r\n",
+                  "S",
+                  {{"k", "9"}},
+                  "[S]\r\nk=9\r\nK=2\r\n"},
+        WriteCase{"MissingKeyGoesToTheFirstOfDuplicateSections",
+                  "[S]\r\na=1\r\n[T]\r\n[s]\r\nk=2\r\n",
+                  "S",
+                  {{"k", "9"}},
+                  "[S]\r\na=1\r\nk=9\r\n[T]\r\n[s]\r\nk=2\r\n"},
+        WriteCase{
+            "KeyLineWithoutEqualsKept", "[S]\r\nk\r\n", "S", {{"k", "1"}}, "[S]\r\nk\r\nk=1\r\n"},
+        WriteCase{"ValueWithEquals", "[S]\r\nk=a=b\r\n", "S", {{"k", "c=d"}}, "[S]\r\nk=c=d\r\n"},
+        WriteCase{"LfOnlyFileKeepsLf",
+                  "[S]\nk=1\n[T]\nx=1\n",
+                  "S",
+                  {{"k", "2"}, {"m", "3"}},
+                  "[S]\nk=2\nm=3\n[T]\nx=1\n"},
+        WriteCase{"SeveralKeysSomePresent",
+                  "[Форма]\r\nWidth=800\r\n",
+                  "Форма",
+                  {{"Left", "75"}, {"Top", "-4"}, {"Width", "650"}, {"Height", "370"}, {"WS", "0"}},
+                  "[Форма]\r\nWidth=650\r\nLeft=75\r\nTop=-4\r\nHeight=370\r\nWS=0\r\n"},
+        WriteCase{"SameKeyTwiceInOneWriteLastValueStays",
+                  std::nullopt,
+                  "S",
+                  {{"k", "1"}, {"K", "2"}},
+                  "[S]\r\nk=2\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ProfileFileTest, OtherBytesSurviveAWriteUnchanged) {
+    // Bytes that are no text at all, a lone CR inside a line and a NUL stay as they were.
+    const std::string odd = std::string("\xFF\x98\x00 x\ry", 7);
+    writeBytes(iniPath(), "[S]\r\n" + odd + "\r\nk=1\r\n[T]\r\n" + odd);
+    ASSERT_FALSE(ProfileFile(iniPath()).write("S", {{"k", "2"}}));
+    EXPECT_EQ(readBytes(iniPath()), "[S]\r\n" + odd + "\r\nk=2\r\n[T]\r\n" + odd);
+}
+
+// --- failures --------------------------------------------------------------------------------
+
+class ProfileWriteFailure : public ProfileFileTest {
+protected:
+    void SetUp() override { writeBytes(iniPath(), m_old); }
+    void expectOldFileWhole() const {
+        EXPECT_EQ(readBytes(iniPath()), m_old);
+        EXPECT_EQ(folderEntries(m_folder.path()).size(), 1u);
+    }
+
+    const std::string m_old = "[S]\r\nk=1\r\n[T]\r\nx=1\r\n";
+};
+
+TEST_F(ProfileWriteFailure, AReadOnlyFileIsNotReplaced) {
+    std::filesystem::permissions(iniPath(), std::filesystem::perms::owner_read |
+                                                std::filesystem::perms::group_read |
+                                                std::filesystem::perms::others_read);
+    const auto failure = ProfileFile(iniPath()).write("S", {{"k", "2"}});
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_NE(failure->find(fromUtf8("только для чтения")), std::string::npos) << *failure;
+    expectOldFileWhole();
+}
+
+TEST_F(ProfileWriteFailure, APathThatIsAFolderIsNotTouched) {
+    const auto folder = m_folder.path() / "folder.ini";
+    std::filesystem::create_directory(folder);
+    EXPECT_TRUE(ProfileFile(folder).write("S", {{"k", "2"}}).has_value());
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+}
+
+TEST_F(ProfileWriteFailure, AMissingFolderIsReported) {
+    const auto path = m_folder.path() / "missing" / "Параметры.ini";
+    const auto failure = ProfileFile(path).write("S", {{"k", "2"}});
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_FALSE(std::filesystem::exists(path.parent_path()));
+    expectOldFileWhole();
+}
+
+TEST_F(ProfileWriteFailure, LineBreaksInNamesOrValuesAreRefused) {
+    const ProfileFile file(iniPath());
+    EXPECT_TRUE(file.write("S", {{"k", "2\r\n[T]\r\nx=evil"}}).has_value());
+    EXPECT_TRUE(file.write("S", {{"k\nx", "2"}}).has_value());
+    EXPECT_TRUE(file.write("S\r\n[T", {{"k", "2"}}).has_value());
+    EXPECT_TRUE(file.write("S", {{"a=b", "2"}}).has_value());
+    EXPECT_TRUE(file.write("S", {{"[T]", "2"}}).has_value());
+    EXPECT_TRUE(file.write("S]", {{"k", "2"}}).has_value());
+    EXPECT_TRUE(file.write("", {{"k", "2"}}).has_value());
+    EXPECT_TRUE(file.write("S", {{"", "2"}}).has_value());
+    // Nothing is written when one key of several is refused.
+    EXPECT_TRUE(file.write("S", {{"k", "2"}, {"m", "\n"}}).has_value());
+    expectOldFileWhole();
+}
+
+#ifndef _WIN32
+TEST_F(ProfileWriteFailure, AReadOnlyFolderLeavesTheOldFileWhole) {
+    std::filesystem::permissions(m_folder.path(),
+                                 std::filesystem::perms::owner_write |
+                                     std::filesystem::perms::group_write |
+                                     std::filesystem::perms::others_write,
+                                 std::filesystem::perm_options::remove);
+    // The write runs in a child process that is not the superuser, who could write anyway.
+    EXPECT_EXIT(
+        {
+            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+                std::_Exit(3);
+            }
+            const auto failure = ProfileFile(iniPath()).write("S", {{"k", "2"}});
+            std::_Exit(!failure ? 1 : readBytes(iniPath()) != m_old ? 2 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    expectOldFileWhole();
+}
+#endif
+
+} // namespace
