@@ -1,0 +1,224 @@
+#include "cli/CliApp.h"
+
+#include "cli/ConsoleHost.h"
+#include "cli/TerminalProgress.h"
+#include "elements/EventDelivery.h"
+#include "engine/DefaultWordChars.h"
+#include "engine/DictionaryStore.h"
+#include "engine/Expansion.h"
+#include "engine/Harvest.h"
+#include "engine/RandomSource.h"
+#include "settings/ProfileFile.h"
+#include "text/Cp1251.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+namespace verbilon {
+
+namespace {
+
+constexpr std::string_view programName = "verbilon-cli";
+
+std::string inQuotes(std::string_view utf8) {
+    return "\"" + std::string(utf8) + "\"";
+}
+
+// Why a file to harvest gave nothing to read.
+std::string unreadableReason(const std::string& fileName) {
+    const std::filesystem::path path(fileName);
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        return "it is a folder";
+    }
+    if (!std::filesystem::exists(path, ec)) {
+        return "no such file";
+    }
+    errno = 0;
+    std::ifstream file(path, std::ios::binary);
+    if (!file && errno != 0) {
+        return std::strerror(errno);
+    }
+    return "it could not be read";
+}
+
+struct HarvestSettings {
+    std::string wordChars;
+    bool lowerCase = false;
+};
+
+} // namespace
+
+CliApp::CliApp(std::filesystem::path executableDir, bool errIsTerminal)
+    : m_executableDir(std::move(executableDir)), m_errIsTerminal(errIsTerminal) {}
+
+std::string CliApp::usage() {
+    return R"(Usage:
+  verbilon-cli [--dict DIR] [--seed N] expand ABBR...
+  verbilon-cli [--dict DIR] [--chars SET] [--lower|--no-lower] add WORD...
+  verbilon-cli [--dict DIR] [--chars SET] [--lower|--no-lower] harvest FILE...
+  verbilon-cli --help | --version
+
+expand   turns each abbreviation into a phrase: a random word of the dictionary for each letter
+add      files each word under its first letter
+harvest  files every word of each text file
+
+Options:
+  --dict DIR    the dictionary folder (default: "Словари" beside the program)
+  --seed N      seeds the random choice, so that the same call gives the same phrases
+  --chars SET   the characters that make up words (default: "символы" in "Параметры.ini" beside
+                the program, else the Russian and Latin letters)
+  --lower       convert words to small letters before filing them
+  --no-lower    file words as they are (the default, unless "Параметры.ini" says otherwise)
+
+Exit status: 0 when everything was done, 1 when a word could not be stored or a file could not be
+read (the rest is still done), 2 for a usage error.
+)";
+}
+
+int CliApp::run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) const {
+    std::string error;
+    std::optional<CliOptions> options = CliOptions::parse(args, error);
+    if (options && options->wordChars &&
+        text::toUtf8(text::fromUtf8(*options->wordChars)) != *options->wordChars) {
+        error = "--chars holds characters that Windows-1251 does not have";
+        options.reset();
+    }
+    if (!options) {
+        err << programName << ": " << error << "\n\n" << usage();
+        return 2;
+    }
+
+    switch (options->command) {
+    case CliOptions::Command::Help:
+        out << usage();
+        return 0;
+    case CliOptions::Command::Version:
+        out << programName << ' ' << version << '\n';
+        return 0;
+    default:
+        break;
+    }
+
+    const DictionaryStore store(options->dictionary ? std::filesystem::path(*options->dictionary)
+                                                    : m_executableDir / "Словари");
+    switch (options->command) {
+    case CliOptions::Command::Expand:
+        return expand(*options, store, out, err);
+    case CliOptions::Command::Add:
+        return add(*options, store, err);
+    default:
+        return harvest(*options, store, out, err);
+    }
+}
+
+int CliApp::expand(const CliOptions& options, const DictionaryStore& store, std::ostream& out,
+                   std::ostream& err) const {
+    EventDelivery delivery;
+    RandomSource random(options.seed ? *options.seed : RandomSource::clockSeed());
+    ConsoleHost host(err);
+    Expansion expansion(delivery, store, random, host);
+    expansion.onPhrase.link(
+        [&out](const Value& phrase) { out << text::toUtf8(phrase.toText()) << '\n'; });
+    delivery.switchOn();
+
+    for (const std::string& abbreviation : options.operands) {
+        expansion.doExpand(text::toUpper(text::fromUtf8(abbreviation)));
+    }
+    out << std::flush;
+    return 0;
+}
+
+namespace {
+
+HarvestSettings harvestSettings(const CliOptions& options,
+                                const std::filesystem::path& executableDir) {
+    const ProfileFile settings(executableDir / "Параметры.ini");
+    const std::string section = text::fromUtf8("Настройки");
+    HarvestSettings result;
+    if (options.wordChars) {
+        result.wordChars = text::fromUtf8(*options.wordChars);
+    } else {
+        result.wordChars = settings.readString(section, text::fromUtf8("символы"))
+                               .value_or(std::string(defaultWordChars));
+    }
+    if (options.lowerCase) {
+        result.lowerCase = *options.lowerCase;
+    } else {
+        result.lowerCase =
+            settings.readInteger(section, text::fromUtf8("приводить к нижнему регистру"), 0) != 0;
+    }
+    return result;
+}
+
+void linkSettings(Harvest& harvest, const HarvestSettings& settings) {
+    harvest.WordChars.link([&settings] { return Value(settings.wordChars); });
+    harvest.LowerCaseFlag.link(
+        [&settings] { return Value(static_cast<std::int32_t>(settings.lowerCase ? 1 : 0)); });
+}
+
+} // namespace
+
+int CliApp::add(const CliOptions& options, const DictionaryStore& store, std::ostream& err) const {
+    EventDelivery delivery;
+    ConsoleHost host(err);
+    Harvest harvest(delivery, store, host, host);
+    const HarvestSettings settings = harvestSettings(options, m_executableDir);
+    linkSettings(harvest, settings);
+    delivery.switchOn();
+
+    int status = 0;
+    for (const std::string& word : options.operands) {
+        const StoreResult result = harvest.addWord(text::fromUtf8(word));
+        if (!result.ok) {
+            err << programName << ": " << inQuotes(word)
+                << " was not stored: " << text::toUtf8(result.reason) << '\n';
+            status = 1;
+        }
+    }
+    return status;
+}
+
+int CliApp::harvest(const CliOptions& options, const DictionaryStore& store, std::ostream& out,
+                    std::ostream& err) const {
+    EventDelivery delivery;
+    ConsoleHost host(err);
+    Harvest harvest(delivery, store, host, host);
+    const HarvestSettings settings = harvestSettings(options, m_executableDir);
+    linkSettings(harvest, settings);
+    TerminalProgress progress(err);
+    if (m_errIsTerminal) {
+        harvest.onProgressVisible.link(
+            [&progress](const Value& v) { progress.setVisible(v.toInteger() != 0); });
+        harvest.onProgressMax.link(
+            [&progress](const Value& v) { progress.setMaximum(v.toInteger()); });
+        harvest.onProgressPos.link(
+            [&progress](const Value& v) { progress.setPosition(v.toInteger()); });
+    }
+    delivery.switchOn();
+
+    int status = 0;
+    std::int64_t words = 0;
+    std::int64_t lines = 0;
+    for (const std::string& fileName : options.operands) {
+        progress.setLabel(fileName);
+        const HarvestReport report = harvest.harvestFile(fileName);
+        words += report.words;
+        lines += report.lines;
+        if (!report.fileRead) {
+            err << programName << ": cannot read " << inQuotes(fileName) << ": "
+                << unreadableReason(fileName) << '\n';
+            status = 1;
+        } else if (report.wordsNotStored > 0) {
+            err << programName << ": " << inQuotes(fileName) << ": " << report.wordsNotStored
+                << (report.wordsNotStored == 1 ? " word was" : " words were")
+                << " not stored: " << text::toUtf8(report.firstFailure) << '\n';
+            status = 1;
+        }
+    }
+    out << words << " words from " << lines << " lines\n" << std::flush;
+    return status;
+}
+
+} // namespace verbilon

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "cli/CliOptions.h"
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace verbilon {
+
+class DictionaryStore;
+
+// verbilon-cli: expands abbreviations, adds words and harvests files on a dictionary folder.
+// Arguments and output are UTF-8; the core works on Windows-1251.
+class CliApp {
+public:
+    static constexpr std::string_view version = "1.1";
+
+    // The dictionary folder and the settings file are looked for in executableDir unless an option
+    // names the folder. A progress bar is drawn on the error stream only when it is a terminal.
+    explicit CliApp(std::filesystem::path executableDir, bool errIsTerminal = false);
+
+    // Exit status: 0 all done, 1 a word not stored or a file not read (the rest still done),
+    // 2 a usage error.
+    int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) const;
+
+    static std::string usage();
+
+private:
+    int expand(const CliOptions& options, const DictionaryStore& store, std::ostream& out,
+               std::ostream& err) const;
+    int add(const CliOptions& options, const DictionaryStore& store, std::ostream& err) const;
+    int harvest(const CliOptions& options, const DictionaryStore& store, std::ostream& out,
+                std::ostream& err) const;
+
+    std::filesystem::path m_executableDir;
+    bool m_errIsTerminal;
+};
+
+} // namespace verbilon

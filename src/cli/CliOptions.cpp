@@ -1,0 +1,149 @@
+#include "cli/CliOptions.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace verbilon {
+
+namespace {
+
+std::optional<CliOptions::Command> commandNamed(std::string_view name) {
+    if (name == "expand") {
+        return CliOptions::Command::Expand;
+    }
+    if (name == "add") {
+        return CliOptions::Command::Add;
+    }
+    if (name == "harvest") {
+        return CliOptions::Command::Harvest;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::uint64_t> parseSeed(std::string_view text) {
+    std::uint64_t seed = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seed);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return seed;
+}
+
+} // namespace
+
+std::optional<CliOptions> CliOptions::parse(const std::vector<std::string>& args,
+                                            std::string& error) {
+    CliOptions options;
+    bool help = false;
+    bool version = false;
+    bool onlyOperands = false;
+    bool seedGiven = false;
+    bool harvestOptionGiven = false;
+    std::optional<Command> command;
+
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (onlyOperands || arg.size() < 2 || arg[0] != '-') {
+            if (!command) {
+                command = commandNamed(arg);
+                if (!command) {
+                    error = "unknown command \"" + arg + "\"";
+                    return std::nullopt;
+                }
+            } else {
+                options.operands.push_back(arg);
+            }
+            continue;
+        }
+        if (arg == "--") {
+            onlyOperands = true;
+            continue;
+        }
+
+        std::string name = arg;
+        std::optional<std::string> value;
+        if (const auto equals = arg.find('='); equals != std::string::npos) {
+            name = arg.substr(0, equals);
+            value = arg.substr(equals + 1);
+        }
+        const bool takesValue = name == "--dict" || name == "--seed" || name == "--chars";
+        if (takesValue && !value) {
+            if (i + 1 == args.size()) {
+                error = name + " needs a value";
+                return std::nullopt;
+            }
+            value = args[++i];
+        } else if (!takesValue && value) {
+            error = name + " takes no value";
+            return std::nullopt;
+        }
+
+        if (name == "--help" || name == "-h") {
+            help = true;
+        } else if (name == "--version") {
+            version = true;
+        } else if (name == "--dict") {
+            if (value->empty()) {
+                error = "--dict needs a folder";
+                return std::nullopt;
+            }
+            options.dictionary = *value;
+        } else if (name == "--seed") {
+            options.seed = parseSeed(*value);
+            if (!options.seed) {
+                error = "--seed needs a whole number from 0 to 18446744073709551615, not \"" +
+                        *value + "\"";
+                return std::nullopt;
+            }
+            seedGiven = true;
+        } else if (name == "--chars") {
+            options.wordChars = *value;
+            harvestOptionGiven = true;
+        } else if (name == "--lower" || name == "--no-lower") {
+            options.lowerCase = name == "--lower";
+            harvestOptionGiven = true;
+        } else {
+            error = "unknown option \"" + name + "\"";
+            return std::nullopt;
+        }
+    }
+
+    if (help) {
+        options.command = Command::Help;
+        return options;
+    }
+    if (version) {
+        options.command = Command::Version;
+        return options;
+    }
+    if (!command) {
+        error = "no command given";
+        return std::nullopt;
+    }
+    options.command = *command;
+    if (seedGiven && options.command != Command::Expand) {
+        error = "--seed applies to expand only";
+        return std::nullopt;
+    }
+    if (harvestOptionGiven && options.command == Command::Expand) {
+        error = "--chars, --lower and --no-lower apply to add and harvest only";
+        return std::nullopt;
+    }
+    if (options.operands.empty()) {
+        switch (options.command) {
+        case Command::Expand:
+            error = "expand needs at least one abbreviation";
+            break;
+        case Command::Add:
+            error = "add needs at least one word";
+            break;
+        default:
+            error = "harvest needs at least one file";
+            break;
+        }
+        return std::nullopt;
+    }
+    return options;
+}
+
+} // namespace verbilon

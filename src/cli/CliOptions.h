@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace verbilon {
+
+// The command line of verbilon-cli, parsed. Texts are as given (UTF-8).
+struct CliOptions {
+    enum class Command { None, Help, Version, Expand, Add, Harvest };
+
+    Command command = Command::None;
+    std::vector<std::string> operands;
+    std::optional<std::string> dictionary;
+    std::optional<std::uint64_t> seed;
+    std::optional<std::string> wordChars;
+    std::optional<bool> lowerCase;
+
+    // Options may stand before or after the command; after "--" everything is an operand. On a
+    // usage error returns nothing and says why in `error`.
+    static std::optional<CliOptions> parse(const std::vector<std::string>& args,
+                                           std::string& error);
+};
+
+} // namespace verbilon

@@ -1,0 +1,285 @@
+#include "cli/CliApp.h"
+
+#include "engine/DefaultWordChars.h"
+#include "text/Cp1251.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <sstream>
+#include <sys/wait.h>
+
+namespace verbilon {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string cp(std::string_view utf8) {
+    return text::fromUtf8(utf8);
+}
+
+void writeFile(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string readFile(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+std::string missingMessage(std::string_view letter) {
+    return "Программе не удалось найти словарь \"" + std::string(letter) +
+           "\". Сейчас он будет автоматически создан, после этого вы сможете добавлять в него "
+           "слова.\n";
+}
+
+struct Outcome {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+// A program folder of its own: the dictionary folder "Словари" and, when a test writes it, the
+// settings file beside it.
+class CliAppTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string name = (fs::temp_directory_path() / "verbilon-cli-XXXXXX").string();
+        ASSERT_NE(mkdtemp(name.data()), nullptr);
+        m_programDir = name;
+        fs::create_directory(dictionary());
+    }
+    void TearDown() override { fs::remove_all(m_programDir); }
+
+    fs::path dictionary() const { return m_programDir / "Словари"; }
+
+    Outcome run(const std::vector<std::string>& args, bool errIsTerminal = false) const {
+        std::ostringstream out;
+        std::ostringstream err;
+        const int status = CliApp(m_programDir, errIsTerminal).run(args, out, err);
+        return {status, out.str(), err.str()};
+    }
+
+    void writeSettings(std::string_view utf8Lines) const {
+        writeFile(m_programDir / "Параметры.ini", cp(utf8Lines));
+    }
+
+    // The letter's file as the store finds it: capital form first, then small.
+    std::string letterFile(std::string_view capital, std::string_view small) const {
+        const fs::path upper = dictionary() / (std::string(capital) + ".txt");
+        return readFile(fs::exists(upper) ? upper : dictionary() / (std::string(small) + ".txt"));
+    }
+
+    fs::path m_programDir;
+};
+
+struct UsageCase {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    std::string outStart; // for status 0
+};
+
+class CliUsageTest : public CliAppTest, public ::testing::WithParamInterface<UsageCase> {};
+
+TEST_P(CliUsageTest, AnswersWithStatusAndTouchesNothing) {
+    const UsageCase& c = GetParam();
+    const Outcome result = run(c.args);
+    EXPECT_EQ(result.status, c.status);
+    if (c.status == 2) {
+        EXPECT_EQ(result.out, "");
+        EXPECT_NE(result.err.find("\n\nUsage:\n  verbilon-cli [--dict DIR]"), std::string::npos)
+            << result.err;
+    } else {
+        EXPECT_EQ(result.out.substr(0, c.outStart.size()), c.outStart);
+        EXPECT_EQ(result.err, "");
+    }
+    EXPECT_TRUE(fs::is_empty(dictionary()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliUsageTest,
+    ::testing::Values(
+        UsageCase{"NoArguments", {}, 2, ""}, UsageCase{"UnknownCommand", {"explode", "А"}, 2, ""},
+        UsageCase{"ExpandWithoutAbbreviation", {"expand"}, 2, ""},
+        UsageCase{"AddWithoutWord", {"--lower", "add"}, 2, ""},
+        UsageCase{"HarvestWithoutFile", {"harvest"}, 2, ""},
+        UsageCase{"OptionWithoutValue", {"expand", "А", "--dict"}, 2, ""},
+        UsageCase{"EmptyDictionaryName", {"--dict=", "expand", "А"}, 2, ""},
+        UsageCase{"NegativeSeed", {"--seed", "-1", "expand", "А"}, 2, ""},
+        UsageCase{"SeedTooLarge", {"--seed=18446744073709551616", "expand", "А"}, 2, ""},
+        UsageCase{"SeedOnAdd", {"--seed", "1", "add", "кот"}, 2, ""},
+        UsageCase{"LowerOnExpand", {"--lower", "expand", "А"}, 2, ""},
+        UsageCase{"UnknownOption", {"--quiet", "expand", "А"}, 2, ""},
+        UsageCase{"ValueOnFlag", {"--lower=1", "add", "кот"}, 2, ""},
+        UsageCase{"DashWordNeedsSeparator", {"add", "-кот"}, 2, ""},
+        UsageCase{
+            "CharsOutsideWindows1251", {"--chars", "аб\xF0\x9F\x98\x80", "add", "кот"}, 2, ""},
+        UsageCase{"Help", {"--help"}, 0, "Usage:\n"},
+        UsageCase{"HelpAfterCommand", {"expand", "А", "--help"}, 0, "Usage:\n"},
+        UsageCase{"Version", {"--version"}, 0, "verbilon-cli 1.1\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CliAppTest, ExpandCapitalisesAndASeedRepeatsThePhrases) {
+    writeFile(dictionary() / "А.txt", cp("арбуз\r\nаист\r\nакула\r\n"));
+    writeFile(dictionary() / "Б.txt", cp("бобр\r\n"));
+
+    const std::vector<std::string> args = {"--seed", "42", "expand", "аб", "", "Б"};
+    const Outcome first = run(args);
+    EXPECT_EQ(first.status, 0);
+    EXPECT_EQ(first.err, "");
+    // One line per non-empty abbreviation, each word followed by a space.
+    const std::string firstLine = first.out.substr(0, first.out.find('\n') + 1);
+    EXPECT_TRUE(firstLine == "арбуз бобр \n" || firstLine == "аист бобр \n" ||
+                firstLine == "акула бобр \n")
+        << first.out;
+    EXPECT_EQ(first.out, firstLine + "бобр \n");
+
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(run(args).out, first.out);
+    }
+}
+
+TEST_F(CliAppTest, MissingLetterIsReportedAndCreatedEmpty) {
+    writeFile(dictionary() / "А.txt", cp("арбуз\r\n"));
+
+    const Outcome first = run({"expand", "ая"});
+    EXPECT_EQ(first.status, 0);
+    EXPECT_EQ(first.err, missingMessage("Я"));
+    EXPECT_EQ(first.out, "арбуз \n");
+    ASSERT_TRUE(fs::is_regular_file(dictionary() / "Я.txt"));
+    EXPECT_EQ(fs::file_size(dictionary() / "Я.txt"), 0u);
+
+    // Now the file exists and is empty: no message, a lone space for the letter.
+    const Outcome second = run({"expand", "АЯ"});
+    EXPECT_EQ(second.err, "");
+    EXPECT_EQ(second.out, "арбуз  \n");
+}
+
+TEST_F(CliAppTest, AddFollowsTheStoredLowerCaseSettingUnlessOverridden) {
+    writeSettings("[Настройки]\r\nприводить к нижнему регистру=1\r\n");
+
+    EXPECT_EQ(run({"add", "Кот", "ЁЖ"}).status, 0);
+    EXPECT_EQ(run({"--no-lower", "add", "Кит"}).status, 0);
+    EXPECT_EQ(run({"add", "--", "-Кол"}).status, 0);
+
+    EXPECT_EQ(letterFile("К", "к"), cp("кот\r\nКит\r\n"));
+    EXPECT_EQ(letterFile("Ё", "ё"), cp("ёж\r\n"));
+    EXPECT_EQ(readFile(dictionary() / "-.txt"), cp("-кол\r\n"));
+}
+
+TEST_F(CliAppTest, HarvestWithBuiltInDefaultsKeepsCaseAndSplitsAtHyphens) {
+    writeFile(m_programDir / "text.txt", "Кот, кит и Кот!\r\nсеверо-запад ёж\r\n");
+
+    const Outcome result = run({"harvest", (m_programDir / "text.txt").string()});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out, "7 words from 2 lines\n");
+    EXPECT_EQ(letterFile("К", "к"), cp("Кот\r\nкит\r\nКот\r\n"));
+    EXPECT_EQ(letterFile("И", "и"), cp("и\r\n"));
+    EXPECT_EQ(letterFile("С", "с"), cp("северо\r\n"));
+    EXPECT_EQ(letterFile("З", "з"), cp("запад\r\n"));
+    EXPECT_EQ(letterFile("Ё", "ё"), cp("ёж\r\n"));
+}
+
+TEST_F(CliAppTest, HarvestReadsWordCharactersAndLowerCaseFromSettings) {
+    writeSettings("[Настройки]\r\nсимволы=кКиотсеврзапд-\r\nприводить к нижнему регистру=1\r\n");
+    writeFile(m_programDir / "text.txt", "Кот, кит и Кот!\r\nсеверо-запад ёж\r\n");
+
+    const Outcome result = run({"harvest", (m_programDir / "text.txt").string()});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, "5 words from 2 lines\n");
+    EXPECT_EQ(letterFile("К", "к"), cp("кот\r\nкит\r\nкот\r\n"));
+    EXPECT_EQ(letterFile("С", "с"), cp("северо-запад\r\n"));
+    EXPECT_FALSE(fs::exists(dictionary() / "Ё.txt") || fs::exists(dictionary() / "ё.txt"));
+
+    // Options win over the settings file.
+    EXPECT_EQ(
+        run({"--chars=ёж", "--no-lower", "harvest", (m_programDir / "text.txt").string()}).out,
+        "1 words from 2 lines\n");
+    EXPECT_EQ(letterFile("Ё", "ё"), cp("ёж\r\n"));
+}
+
+TEST_F(CliAppTest, ProgressBarOnlyOnATerminal) {
+    writeFile(m_programDir / "text.txt", "один\r\nдва\r\nтри\r\n");
+    const std::string file = (m_programDir / "text.txt").string();
+
+    EXPECT_EQ(run({"harvest", file}).err, "");
+    const Outcome shown = run({"harvest", file}, true);
+    EXPECT_EQ(shown.status, 0);
+    EXPECT_NE(shown.err.find("100%  " + file), std::string::npos) << shown.err;
+    EXPECT_EQ(shown.err.substr(shown.err.size() - 4), "\r\033[K")
+        << "the bar is cleared at the end";
+    EXPECT_EQ(shown.out, "3 words from 3 lines\n");
+}
+
+TEST_F(CliAppTest, FailuresGiveStatusOneAndTheRestIsStillDone) {
+    writeFile(m_programDir / "good.txt", "Слон ест\r\n");
+    fs::create_directory(m_programDir / "folder.txt");
+
+    const Outcome harvest =
+        run({"harvest", (m_programDir / "missing.txt").string(),
+             (m_programDir / "folder.txt").string(), (m_programDir / "good.txt").string()});
+    EXPECT_EQ(harvest.status, 1);
+    EXPECT_NE(harvest.err.find("missing.txt\": no such file"), std::string::npos) << harvest.err;
+    EXPECT_NE(harvest.err.find("folder.txt\": it is a folder"), std::string::npos) << harvest.err;
+    EXPECT_EQ(harvest.out, "2 words from 1 lines\n");
+    EXPECT_EQ(letterFile("С", "с"), cp("Слон\r\n"));
+
+    // A slash cannot stand in a file name: the word is refused, nothing is written outside the
+    // dictionary folder, and the next word is still filed.
+    const Outcome add = run({"add", "/etc", "../кот", "ель"});
+    EXPECT_EQ(add.status, 1);
+    EXPECT_NE(add.err.find("\"/etc\" was not stored: "), std::string::npos) << add.err;
+    EXPECT_EQ(readFile(dictionary() / "..txt"), cp("../кот\r\n"));
+    EXPECT_EQ(letterFile("Е", "е"), cp("ест\r\nель\r\n"));
+    std::vector<fs::path> programFolder;
+    for (const auto& entry : fs::directory_iterator(m_programDir)) {
+        programFolder.push_back(entry.path().filename());
+    }
+    std::sort(programFolder.begin(), programFolder.end());
+    EXPECT_EQ(programFolder, (std::vector<fs::path>{"folder.txt", "good.txt", "Словари"}));
+}
+
+TEST(DefaultWordChars, AreTheRussianAndLatinLettersInKeyboardOrder) {
+    EXPECT_EQ(text::toUtf8(defaultWordChars),
+              "ёйцукенгшщзхъфывапролджэячсмитьбюЁЙЦУКЕНГШЩЗХЪФЫВАПРОЛДЖЭЯЧСМИТЬБЮ"
+              "qwertyuiopasdfghjklzxcvbnmQWERTYUIOPASDFGHJKLZXCVBNM");
+    EXPECT_EQ(defaultWordChars.size(), 118u);
+}
+
+// The built program on the dictionary the build generated beside it.
+TEST(StarterDictionary, ExpandsAnAbbreviationAtOnce) {
+    const std::string command =
+        std::string("'") + VERBILON_RUNTIME_DIR + "/verbilon-cli' expand НИИ";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char buffer[256];
+    while (const std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) {
+        out.append(buffer, n);
+    }
+    const int status = pclose(pipe);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+
+    // Three words, each followed by a space, starting with н, и and и.
+    std::istringstream words(out);
+    std::vector<std::string> phrase;
+    for (std::string word; words >> word;) {
+        phrase.push_back(word);
+    }
+    ASSERT_EQ(phrase.size(), 3u) << out;
+    EXPECT_EQ(out.back(), '\n');
+    EXPECT_EQ(out.substr(out.size() - 2), " \n");
+    EXPECT_EQ(phrase[0].substr(0, 2), "н") << out;
+    EXPECT_EQ(phrase[1].substr(0, 2), "и") << out;
+    EXPECT_EQ(phrase[2].substr(0, 2), "и") << out;
+}
+
+} // namespace
+} // namespace verbilon
