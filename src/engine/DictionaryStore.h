@@ -8,6 +8,8 @@
 
 namespace verbilon {
 
+class LetterLines;
+
 // The dictionary folder: one letter file per initial byte, Windows-1251 lines ending in CR LF.
 // Nothing is cached; every call works on the disk.
 class DictionaryStore {
@@ -25,7 +27,23 @@ public:
     // Writes the text and CR LF at the end of the existing letter file, with one write.
     StoreResult appendLetterLine(char letter, std::string_view text) const;
 
+    struct LetterFile {
+        std::filesystem::path path; // empty when the letter cannot stand in a file name
+        bool exists = false;        // a file, not a folder
+    };
+    // letterFilePath and letterFileExists in one look-up. The letter is one byte, or none for the
+    // file named ".txt" alone (the file of an empty word).
+    LetterFile findLetterFile(std::string_view letter) const;
+
+    // Files the lines into the letter's file, creating it (and the folder) when it is missing:
+    // one open and one write that leave the file with exactly the bytes one appendLetterLine per
+    // line would. The letter is as for findLetterFile.
+    StoreResult addLines(std::string_view letter, const LetterLines& lines) const;
+
 private:
+    StoreResult appendTo(const LetterFile& file, std::string_view letter, const LetterLines& lines,
+                         bool create) const;
+
     std::filesystem::path m_folder;
 };
 

@@ -2,6 +2,9 @@
 
 #include "elements/Output.h"
 
+#include <string>
+#include <string_view>
+
 namespace verbilon {
 
 class DictionaryStore;
@@ -18,6 +21,10 @@ public:
     Output onPhrase;
 
     void doExpand(const Value& abbreviation);
+
+    // The phrase of an abbreviation, with the messages and file creations of missing letters;
+    // an empty abbreviation gives an empty phrase and does nothing else.
+    std::string expand(std::string_view abbreviation);
 
 private:
     const DictionaryStore& m_store;

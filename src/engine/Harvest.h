@@ -28,11 +28,14 @@ public:
     void doHarvest(const Value& fileName);
     void doAddWord(const Value& word);
 
-    // The same work, for callers that want to know how it went (the command line).
+    // The same work, for callers that want to know how it went (the command line); they show
+    // no message.
     HarvestReport harvestFile(const std::string& fileName);
     StoreResult addWord(const std::string& word);
 
 private:
+    bool lowerCaseWanted() const;
+
     const DictionaryStore& m_store;
     EventPump& m_pump;
     MessageHost& m_messages;

@@ -1,0 +1,220 @@
+#include "engine/DictionaryStore.h"
+
+#include "engine/AppendFile.h"
+#include "engine/LetterLines.h"
+#include "engine/WholeFile.h"
+#include "text/Cp1251.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace verbilon {
+
+namespace {
+
+constexpr char endOfFileMark = '\x1A';
+constexpr std::int64_t markWindow = 128;
+
+bool canNameFile(unsigned char byte) {
+#ifdef _WIN32
+    return byte >= 0x20 &&
+           std::string_view("\\/:*?\"<>|").find(static_cast<char>(byte)) == std::string_view::npos;
+#else
+    return byte != '/' && byte != '\0';
+#endif
+}
+
+std::filesystem::path fileNameOf(std::string_view letter) {
+    return pathFromUtf8(text::toUtf8(letter) + ".txt");
+}
+
+bool isFile(const std::filesystem::path& path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
+}
+
+std::string inGuillemets(std::string_view cp1251) {
+    return "\xAB" + std::string(cp1251) + "\xBB";
+}
+
+std::string refusedNameReason(char letter) {
+    const auto byte = static_cast<unsigned char>(letter);
+    const std::string shown = byte < 0x20 ? text::fromUtf8("с кодом ") + std::to_string(byte)
+                                          : inGuillemets(std::string_view(&letter, 1));
+    return text::fromUtf8("символ ") + shown + text::fromUtf8(" не может стоять в имени файла");
+}
+
+std::string failureReason(std::error_code error, const std::filesystem::path& path) {
+    const std::u8string name = path.filename().u8string();
+    const std::string file = inGuillemets(
+        text::fromUtf8(std::string_view(reinterpret_cast<const char*>(name.data()), name.size())));
+    if (error == std::errc::permission_denied || error == std::errc::operation_not_permitted ||
+        error == std::errc::read_only_file_system) {
+        return text::fromUtf8("нет права записи в файл ") + file;
+    }
+    if (error == std::errc::no_space_on_device
+#ifdef EDQUOT
+        || error == std::error_code(EDQUOT, std::generic_category())
+#endif
+    ) {
+        return text::fromUtf8("на диске нет места для файла ") + file;
+    }
+    if (error == std::errc::no_such_file_or_directory) {
+        return text::fromUtf8("файл ") + file + text::fromUtf8(" не найден");
+    }
+    if (error == std::errc::is_a_directory) {
+        return file + text::fromUtf8(" — папка, а не файл");
+    }
+    if (error == std::errc::file_too_large) {
+        return text::fromUtf8("файл ") + file + text::fromUtf8(" слишком велик");
+    }
+    return text::fromUtf8("не удалось записать в файл ") + file;
+}
+
+} // namespace
+
+DictionaryStore::DictionaryStore(std::filesystem::path folder) : m_folder(std::move(folder)) {}
+
+DictionaryStore::LetterFile DictionaryStore::findLetterFile(std::string_view letter) const {
+    if (letter.empty()) {
+        std::filesystem::path path = m_folder / ".txt";
+        const bool exists = isFile(path);
+        return {std::move(path), exists};
+    }
+    const char given = letter.front();
+    if (!canNameFile(static_cast<unsigned char>(given))) {
+        return {};
+    }
+    const char upper = text::toUpper(given);
+    const char lower = text::toLower(given);
+    std::filesystem::path capital = m_folder / fileNameOf(std::string_view(&upper, 1));
+    if (isFile(capital)) {
+        return {std::move(capital), true};
+    }
+    if (lower == upper) {
+        return {std::move(capital), false};
+    }
+    std::filesystem::path small = m_folder / fileNameOf(std::string_view(&lower, 1));
+    if (isFile(small)) {
+        return {std::move(small), true};
+    }
+    return {given == upper ? std::move(capital) : std::move(small), false};
+}
+
+std::filesystem::path DictionaryStore::letterFilePath(char letter) const {
+    return findLetterFile(std::string_view(&letter, 1)).path;
+}
+
+bool DictionaryStore::letterFileExists(char letter) const {
+    return findLetterFile(std::string_view(&letter, 1)).exists;
+}
+
+void DictionaryStore::createLetterFile(char letter) const {
+    const LetterFile file = findLetterFile(std::string_view(&letter, 1));
+    if (file.path.empty()) {
+        return;
+    }
+    if (AppendFile::createNew(file.path) == std::errc::no_such_file_or_directory) {
+        std::error_code ignored;
+        std::filesystem::create_directories(m_folder, ignored);
+        AppendFile::createNew(file.path);
+    }
+}
+
+StoreResult DictionaryStore::appendLetterLine(char letter, std::string_view text) const {
+    const std::string_view given(&letter, 1);
+    return appendTo(findLetterFile(given), given, LetterLines(text), false);
+}
+
+StoreResult DictionaryStore::addLines(std::string_view letter, const LetterLines& lines) const {
+    const LetterFile file = findLetterFile(letter);
+    return appendTo(file, letter, lines, !file.exists);
+}
+
+StoreResult DictionaryStore::appendTo(const LetterFile& file, std::string_view letter,
+                                      const LetterLines& lines, bool create) const {
+    if (file.path.empty()) {
+        return StoreResult::failure(refusedNameReason(letter.front()));
+    }
+    if (lines.empty()) {
+        return {};
+    }
+    AppendFile out;
+    std::error_code error = out.open(file.path, create);
+    if (create && error == std::errc::no_such_file_or_directory) {
+        std::error_code ignored;
+        std::filesystem::create_directories(m_folder, ignored);
+        error = out.open(file.path, create);
+    }
+    std::int64_t size = 0;
+    if (!error) {
+        error = out.size(size);
+    }
+    if (error) {
+        return StoreResult::failure(failureReason(error, file.path));
+    }
+
+    // Before each line goes in, an end-of-file mark among the last 128 bytes cuts the file at the
+    // first such mark. The lines are laid out here by that rule as if each were appended alone;
+    // then the file is cut once and all of them are written in one piece.
+    std::int64_t kept = size; // bytes of the file that stay
+    std::string pending;      // what goes after them
+    pending.reserve(lines.bytes().size());
+    char tail[markWindow];
+    std::int64_t tailFrom = -1; // the file's bytes [tailFrom, kept) are in tail
+    for (std::size_t i = 0; i < lines.count(); ++i) {
+        const auto total = kept + static_cast<std::int64_t>(pending.size());
+        const std::int64_t from = total - std::min(total, markWindow);
+        std::int64_t cut = -1;
+        if (from < kept) {
+            if (tailFrom < 0) {
+                tailFrom = kept - std::min(kept, markWindow);
+                error = out.readAt(tailFrom, tail, static_cast<std::size_t>(kept - tailFrom));
+                if (error) {
+                    return StoreResult::failure(failureReason(error, file.path));
+                }
+            }
+            const char* begin = tail + (from - tailFrom);
+            const auto* mark = static_cast<const char*>(
+                std::memchr(begin, endOfFileMark, static_cast<std::size_t>(kept - from)));
+            if (mark != nullptr) {
+                cut = tailFrom + (mark - tail);
+            }
+        }
+        if (cut < 0) {
+            const auto pendingFrom =
+                static_cast<std::size_t>(std::max<std::int64_t>(from - kept, 0));
+            const auto* mark = static_cast<const char*>(std::memchr(
+                pending.data() + pendingFrom, endOfFileMark, pending.size() - pendingFrom));
+            if (mark != nullptr) {
+                cut = kept + (mark - pending.data());
+            }
+        }
+        if (cut >= 0 && cut < kept) {
+            kept = cut;
+            pending.clear();
+            tailFrom = -1;
+        } else if (cut >= 0) {
+            pending.resize(static_cast<std::size_t>(cut - kept));
+        }
+        pending.append(lines.line(i));
+    }
+
+    if (kept < size) {
+        error = out.truncate(kept);
+    }
+    if (!error) {
+        error = out.append(pending, kept);
+    }
+    const std::error_code closeError = out.close();
+    if (!error) {
+        error = closeError;
+    }
+    if (error) {
+        return StoreResult::failure(failureReason(error, file.path));
+    }
+    return {};
+}
+
+} // namespace verbilon

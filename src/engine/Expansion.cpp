@@ -1,0 +1,67 @@
+#include "engine/Expansion.h"
+
+#include "engine/DictionaryStore.h"
+#include "engine/LineScanner.h"
+#include "engine/MessageHost.h"
+#include "engine/RandomSource.h"
+#include "engine/WholeFile.h"
+#include "text/Cp1251.h"
+
+#include <vector>
+
+namespace verbilon {
+
+namespace {
+
+std::string missingLetterText(char letter) {
+    static const std::string before = text::fromUtf8("Программе не удалось найти словарь \"");
+    static const std::string after =
+        text::fromUtf8("\". Сейчас он будет автоматически создан, после этого вы сможете "
+                       "добавлять в него слова.");
+    return before + letter + after;
+}
+
+} // namespace
+
+Expansion::Expansion(const EventDelivery& delivery, const DictionaryStore& store,
+                     RandomSource& random, MessageHost& messages)
+    : onPhrase(delivery), m_store(store), m_random(random), m_messages(messages) {}
+
+void Expansion::doExpand(const Value& abbreviation) {
+    const std::string letters = abbreviation.toText();
+    if (letters.empty()) {
+        return;
+    }
+    onPhrase.fire(expand(letters));
+}
+
+std::string Expansion::expand(std::string_view abbreviation) {
+    static const std::string caption = text::fromUtf8("Словарь не найден");
+    std::string phrase;
+    std::vector<std::string_view> lines;
+    for (const char letter : abbreviation) {
+        const DictionaryStore::LetterFile file =
+            m_store.findLetterFile(std::string_view(&letter, 1));
+        if (!file.exists) {
+            m_messages.showMessageBox(missingLetterText(letter), caption);
+            m_store.createLetterFile(letter);
+            continue;
+        }
+        const std::string bytes = readWholeFile(file.path).value_or(std::string());
+        lines.clear();
+        LineScanner scanner(bytes);
+        std::string_view line;
+        while (scanner.next(line)) {
+            lines.push_back(line);
+        }
+        const double count = static_cast<double>(lines.size());
+        const std::int32_t index = Value::roundHalfEven(m_random.next() * (count - 1.0));
+        if (index >= 0 && static_cast<std::size_t>(index) < lines.size()) {
+            phrase += LineScanner::entry(lines[static_cast<std::size_t>(index)]);
+        }
+        phrase += ' ';
+    }
+    return phrase;
+}
+
+} // namespace verbilon

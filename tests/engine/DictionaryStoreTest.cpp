@@ -1,0 +1,180 @@
+#include "engine/DictionaryStore.h"
+
+#include "EngineTestSupport.h"
+#include "engine/TextLines.h"
+
+#include <gtest/gtest.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace verbilon;
+using namespace verbilon::testing;
+
+namespace {
+
+class StoreTest : public ::testing::Test {
+protected:
+    StoreTest() { fs::create_directory(folder); }
+
+    fs::path file(std::string_view utf8Name) const { return folder / utf8Path(utf8Name); }
+
+    TempFolder dir;
+    fs::path folder = dir.path() / utf8Path("Словари");
+    DictionaryStore store{folder};
+    const char K = cp("К")[0];
+    const char k = cp("к")[0];
+};
+
+TEST_F(StoreTest, AppendingContinuesALastLineWithoutLineEnd) {
+    writeBytes(file("к.txt"), cp("кот\r\nкит"));
+    EXPECT_TRUE(store.appendLetterLine(k, cp("кол")).ok);
+    EXPECT_EQ(readBytes(file("к.txt")), cp("кот\r\nкиткол\r\n"));
+    EXPECT_EQ(loadTextLines(file("к.txt")), (std::vector<std::string>{cp("кот"), cp("киткол")}));
+}
+
+struct MarkCase {
+    const char* name;
+    std::string before;
+    std::string after; // once "кит" is appended
+};
+
+class EndOfFileMark : public StoreTest, public ::testing::WithParamInterface<MarkCase> {};
+
+TEST_P(EndOfFileMark, IsCutWhenAmongTheLast128Bytes) {
+    writeBytes(file("к.txt"), GetParam().before);
+    ASSERT_TRUE(store.appendLetterLine(k, cp("кит")).ok);
+    EXPECT_EQ(readBytes(file("к.txt")), GetParam().after);
+}
+
+const std::string a127(127, 'a');
+const std::string a128(128, 'a');
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EndOfFileMark,
+    ::testing::Values(MarkCase{"TwoMarksAfterALoneCr", cp("кот\r\x1A\x1A"), cp("кот\rкит\r\n")},
+                      MarkCase{"FirstMarkOfTheWindowCuts",
+                               "ab\x1A"
+                               "cd\x1A",
+                               "ab" + cp("кит\r\n")},
+                      MarkCase{"MarkAt128thByteFromTheEnd", "x\x1A" + a127, "x" + cp("кит\r\n")},
+                      MarkCase{"MarkBefore128thByteFromTheEndStays", "\x1A" + a128,
+                               "\x1A" + a128 + cp("кит\r\n")},
+                      MarkCase{"OnlyTheMarkIsLeft", "\x1A", cp("кит\r\n")},
+                      MarkCase{"EmptyFile", "", cp("кит\r\n")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StoreTest, LetterFileNamesAreTheLetterItselfInTheFolder) {
+    EXPECT_EQ(store.letterFilePath(' '), folder / " .txt");
+    EXPECT_EQ(store.letterFilePath(cp("Я")[0]), file("Я.txt"));
+    EXPECT_EQ(store.letterFilePath(cp("я")[0]), file("я.txt"));
+    EXPECT_EQ(store.letterFilePath('7'), folder / "7.txt");
+    EXPECT_FALSE(store.letterFileExists(cp("Я")[0]));
+}
+
+TEST_F(StoreTest, CapitalAndSmallFormsNameOneFile) {
+    writeBytes(file("к.txt"), cp("кот\r\n"));
+    EXPECT_TRUE(store.letterFileExists(K));
+    EXPECT_EQ(store.letterFilePath(K), file("к.txt"));
+    ASSERT_TRUE(store.appendLetterLine(K, cp("Кит")).ok);
+    EXPECT_EQ(readBytes(file("к.txt")), cp("кот\r\nКит\r\n"));
+    EXPECT_EQ(namesIn(folder), std::set<std::string>{"к.txt"});
+
+    // With both spellings on disk, the capital's file is the one both forms use.
+    writeBytes(file("К.txt"), "");
+    EXPECT_EQ(store.letterFilePath(k), file("К.txt"));
+}
+
+TEST_F(StoreTest, AFolderNamedLikeALetterFileIsNoLetterFile) {
+    fs::create_directory(file("А.txt"));
+    const char A = cp("А")[0];
+    EXPECT_FALSE(store.letterFileExists(A));
+    store.createLetterFile(A);
+    EXPECT_TRUE(fs::is_directory(file("А.txt")));
+    const StoreResult result = store.appendLetterLine(A, cp("арбуз"));
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.reason, cp("«А.txt» — папка, а не файл"));
+}
+
+TEST_F(StoreTest, CreatingALetterFileMakesTheMissingFolderFirst) {
+    fs::remove(folder);
+    store.createLetterFile(k);
+    EXPECT_TRUE(store.letterFileExists(k));
+    EXPECT_EQ(fs::file_size(file("к.txt")), 0u);
+}
+
+TEST_F(StoreTest, CreatingNeverEmptiesAFileThatAppearedMeanwhile) {
+    writeBytes(file("к.txt"), cp("кот\r\n"));
+    store.createLetterFile(k);
+    EXPECT_EQ(readBytes(file("к.txt")), cp("кот\r\n"));
+}
+
+TEST_F(StoreTest, AppendingNeedsAnExistingFile) {
+    const StoreResult result = store.appendLetterLine(k, cp("кот"));
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.reason, cp("файл «к.txt» не найден"));
+    EXPECT_TRUE(namesIn(folder).empty());
+}
+
+TEST_F(StoreTest, LettersNoFileNameCanHoldStayInsideTheFolderAndFail) {
+    for (const char letter : {'/', '\0'}) {
+        SCOPED_TRACE(static_cast<int>(letter));
+        EXPECT_TRUE(store.letterFilePath(letter).empty());
+        EXPECT_FALSE(store.letterFileExists(letter));
+        store.createLetterFile(letter);
+        const StoreResult result = store.appendLetterLine(letter, "x");
+        EXPECT_FALSE(result.ok);
+        EXPECT_FALSE(result.reason.empty());
+    }
+    EXPECT_EQ(store.appendLetterLine('/', "x").reason,
+              cp("символ «/» не может стоять в имени файла"));
+    EXPECT_TRUE(namesIn(folder).empty());
+    EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"Словари"});
+}
+
+TEST_F(StoreTest, AReadOnlyFileIsReportedAndLeftAsItWas) {
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "the superuser writes into read-only files";
+    }
+    writeBytes(file("к.txt"), cp("кот\r\n"));
+    fs::permissions(file("к.txt"), fs::perms::owner_read);
+    const StoreResult result = store.appendLetterLine(k, cp("кит"));
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.reason, cp("нет права записи в файл «к.txt»"));
+    EXPECT_EQ(readBytes(file("к.txt")), cp("кот\r\n"));
+}
+
+TEST_F(StoreTest, AFullDiskIsReported) {
+    if (!fs::exists("/dev/full")) {
+        GTEST_SKIP() << "no /dev/full here";
+    }
+    fs::create_symlink("/dev/full", file("к.txt"));
+    const StoreResult result = store.appendLetterLine(k, cp("кит"));
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.reason, cp("на диске нет места для файла «к.txt»"));
+}
+
+TEST_F(StoreTest, LinesAppendedAtOnceFromTwoWritersStayWhole) {
+    writeBytes(file("к.txt"), "");
+    constexpr int perWriter = 400;
+    auto writer = [&](char tag) {
+        const DictionaryStore own(folder);
+        for (int i = 0; i < perWriter; ++i) {
+            own.appendLetterLine(k, std::string(20, tag) + std::to_string(i));
+        }
+    };
+    std::thread first(writer, 'a');
+    std::thread second(writer, 'b');
+    first.join();
+    second.join();
+    const std::vector<std::string> lines = loadTextLines(file("к.txt"));
+    ASSERT_EQ(lines.size(), 2u * perWriter);
+    int seen[2] = {0, 0};
+    for (const std::string& line : lines) {
+        ASSERT_TRUE(line.starts_with(std::string(20, 'a')) ||
+                    line.starts_with(std::string(20, 'b')))
+            << line;
+        ASSERT_EQ(line.substr(20), std::to_string(seen[line[0] - 'a']++));
+    }
+}
+
+} // namespace

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "engine/EventPump.h"
+#include "engine/MessageHost.h"
+#include "text/Cp1251.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace verbilon::testing {
+
+namespace fs = std::filesystem;
+
+// Windows-1251 bytes of a text written here in UTF-8.
+inline std::string cp(std::string_view utf8) {
+    return text::fromUtf8(utf8);
+}
+
+inline fs::path utf8Path(std::string_view utf8) {
+    return fs::path(std::u8string_view(reinterpret_cast<const char8_t*>(utf8.data()), utf8.size()));
+}
+
+inline std::string utf8Of(const fs::path& path) {
+    const std::u8string name = path.u8string();
+    return std::string(name.begin(), name.end());
+}
+
+inline void writeBytes(const fs::path& path, std::string_view bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    ASSERT_TRUE(out.good()) << path;
+}
+
+inline std::string readBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Names (UTF-8) of everything in a folder.
+inline std::set<std::string> namesIn(const fs::path& folder) {
+    std::set<std::string> names;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+        names.insert(utf8Of(entry.path().filename()));
+    }
+    return names;
+}
+
+// A fresh folder under the system's temporary folder, removed with everything in it.
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern = (fs::temp_directory_path() / "verbilon-engine-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) {
+            throw std::runtime_error("cannot make a temporary folder");
+        }
+        m_path = pattern;
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    ~TempFolder() {
+        std::error_code error;
+        fs::permissions(m_path, fs::perms::owner_all, fs::perm_options::add, error);
+        fs::remove_all(m_path, error);
+    }
+    const fs::path& path() const { return m_path; }
+
+private:
+    fs::path m_path;
+};
+
+struct Message {
+    std::string text;
+    std::string caption;
+};
+
+class RecordingMessages : public MessageHost {
+public:
+    void showMessageBox(const std::string& text, const std::string& caption) override {
+        if (onShow) {
+            onShow(text);
+        }
+        shown.push_back({text, caption});
+    }
+    std::vector<Message> shown;
+    std::function<void(const std::string&)> onShow;
+};
+
+class RecordingPump : public EventPump {
+public:
+    void pumpEvents() override {
+        ++calls;
+        if (onPump) {
+            onPump(calls);
+        }
+    }
+    int calls = 0;
+    std::function<void(int)> onPump;
+};
+
+} // namespace verbilon::testing

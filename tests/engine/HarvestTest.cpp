@@ -1,0 +1,251 @@
+#include "engine/Harvest.h"
+
+#include "EngineTestSupport.h"
+#include "elements/EventDelivery.h"
+#include "engine/DictionaryStore.h"
+
+#include <gtest/gtest.h>
+#include <map>
+
+using namespace verbilon;
+using namespace verbilon::testing;
+
+namespace {
+
+const std::string letters =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz" +
+    cp("АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдеёжзийклмнопрстуфхцчшщъыьэюя");
+
+class HarvestTest : public ::testing::Test {
+protected:
+    HarvestTest() {
+        fs::create_directory(folder);
+        delivery.switchOn();
+        harvest.WordChars.link([this] { return Value(wordChars); });
+        harvest.LowerCaseFlag.link([this] { return Value(lowerCase); });
+        harvest.onProgressVisible.link(
+            [this](const Value& v) { log.push_back("visible " + v.toText()); });
+        harvest.onProgressMax.link([this](const Value& v) { log.push_back("max " + v.toText()); });
+        harvest.onProgressPos.link([this](const Value& v) { log.push_back("pos " + v.toText()); });
+        pump.onPump = [this](int) { log.push_back("pump"); };
+    }
+
+    fs::path file(std::string_view utf8Name) const { return folder / utf8Path(utf8Name); }
+
+    // Harvests a file holding these bytes.
+    void harvestBytes(std::string_view bytes) {
+        const fs::path input = dir.path() / "input.txt";
+        writeBytes(input, bytes);
+        harvest.doHarvest(utf8Of(input));
+    }
+
+    // Every letter file by its name, with its contents as UTF-8.
+    std::map<std::string, std::string> dictionary() const {
+        std::map<std::string, std::string> files;
+        for (const std::string& name : namesIn(folder)) {
+            files[name] = text::toUtf8(readBytes(file(name)));
+        }
+        return files;
+    }
+
+    TempFolder dir;
+    fs::path folder = dir.path() / utf8Path("Словари");
+    EventDelivery delivery;
+    DictionaryStore store{folder};
+    RecordingPump pump;
+    RecordingMessages messages;
+    Harvest harvest{delivery, store, pump, messages};
+    std::string wordChars = letters;
+    std::int32_t lowerCase = 0;
+    std::vector<std::string> log;
+};
+
+struct WordsCase {
+    const char* name;
+    const char* line; // UTF-8
+    std::string wordChars;
+    std::int32_t lowerCase;
+    std::map<std::string, std::string> dictionary;
+};
+
+class HarvestWords : public HarvestTest, public ::testing::WithParamInterface<WordsCase> {};
+
+TEST_P(HarvestWords, FilesEveryWordUnderItsFirstLetter) {
+    wordChars = GetParam().wordChars;
+    lowerCase = GetParam().lowerCase;
+    harvestBytes(cp(GetParam().line));
+    EXPECT_EQ(dictionary(), GetParam().dictionary);
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HarvestWords,
+    ::testing::Values(
+        WordsCase{"LowerCaseOn",
+                  "Кот, кит и Кот!",
+                  letters,
+                  1,
+                  {{"к.txt", "кот\r\nкит\r\nкот\r\n"}, {"и.txt", "и\r\n"}}},
+        WordsCase{"LowerCaseOffCapitalAndSmallShareAFile",
+                  "Кот, кит и Кот!",
+                  letters,
+                  0,
+                  {{"К.txt", "Кот\r\nкит\r\nКот\r\n"}, {"и.txt", "и\r\n"}}},
+        WordsCase{"OnlyExactlyOneMeansLowerCase", "Кот", letters, 2, {{"К.txt", "Кот\r\n"}}},
+        WordsCase{"DigitsPunctuationBlanksSeparate",
+                  "северо-запад\t7дней, ночь",
+                  letters,
+                  0,
+                  {{"с.txt", "северо\r\n"},
+                   {"з.txt", "запад\r\n"},
+                   {"д.txt", "дней\r\n"},
+                   {"н.txt", "ночь\r\n"}}},
+        WordsCase{"HyphenAndDigitsAsWordCharacters",
+                  "северо-запад в 1990-х",
+                  letters + "-0123456789",
+                  0,
+                  {{"с.txt", "северо-запад\r\n"}, {"в.txt", "в\r\n"}, {"1.txt", "1990-х\r\n"}}},
+        WordsCase{"WordCharactersAreExactBytes", "ДА да", cp("да"), 0, {{"д.txt", "да\r\n"}}},
+        WordsCase{"NoWordCharactersNoWords", "кот кит", "", 1, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HarvestTest, ReportsProgressAfterEachLineIsOnDisk) {
+    std::vector<std::map<std::string, std::string>> onDisk;
+    pump.onPump = [&](int) {
+        log.push_back("pump");
+        onDisk.push_back(dictionary());
+    };
+    harvestBytes(cp("кот\r\n\r\nкит пёс\r\n"));
+    EXPECT_EQ(log, (std::vector<std::string>{"visible 1", "max 3", "pos 1", "pump", "pos 2", "pump",
+                                             "pos 3", "pump", "visible 0"}));
+    using Files = std::map<std::string, std::string>;
+    EXPECT_EQ(onDisk, (std::vector<Files>{{{"к.txt", "кот\r\n"}},
+                                          {{"к.txt", "кот\r\n"}},
+                                          {{"к.txt", "кот\r\nкит\r\n"}, {"п.txt", "пёс\r\n"}}}));
+}
+
+TEST_F(HarvestTest, AFileThatCannotBeReadShowsAnEmptyRun) {
+    harvest.doHarvest(utf8Of(dir.path() / "missing.txt"));
+    harvest.doHarvest(utf8Of(dir.path()));
+    EXPECT_EQ(log, (std::vector<std::string>{"visible 1", "max 0", "visible 0", "visible 1",
+                                             "max 0", "visible 0"}));
+    EXPECT_TRUE(dictionary().empty());
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_FALSE(harvest.harvestFile(utf8Of(dir.path() / "missing.txt")).fileRead);
+}
+
+TEST_F(HarvestTest, LowerCaseIsReadPerWordAndStillReadAfterTheWindowCloses) {
+    pump.onPump = [&](int calls) {
+        log.push_back("pump");
+        if (calls == 1) {
+            lowerCase = 1;
+        } else if (calls == 2) {
+            delivery.switchOff();
+        }
+    };
+    harvestBytes(cp("Кот\r\nКит\r\nКол Икра\r\n"));
+    EXPECT_EQ(dictionary(), (std::map<std::string, std::string>{{"К.txt", "Кот\r\nкит\r\nкол\r\n"},
+                                                                {"и.txt", "икра\r\n"}}));
+    // From the close on, the progress reaches nobody.
+    EXPECT_EQ(log, (std::vector<std::string>{"visible 1", "max 3", "pos 1", "pump", "pos 2", "pump",
+                                             "pump"}));
+}
+
+TEST_F(HarvestTest, Utf8InputFilesAreReadAsTheirText) {
+    wordChars = letters;
+    harvestBytes("\xEF\xBB\xBF"
+                 "Кот\r\n");
+    harvestBytes("пёс 猫 Ёж\r\n");
+    EXPECT_EQ(dictionary(), (std::map<std::string, std::string>{
+                                {"К.txt", "Кот\r\n"}, {"п.txt", "пёс\r\n"}, {"Ё.txt", "Ёж\r\n"}}));
+}
+
+TEST_F(HarvestTest, HarvestingALetterFileItselfAddsEachOfItsWordsOnceMore) {
+    writeBytes(file("к.txt"), cp("кот\r\nкит\r\n"));
+    harvest.doHarvest(utf8Of(file("к.txt")));
+    EXPECT_EQ(dictionary(),
+              (std::map<std::string, std::string>{{"к.txt", "кот\r\nкит\r\nкот\r\nкит\r\n"}}));
+    EXPECT_EQ(log.back(), "visible 0");
+}
+
+TEST_F(HarvestTest, WordsOfALineGoInAsIfAppendedOneByOne) {
+    // End-of-file marks in the files' tails and inside words: each word's append may cut what
+    // the words before it left.
+    wordChars = letters + "\x1A";
+    // In к.txt the first mark lies outside the last 128 bytes until the cut at the second.
+    const std::string kBefore =
+        std::string(100, 'x') + "\x1A" + std::string(99, 'y') + "\x1A" + std::string(39, 'z');
+    const std::string pBefore = "\x1A" + std::string(130, 'p');
+    const std::vector<std::string> words = {cp("кот"), cp("Пёс"),     cp("к\x1Aи"),
+                                            cp("кит"), cp("пух\x1A"), cp("плов")};
+    std::string line;
+    for (const std::string& word : words) {
+        line += word + ", ";
+    }
+
+    writeBytes(file("к.txt"), kBefore);
+    writeBytes(file("п.txt"), pBefore);
+    harvestBytes(line);
+
+    const TempFolder other;
+    const DictionaryStore oneByOne(other.path());
+    writeBytes(other.path() / utf8Path("к.txt"), kBefore);
+    writeBytes(other.path() / utf8Path("п.txt"), pBefore);
+    Harvest reference(delivery, oneByOne, pump, messages);
+    for (const std::string& word : words) {
+        reference.doAddWord(word);
+    }
+
+    EXPECT_EQ(readBytes(file("к.txt")), std::string(100, 'x') + cp("ккит\r\n"));
+    for (const char* name : {"к.txt", "п.txt"}) {
+        EXPECT_EQ(readBytes(file(name)), readBytes(other.path() / utf8Path(name))) << name;
+    }
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(HarvestTest, WordsNotStoredAreCountedAndShownOnceAtTheEnd) {
+    fs::create_directory(file("К.txt"));
+    const HarvestReport report = [&] {
+        const fs::path input = dir.path() / "input.txt";
+        writeBytes(input, cp("Кот Пёс\r\nКит\r\n"));
+        return harvest.harvestFile(utf8Of(input));
+    }();
+    EXPECT_TRUE(report.fileRead);
+    EXPECT_EQ(report.lines, 2);
+    EXPECT_EQ(report.words, 3);
+    EXPECT_EQ(report.wordsNotStored, 2);
+    EXPECT_EQ(report.firstFailure, cp("«К.txt» — папка, а не файл"));
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(readBytes(file("П.txt")), cp("Пёс\r\n"));
+
+    harvestBytes(cp("Кот Пёс Кит Кол Кум Кок\r\n"));
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, cp("Не удалось добавить в словарь 5 слов из 6. Первая "
+                                         "причина: «К.txt» — папка, а не файл."));
+    EXPECT_EQ(messages.shown[0].caption, cp("Слова не добавлены"));
+    EXPECT_EQ(readBytes(file("П.txt")), cp("Пёс\r\nПёс\r\n"));
+}
+
+TEST_F(HarvestTest, AddingAWordThatCannotBeStoredSaysWhichAndWhy) {
+    harvest.doAddWord("/etc");
+    harvest.doAddWord(cp("кот"));
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, cp("Не удалось добавить в словарь слово «/etc»: символ «/» "
+                                         "не может стоять в имени файла."));
+    EXPECT_EQ(messages.shown[0].caption, cp("Слово не добавлено"));
+    EXPECT_EQ(dictionary(), (std::map<std::string, std::string>{{"к.txt", "кот\r\n"}}));
+    EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"Словари"});
+}
+
+TEST_F(HarvestTest, AddingAWordFilesItByItsFirstByte) {
+    fs::remove(folder);
+    lowerCase = 1;
+    harvest.doAddWord(cp("Кот"));
+    harvest.doAddWord(cp(" Кит"));
+    harvest.doAddWord("");
+    EXPECT_EQ(dictionary(), (std::map<std::string, std::string>{
+                                {"к.txt", "кот\r\n"}, {" .txt", " кит\r\n"}, {".txt", "\r\n"}}));
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+} // namespace
