@@ -271,6 +271,20 @@ TEST_F(ProfileFileTest, OtherBytesSurviveAWriteUnchanged) {
     EXPECT_EQ(readBytes(iniPath()), "[S]\r\n" + odd + "\r\nk=2\r\n[T]\r\n" + odd);
 }
 
+#ifndef _WIN32
+TEST_F(ProfileFileTest, ALinkIsFollowedAndThePermissionsStay) {
+    namespace fs = std::filesystem;
+    const auto real = m_folder.path() / "real.ini";
+    writeBytes(real, "[S]\r\nk=1\r\n");
+    fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_symlink("real.ini", iniPath());
+    ASSERT_FALSE(ProfileFile(iniPath()).write("S", {{"k", "2"}}));
+    EXPECT_TRUE(fs::is_symlink(iniPath()));
+    EXPECT_EQ(readBytes(real), "[S]\r\nk=2\r\n");
+    EXPECT_EQ(fs::status(real).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+}
+#endif
+
 // --- failures --------------------------------------------------------------------------------
 
 class ProfileWriteFailure : public ProfileFileTest {
