@@ -7,8 +7,6 @@
 #include "engine/WholeFile.h"
 #include "text/Cp1251.h"
 
-#include <vector>
-
 namespace verbilon {
 
 namespace {
@@ -38,7 +36,6 @@ void Expansion::doExpand(const Value& abbreviation) {
 std::string Expansion::expand(std::string_view abbreviation) {
     static const std::string caption = text::fromUtf8("Словарь не найден");
     std::string phrase;
-    std::vector<std::string_view> lines;
     for (const char letter : abbreviation) {
         const DictionaryStore::LetterFile file =
             m_store.findLetterFile(std::string_view(&letter, 1));
@@ -48,16 +45,11 @@ std::string Expansion::expand(std::string_view abbreviation) {
             continue;
         }
         const std::string bytes = readWholeFile(file.path).value_or(std::string());
-        lines.clear();
-        LineScanner scanner(bytes);
-        std::string_view line;
-        while (scanner.next(line)) {
-            lines.push_back(line);
-        }
-        const double count = static_cast<double>(lines.size());
-        const std::int32_t index = Value::roundHalfEven(m_random.next() * (count - 1.0));
-        if (index >= 0 && static_cast<std::size_t>(index) < lines.size()) {
-            phrase += LineScanner::entry(lines[static_cast<std::size_t>(index)]);
+        const std::size_t count = LineScanner::countLines(bytes);
+        const std::int32_t index =
+            Value::roundHalfEven(m_random.next() * (static_cast<double>(count) - 1.0));
+        if (index >= 0 && static_cast<std::size_t>(index) < count) {
+            phrase += LineScanner::entryAt(bytes, static_cast<std::size_t>(index));
         }
         phrase += ' ';
     }

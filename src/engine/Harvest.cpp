@@ -111,7 +111,7 @@ void Harvest::doAddWord(const Value& word) {
         return;
     }
     const std::string message = text::fromUtf8("Не удалось добавить в словарь слово «") + given +
-                             text::fromUtf8("»: ") + result.reason + ".";
+                                text::fromUtf8("»: ") + result.reason + ".";
     m_messages.showMessageBox(message, text::fromUtf8("Слово не добавлено"));
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -38,7 +40,95 @@ public:
         return nul == nullptr ? line : line.substr(0, nul - line.data());
     }
 
+    // The number of lines of a text, counted without walking it line by line.
+    static std::size_t countLines(std::string_view text) {
+        text = text.substr(0, textEnd(text));
+        if (text.empty()) {
+            return 0;
+        }
+        const bool endsWithLineEnd = text.ends_with('\r') || text.ends_with("\r\n");
+        return countCr(text.data(), text.size()) + (endsWithLineEnd ? 0 : 1);
+    }
+
+    // The entry of line index, which must be below countLines(text).
+    static std::string_view entryAt(std::string_view text, std::size_t index) {
+        std::size_t start = 0;
+        if (index > 0) {
+            constexpr std::size_t block = 4096;
+            std::size_t left = index; // line ends still to pass
+            std::size_t pos = 0;
+            while (true) {
+                const std::size_t size = std::min(block, text.size() - pos);
+                if (size == 0) {
+                    return {};
+                }
+                const std::size_t inBlock = countCr(text.data() + pos, size);
+                if (inBlock < left) {
+                    left -= inBlock;
+                    pos += size;
+                    continue;
+                }
+                const char* cr = text.data() + pos - 1;
+                for (; left > 0; --left) {
+                    cr = static_cast<const char*>(
+                        std::memchr(cr + 1, '\r', text.data() + text.size() - (cr + 1)));
+                }
+                start = static_cast<std::size_t>(cr - text.data()) + 1;
+                break;
+            }
+            if (start < text.size() && text[start] == '\n') {
+                ++start;
+            }
+        }
+        std::string_view line;
+        LineScanner(text.substr(start)).next(line);
+        return entry(line);
+    }
+
 private:
+    // Where the text ends: at its end, or at the first NUL that stands at the start of a line.
+    static std::size_t textEnd(std::string_view text) {
+        std::size_t from = 0;
+        while (true) {
+            const auto* nul =
+                static_cast<const char*>(std::memchr(text.data() + from, '\0', text.size() - from));
+            if (nul == nullptr) {
+                return text.size();
+            }
+            const std::size_t pos = static_cast<std::size_t>(nul - text.data());
+            if (pos == 0 || text[pos - 1] == '\r' ||
+                (pos >= 2 && text[pos - 1] == '\n' && text[pos - 2] == '\r')) {
+                return pos;
+            }
+            from = pos + 1;
+        }
+    }
+
+    // CR bytes in a block, eight at a time: a byte of x is zero exactly where the text has a CR,
+    // and the high bit of each byte of ~t marks the zero bytes of x.
+    static std::size_t countCr(const char* p, std::size_t n) {
+        constexpr std::uint64_t ones = 0x0101010101010101u;
+        constexpr std::uint64_t lows = 0x7F7F7F7F7F7F7F7Fu;
+        std::size_t count = 0;
+        while (n >= 8) {
+            std::uint64_t perByte = 0; // up to 255 per byte lane
+            for (int round = 0; round < 255 && n >= 8; ++round, p += 8, n -= 8) {
+                std::uint64_t x = 0;
+                std::memcpy(&x, p, 8);
+                x ^= ones * '\r';
+                const std::uint64_t t = ((x & lows) + lows) | x;
+                perByte += (~t >> 7) & ones;
+            }
+            constexpr std::uint64_t evenLanes = 0x00FF00FF00FF00FFu;
+            const std::uint64_t pairs = (perByte & evenLanes) + ((perByte >> 8) & evenLanes);
+            count += static_cast<std::size_t>((pairs * 0x0001000100010001u) >> 48);
+        }
+        for (; n > 0; --n, ++p) {
+            count += *p == '\r' ? 1 : 0;
+        }
+        return count;
+    }
+
     const char* m_pos;
     const char* m_end;
 };
