@@ -42,10 +42,18 @@ std::error_code AppendFile::open(const std::filesystem::path& path, bool create)
         m_fd = -1;
         return lastError();
     }
+    struct _stat64 status {};
+    if (_fstat64(m_fd, &status) != 0) {
+        const std::error_code error = lastError();
+        close();
+        return error;
+    }
+    m_regular = (status.st_mode & _S_IFMT) == _S_IFREG;
+    m_size = status.st_size;
     return {};
 }
 
-std::error_code AppendFile::size(std::int64_t& size) const {
+std::error_code AppendFile::currentSize(std::int64_t& size) const {
     size = _filelengthi64(m_fd);
     return size < 0 ? lastError() : std::error_code();
 }
@@ -111,10 +119,21 @@ std::error_code AppendFile::open(const std::filesystem::path& path, bool create)
     do {
         m_fd = ::open(path.c_str(), flags, 0666);
     } while (m_fd < 0 && errno == EINTR);
-    return m_fd < 0 ? lastError() : std::error_code();
+    if (m_fd < 0) {
+        return lastError();
+    }
+    struct stat status {};
+    if (::fstat(m_fd, &status) != 0) {
+        const std::error_code error = lastError();
+        close();
+        return error;
+    }
+    m_regular = S_ISREG(status.st_mode);
+    m_size = status.st_size;
+    return {};
 }
 
-std::error_code AppendFile::size(std::int64_t& size) const {
+std::error_code AppendFile::currentSize(std::int64_t& size) const {
     struct stat status {};
     if (::fstat(m_fd, &status) != 0) {
         return lastError();
@@ -154,7 +173,7 @@ std::error_code AppendFile::append(std::string_view bytes, std::int64_t expected
     const std::error_code error =
         written < 0 ? lastError() : std::make_error_code(std::errc::no_space_on_device);
     std::int64_t now = 0;
-    if (written > 0 && !size(now) && now == expectedStart + written) {
+    if (written > 0 && !currentSize(now) && now == expectedStart + written) {
         truncate(expectedStart);
     }
     return error;

@@ -19,9 +19,10 @@ public:
     // Creates a new empty file and closes it; an existing file is left as it is.
     static std::error_code createNew(const std::filesystem::path& path);
 
-    // Opens an existing file, or creates a missing one when create is set.
+    // Opens an existing file, or creates a missing one when create is set, and looks at it.
     std::error_code open(const std::filesystem::path& path, bool create);
-    std::error_code size(std::int64_t& size) const;
+    bool isRegularFile() const { return m_regular; }
+    std::int64_t sizeWhenOpened() const { return m_size; }
     // Reads exactly count bytes at offset.
     std::error_code readAt(std::int64_t offset, char* buffer, std::size_t count) const;
     std::error_code truncate(std::int64_t size);
@@ -31,7 +32,11 @@ public:
     std::error_code close();
 
 private:
+    std::error_code currentSize(std::int64_t& size) const;
+
     int m_fd = -1;
+    bool m_regular = false;
+    std::int64_t m_size = 0;
 };
 
 } // namespace verbilon

@@ -123,37 +123,62 @@ void DictionaryStore::createLetterFile(char letter) const {
 }
 
 StoreResult DictionaryStore::appendLetterLine(char letter, std::string_view text) const {
-    const std::string_view given(&letter, 1);
-    return appendTo(findLetterFile(given), given, LetterLines(text), false);
+    return appendTo(std::string_view(&letter, 1), LetterLines(text), false);
 }
 
 StoreResult DictionaryStore::addLines(std::string_view letter, const LetterLines& lines) const {
-    const LetterFile file = findLetterFile(letter);
-    return appendTo(file, letter, lines, !file.exists);
+    return appendTo(letter, lines, true);
 }
 
-StoreResult DictionaryStore::appendTo(const LetterFile& file, std::string_view letter,
-                                      const LetterLines& lines, bool create) const {
-    if (file.path.empty()) {
+// The look-up of findLetterFile, done by opening: a capital or small form's file that opens is
+// the one; a folder or anything else that is not a file is passed over; a file that is there but
+// cannot be opened for writing ends the search with its error.
+std::error_code DictionaryStore::openLetterFile(std::string_view letter, bool create,
+                                                AppendFile& out,
+                                                std::filesystem::path& path) const {
+    const char upper = letter.empty() ? '\0' : text::toUpper(letter.front());
+    const char lower = letter.empty() ? '\0' : text::toLower(letter.front());
+    if (upper != lower) {
+        for (const char form : {upper, lower}) {
+            path = m_folder / fileNameOf(std::string_view(&form, 1));
+            const std::error_code error = out.open(path, false);
+            if (!error && out.isRegularFile()) {
+                return {};
+            }
+            if (!error) {
+                out.close();
+            } else if (error != std::errc::no_such_file_or_directory &&
+                       error != std::errc::is_a_directory) {
+                return error;
+            }
+        }
+    }
+    // A letter with one form only, or whose forms have no file yet: the letter as given.
+    path = m_folder / fileNameOf(letter);
+    std::error_code error = out.open(path, create);
+    if (create && error == std::errc::no_such_file_or_directory) {
+        std::error_code ignored;
+        std::filesystem::create_directories(m_folder, ignored);
+        error = out.open(path, create);
+    }
+    return error;
+}
+
+StoreResult DictionaryStore::appendTo(std::string_view letter, const LetterLines& lines,
+                                      bool create) const {
+    if (!letter.empty() && !canNameFile(static_cast<unsigned char>(letter.front()))) {
         return StoreResult::failure(refusedNameReason(letter.front()));
     }
     if (lines.empty()) {
         return {};
     }
     AppendFile out;
-    std::error_code error = out.open(file.path, create);
-    if (create && error == std::errc::no_such_file_or_directory) {
-        std::error_code ignored;
-        std::filesystem::create_directories(m_folder, ignored);
-        error = out.open(file.path, create);
-    }
-    std::int64_t size = 0;
-    if (!error) {
-        error = out.size(size);
-    }
+    std::filesystem::path path;
+    std::error_code error = openLetterFile(letter, create, out, path);
     if (error) {
-        return StoreResult::failure(failureReason(error, file.path));
+        return StoreResult::failure(failureReason(error, path));
     }
+    const std::int64_t size = out.sizeWhenOpened();
 
     // Before each line goes in, an end-of-file mark among the last 128 bytes cuts the file at the
     // first such mark. The lines are laid out here by that rule as if each were appended alone;
@@ -172,7 +197,7 @@ StoreResult DictionaryStore::appendTo(const LetterFile& file, std::string_view l
                 tailFrom = kept - std::min(kept, markWindow);
                 error = out.readAt(tailFrom, tail, static_cast<std::size_t>(kept - tailFrom));
                 if (error) {
-                    return StoreResult::failure(failureReason(error, file.path));
+                    return StoreResult::failure(failureReason(error, path));
                 }
             }
             const char* begin = tail + (from - tailFrom);
@@ -212,7 +237,7 @@ StoreResult DictionaryStore::appendTo(const LetterFile& file, std::string_view l
         error = closeError;
     }
     if (error) {
-        return StoreResult::failure(failureReason(error, file.path));
+        return StoreResult::failure(failureReason(error, path));
     }
     return {};
 }

@@ -5,9 +5,11 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace verbilon {
 
+class AppendFile;
 class LetterLines;
 
 // The dictionary folder: one letter file per initial byte, Windows-1251 lines ending in CR LF.
@@ -41,8 +43,9 @@ public:
     StoreResult addLines(std::string_view letter, const LetterLines& lines) const;
 
 private:
-    StoreResult appendTo(const LetterFile& file, std::string_view letter, const LetterLines& lines,
-                         bool create) const;
+    std::error_code openLetterFile(std::string_view letter, bool create, AppendFile& out,
+                                   std::filesystem::path& path) const;
+    StoreResult appendTo(std::string_view letter, const LetterLines& lines, bool create) const;
 
     std::filesystem::path m_folder;
 };
