@@ -16,15 +16,22 @@ for package in "${PACKAGES[@]}"; do
 done
 if ((${#missing[@]})); then
     echo "Installing: ${missing[*]}"
-    sudo_cmd=()
+    as_root=()
     if [ "$(id -u)" -ne 0 ]; then
-        sudo_cmd=(sudo)
+        if ! command -v sudo >/dev/null; then
+            echo "These Debian packages are missing: ${missing[*]}" >&2
+            echo "Install them as root (apt-get install ${missing[*]}) or install sudo, then run again." >&2
+            exit 1
+        fi
+        as_root=(sudo)
     fi
-    "${sudo_cmd[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    "${as_root[@]}" apt-get update -qq
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
+        apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="${VERBILON_BUILD_DIR:-$root/build}"
+# shellcheck disable=SC2086 # the extra arguments are meant to split
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo ${VERBILON_CMAKE_ARGS:-} >/dev/null
 cmake --build "$build" --parallel "$(nproc)"
