@@ -84,6 +84,10 @@ struct UsageCase {
     std::string outStart; // for status 0
 };
 
+void PrintTo(const UsageCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class CliUsageTest : public CliAppTest, public ::testing::WithParamInterface<UsageCase> {};
 
 TEST_P(CliUsageTest, AnswersWithStatusAndTouchesNothing) {
