@@ -71,6 +71,7 @@ Options:
                 the program, else the Russian and Latin letters)
   --lower       convert words to small letters before filing them
   --no-lower    file words as they are (the default, unless "Параметры.ini" says otherwise)
+  --            everything after it is an abbreviation, word or file, even when it begins with "-"
 
 Exit status: 0 when everything was done, 1 when a word could not be stored or a file could not be
 read (the rest is still done), 2 for a usage error.
