@@ -13,6 +13,7 @@ struct FileDialogRequest {
     QStringList filters;    // "name (pattern)" entries, in order
     QString selectedFilter; // the entry preselected
     bool confirmOverwrite = false;
+    QString directory; // where the dialog opens; empty: the desktop's choice
 };
 
 struct FileDialogAnswer {

@@ -40,10 +40,14 @@ public:
     std::optional<FileDialogAnswer> askFileName(QWidget*,
                                                 const FileDialogRequest& request) override {
         dialogRequests.push_back(request);
-        if (dialogAnswers.empty()) {
+        if (dialogAnswers.empty() || !dialogAnswers.front()) {
+            if (!dialogAnswers.empty()) {
+                dialogAnswers.pop_front();
+            }
             return std::nullopt;
         }
-        auto answer = dialogAnswers.front();
+        // Copied field by field: copying the optional trips a false maybe-uninitialized warning.
+        FileDialogAnswer answer{dialogAnswers.front()->path, dialogAnswers.front()->selectedFilter};
         dialogAnswers.pop_front();
         return answer;
     }

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "ui/DesktopServices.h"
+
+namespace verbilon {
+
+// The real desktop: Qt's message boxes, file dialogs and the desktop's opener.
+class QtDesktopServices : public DesktopServices {
+public:
+    void showMessageBox(QWidget* owner, const QString& text, const QString& caption) override;
+    void showInfoBox(QWidget* owner, const QString& text, const QString& caption) override;
+    void openDocument(const QString& nameOrAddress) override;
+    std::optional<FileDialogAnswer> askFileName(QWidget* owner,
+                                                const FileDialogRequest& request) override;
+};
+
+} // namespace verbilon
