@@ -1,0 +1,33 @@
+#pragma once
+
+#include "elements/FanOut.h"
+#include "elements/Output.h"
+
+#include <QWidget>
+
+class QLabel;
+
+namespace verbilon {
+
+class AbbreviationEdit;
+
+// The strip where the user types an abbreviation: Enter puts it back in capitals and sends the
+// capitals on onAbbreviation (Windows-1251).
+class AbbreviationPanel : public QWidget {
+    Q_OBJECT
+
+public:
+    AbbreviationPanel(const EventDelivery& delivery, QWidget* parent = nullptr);
+
+    Output onAbbreviation;
+
+    QLabel* label() const { return m_label; }
+    AbbreviationEdit* edit() const { return m_edit; }
+
+private:
+    QLabel* m_label;
+    FanOut m_fanOut;
+    AbbreviationEdit* m_edit;
+};
+
+} // namespace verbilon

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "elements/DataPoint.h"
+
+#include <QPlainTextEdit>
+#include <QPointer>
+
+namespace verbilon {
+
+// Scrolls a text control down by ScrollLines lines: with the number of all lines that leaves its
+// last line as the first visible one.
+class Scroller {
+public:
+    explicit Scroller(const EventDelivery& delivery)
+        : ScrollLines(delivery), m_delivery(delivery) {}
+
+    DataPoint ScrollLines;
+    void linkScrollTarget(QPlainTextEdit* target) { m_target = target; }
+
+    void doScrollToEnd(const Value& ignored = {});
+
+private:
+    const EventDelivery& m_delivery;
+    QPointer<QPlainTextEdit> m_target;
+};
+
+} // namespace verbilon
