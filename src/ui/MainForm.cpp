@@ -1,0 +1,197 @@
+#include "ui/MainForm.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QVBoxLayout>
+#include <QWindow>
+#include <algorithm>
+
+namespace verbilon {
+
+namespace {
+
+bool isNormalState(Qt::WindowStates states) {
+    return !(states & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+}
+
+} // namespace
+
+MainForm::MainForm(QWidget* parent)
+    : QWidget(parent), m_regions(new QVBoxLayout(this)), m_commandBarSlot(new QWidget(this)) {
+    setObjectName(QStringLiteral("mainWindow"));
+    setWindowTitle(QStringLiteral("Вербилон"));
+    QFont font = QApplication::font();
+    font.setPointSize(8);
+    setFont(font);
+
+    m_regions->setContentsMargins(0, 0, 0, 0);
+    m_regions->setSpacing(0);
+    m_commandBarSlot->setObjectName(QStringLiteral("commandBarSlot"));
+    m_commandBarSlot->setFixedHeight(40);
+    auto* slotLayout = new QVBoxLayout(m_commandBarSlot);
+    slotLayout->setContentsMargins(0, 0, 0, 0);
+    slotLayout->setSpacing(0);
+    m_regions->addWidget(m_commandBarSlot);
+}
+
+void MainForm::setCommandBar(QWidget* commandBar) {
+    m_commandBarSlot->layout()->addWidget(commandBar);
+}
+
+void MainForm::setRegions(QWidget* inputPanel, QWidget* list, QWidget* bottomBar) {
+    m_regions->addWidget(inputPanel);
+    m_regions->addWidget(list, 1);
+    m_regions->addWidget(bottomBar);
+}
+
+QMargins MainForm::frameSize() const {
+    return windowHandle() ? windowHandle()->frameMargins() : QMargins();
+}
+
+QRect MainForm::outerPlacement() const {
+    if (!m_frameFitted) {
+        return m_outer;
+    }
+    const QRect client = isNormalState(windowState()) ? geometry() : normalGeometry();
+    return client.marginsAdded(m_frameMargins);
+}
+
+void MainForm::setOuterPlacement(const QRect& outer) {
+    m_outer = outer;
+    const QMargins frame = m_frameFitted ? m_frameMargins : QMargins();
+    const QSize client(std::max(0, outer.width() - frame.left() - frame.right()),
+                       std::max(0, outer.height() - frame.top() - frame.bottom()));
+    const Qt::WindowStates states = windowState();
+    // A hidden window keeps the placement it returns to from a minimised or maximised state.
+    const bool throughNormal = !isVisible() && !isNormalState(states);
+    if (throughNormal) {
+        setWindowState(Qt::WindowNoState);
+    }
+    move(outer.topLeft());
+    resize(client);
+    if (throughNormal) {
+        setWindowState(states);
+    }
+}
+
+int MainForm::placementState() const {
+    if (isMinimized()) {
+        return 1;
+    }
+    return isMaximized() ? 2 : 0;
+}
+
+void MainForm::setPlacementState(int state) {
+    const Qt::WindowStates kept =
+        windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen);
+    switch (state) {
+    case 1:
+        setWindowState(kept | Qt::WindowMinimized);
+        break;
+    case 2:
+        setWindowState(kept | Qt::WindowMaximized);
+        break;
+    default:
+        setWindowState(kept);
+        break;
+    }
+}
+
+Value MainForm::persistedProperty(std::string_view name) const {
+    const QRect outer = outerPlacement();
+    if (name == "left") {
+        return Value(static_cast<std::int32_t>(outer.x()));
+    }
+    if (name == "top") {
+        return Value(static_cast<std::int32_t>(outer.y()));
+    }
+    if (name == "width") {
+        return Value(static_cast<std::int32_t>(outer.width()));
+    }
+    if (name == "height") {
+        return Value(static_cast<std::int32_t>(outer.height()));
+    }
+    if (name == "windowsstate") {
+        return Value(static_cast<std::int32_t>(placementState()));
+    }
+    return {};
+}
+
+void MainForm::setPersistedProperty(std::string_view name, const Value& value) {
+    if (name == "windowsstate") {
+        setPlacementState(value.toInteger());
+        return;
+    }
+    QRect outer = outerPlacement();
+    const int n = value.toInteger();
+    if (name == "left") {
+        outer.moveLeft(n);
+    } else if (name == "top") {
+        outer.moveTop(n);
+    } else if (name == "width") {
+        outer.setWidth(n);
+    } else if (name == "height") {
+        outer.setHeight(n);
+    } else {
+        return;
+    }
+    setOuterPlacement(outer);
+}
+
+void MainForm::trackPlacement() {
+    if (!isVisible() || !isNormalState(windowState())) {
+        return;
+    }
+    const QMargins frame = frameSize();
+    if (m_frameFitted) {
+        if (!frame.isNull()) {
+            m_frameMargins = frame;
+        }
+        return;
+    }
+    if (frame.isNull()) {
+        // No frame known (yet): the outer frame is the window itself.
+        m_outer = geometry();
+        return;
+    }
+    // The frame is known now: the outer frame takes the placement asked for.
+    m_frameFitted = true;
+    m_frameMargins = frame;
+    setOuterPlacement(m_outer);
+}
+
+void MainForm::closeEvent(QCloseEvent* event) {
+    event->accept();
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child->isWindow() && child->isVisible()) {
+            child->close();
+        }
+    }
+    if (m_closeHandler) {
+        m_closeHandler();
+    }
+}
+
+void MainForm::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    trackPlacement();
+}
+
+void MainForm::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    trackPlacement();
+}
+
+void MainForm::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    trackPlacement();
+}
+
+void MainForm::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) {
+        trackPlacement();
+    }
+}
+
+} // namespace verbilon

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "settings/PersistTarget.h"
+
+#include <QRect>
+#include <QWidget>
+#include <functional>
+
+class QVBoxLayout;
+
+namespace verbilon {
+
+// The main window's widget: the regions stacked top to bottom without gaps, and the placement
+// that the settings file keeps. Left, top, width and height are those of the outer frame.
+class MainForm : public QWidget, public PersistTarget {
+    Q_OBJECT
+
+public:
+    explicit MainForm(QWidget* parent = nullptr);
+
+    // Region order: the command bar slot (40), the input panel, the list, the bottom bar.
+    void setCommandBar(QWidget* commandBar);
+    void setRegions(QWidget* inputPanel, QWidget* list, QWidget* bottomBar);
+    QWidget* commandBarSlot() const { return m_commandBarSlot; }
+
+    // Runs when a close has been accepted, after the child windows have been asked to close.
+    void setCloseHandler(std::function<void()> handler) { m_closeHandler = std::move(handler); }
+
+    // The outer frame of the normal (not minimised or maximised) placement.
+    QRect outerPlacement() const;
+    // Sets the outer frame; the frame's size is taken off as soon as the desktop tells it.
+    void setOuterPlacement(const QRect& outer);
+    // 0 normal, 1 minimised, 2 maximised.
+    int placementState() const;
+    void setPlacementState(int state);
+
+    Value persistedProperty(std::string_view name) const override;
+    void setPersistedProperty(std::string_view name, const Value& value) override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    QMargins frameSize() const;
+    void trackPlacement();
+
+    QVBoxLayout* m_regions;
+    QWidget* m_commandBarSlot;
+    QRect m_outer;
+    bool m_frameFitted = false;
+    QMargins m_frameMargins;
+    std::function<void()> m_closeHandler;
+};
+
+} // namespace verbilon

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "elements/ConstantSource.h"
+#include "elements/EventDelivery.h"
+#include "elements/IndexRouter.h"
+#include "elements/Merger.h"
+#include "elements/StartActions.h"
+#include "engine/DictionaryStore.h"
+#include "settings/PersistBinding.h"
+#include "ui/QtEventPump.h"
+
+#include <QString>
+#include <filesystem>
+#include <memory>
+
+namespace verbilon {
+
+class AbbreviationPanel;
+class DesktopServices;
+class Expansion;
+class FileDialogElement;
+class Harvest;
+class HarvestProgressBar;
+class MainForm;
+class QtMessageHost;
+class RandomSource;
+class ResultList;
+class Scroller;
+class Startup;
+
+// The main window object: builds every element of the window in a fixed order, links them, and
+// starts them. The dictionary folder and the settings file are in the given directory. Elements
+// are members in creation order, so C++ destroys them in reverse order.
+class MainWindow {
+public:
+    MainWindow(const QString& programDirectory, DesktopServices& desktop, RandomSource& random);
+    // Writes the placement to the settings file, then destroys the elements.
+    ~MainWindow();
+
+    MainWindow(const MainWindow&) = delete;
+    MainWindow& operator=(const MainWindow&) = delete;
+
+    static PersistBinding formBinding();
+
+    const EventDelivery& delivery() const { return m_delivery; }
+    MainForm& form() const { return *m_form; }
+    ResultList& resultList() const { return *m_resultList; }
+    FileDialogElement& harvestDialog() const { return *m_harvestDialog; }
+    Expansion& expansion() const { return *m_expansion; }
+    Scroller& scroller() const { return *m_scroller; }
+    FileDialogElement& saveDialog() const { return *m_saveDialog; }
+    FileDialogElement& loadDialog() const { return *m_loadDialog; }
+    HarvestProgressBar& progressBar() const { return *m_progressBar; }
+    IndexRouter& commandRouter() const { return *m_commandRouter; }
+    IndexRouter& dropDownRouter() const { return *m_dropDownRouter; }
+    AbbreviationPanel& abbreviationPanel() const { return *m_abbreviationPanel; }
+    IndexRouter& helpRouter() const { return *m_helpRouter; }
+    ConstantSource& helpDefaultItem() const { return *m_helpDefaultItem; }
+    Merger& helpMerge() const { return *m_helpMerge; }
+    Harvest& harvest() const { return *m_harvest; }
+    Startup& startup() const { return *m_startup; }
+
+private:
+    void placeForm();
+    void link();
+
+    const std::filesystem::path m_directory;
+    DesktopServices& m_desktop;
+    RandomSource& m_random;
+    EventDelivery m_delivery;
+    StartActions m_startActions;
+    DictionaryStore m_store;
+    QtEventPump m_eventPump;
+    const PersistBinding m_formBinding;
+
+    // The elements, in creation order.
+    std::unique_ptr<MainForm> m_form;                   // 1
+    std::unique_ptr<QtMessageHost> m_messageHost;       //   its message boxes
+    std::unique_ptr<ResultList> m_resultList;           // 2
+    std::unique_ptr<FileDialogElement> m_harvestDialog; // 3
+    std::unique_ptr<Expansion> m_expansion;             // 4
+    std::unique_ptr<Scroller> m_scroller;               // 5
+    std::unique_ptr<FileDialogElement> m_saveDialog;    // 6
+    std::unique_ptr<FileDialogElement> m_loadDialog;    // 7
+    std::unique_ptr<HarvestProgressBar> m_progressBar;  // 8
+    // 9: the command bar goes here; m_form->setCommandBar() puts it into the top region.
+    std::unique_ptr<IndexRouter> m_commandRouter;  // 10
+    std::unique_ptr<IndexRouter> m_dropDownRouter; // 11
+    // 12: the add-word window's holder goes here.
+    std::unique_ptr<AbbreviationPanel> m_abbreviationPanel; // 13
+    // 14: the help menu goes here.
+    std::unique_ptr<IndexRouter> m_helpRouter; // 15
+    // 16: the help, About and support element's holder goes here.
+    std::unique_ptr<ConstantSource> m_helpDefaultItem; // 17
+    std::unique_ptr<Merger> m_helpMerge;               // 18
+    std::unique_ptr<Harvest> m_harvest;                // 19
+    // 20: the settings window's holder goes here.
+    std::unique_ptr<Startup> m_startup; // 21
+};
+
+} // namespace verbilon
