@@ -1,0 +1,383 @@
+#include "UiTestSupport.h"
+#include "engine/Harvest.h"
+#include "settings/ProfileFile.h"
+#include "ui/AbbreviationEdit.h"
+#include "ui/AbbreviationPanel.h"
+#include "ui/FileDialogElement.h"
+#include "ui/HarvestProgressBar.h"
+#include "ui/InformationSwitch.h"
+#include "ui/ResultList.h"
+
+#include <QScreen>
+#include <QScrollBar>
+#include <optional>
+
+namespace verbilon::test {
+namespace {
+
+QRect screenArea() {
+    return QGuiApplication::primaryScreen()->geometry();
+}
+
+int firstVisibleLine(const ResultList& list) {
+    return list.cursorForPosition(QPoint(2, 2)).blockNumber();
+}
+
+struct Placement {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    int state = 0;
+    bool operator==(const Placement&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Placement& p) {
+    return out << p.left << ',' << p.top << ' ' << p.width << 'x' << p.height << " WS " << p.state;
+}
+
+class MainWindowLifeTest : public MainWindowTest {
+protected:
+    void writeSettings(std::string_view utf8) { writeBytes(settingsFile(), cp(utf8)); }
+
+    // One run of the program: start, wait for the window, let `whileShown` act, close it, end.
+    void runOnce(std::function<void()> whileShown = {}) {
+        build();
+        ASSERT_TRUE(runLoop([&] {
+            ASSERT_TRUE(waitUntilShown());
+            if (whileShown) {
+                whileShown();
+            }
+            window().form().close();
+        }));
+        EXPECT_FALSE(window().delivery().isOn());
+        destroy();
+    }
+
+    std::optional<Placement> stored() const {
+        const ProfileFile file(settingsFile());
+        const std::string section = cp("Форма");
+        for (const char* key : {"Left", "Top", "Width", "Height", "WS"}) {
+            if (!file.readString(section, key)) {
+                return std::nullopt;
+            }
+        }
+        return Placement{file.readInteger(section, "Left", 0), file.readInteger(section, "Top", 0),
+                         file.readInteger(section, "Width", 0),
+                         file.readInteger(section, "Height", 0),
+                         file.readInteger(section, "WS", 0)};
+    }
+
+    Placement shown() const {
+        const QRect outer = window().form().frameGeometry();
+        return {outer.x(), outer.y(), outer.width(), outer.height(),
+                window().form().placementState()};
+    }
+};
+
+TEST_F(MainWindowLifeTest, TheFirstTimerTickShowsTheWindow) {
+    build();
+    EXPECT_TRUE(window().delivery().isOn());
+    EXPECT_FALSE(window().form().isVisible());
+    EXPECT_EQ(window().form().windowTitle(), QStringLiteral("Вербилон"));
+    ASSERT_TRUE(waitUntilShown());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&window().form()));
+    EXPECT_EQ(QApplication::focusWidget(), window().abbreviationPanel().edit());
+}
+
+TEST_F(MainWindowLifeTest, FirstRunIsCentredAtTheBuiltInSize) {
+    const QRect area = screenArea();
+    const Placement centred{area.x() + (area.width() - 650) / 2,
+                            area.y() + (area.height() - 370) / 2, 650, 370, 0};
+    runOnce([&] { EXPECT_EQ(shown(), centred); });
+    EXPECT_EQ(stored(), centred);
+}
+
+struct StoredCase {
+    const char* name;
+    const char* settings; // the "Форма" lines
+    std::optional<int> left, top;
+    int width, height, state; // expected
+};
+
+class MainWindowPlacementTest : public MainWindowLifeTest,
+                                public ::testing::WithParamInterface<StoredCase> {};
+
+TEST_P(MainWindowPlacementTest, StoredPlacementWinsOverCentring) {
+    const StoredCase& c = GetParam();
+    writeSettings(std::string("[Другое]\r\nkey=value\r\n[Форма]\r\n") + c.settings);
+    const QRect area = screenArea();
+    const Placement expected{c.left.value_or(area.x() + (area.width() - c.width) / 2),
+                             c.top.value_or(area.y() + (area.height() - c.height) / 2), c.width,
+                             c.height, c.state};
+    runOnce([&] {
+        EXPECT_EQ(window().form().placementState(), c.state);
+        if (c.state == 0) {
+            EXPECT_EQ(shown(), expected);
+        }
+    });
+    EXPECT_EQ(stored(), expected);
+    EXPECT_EQ(ProfileFile(settingsFile()).readString(cp("Другое"), "key"), "value");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, MainWindowPlacementTest,
+    ::testing::Values(
+        StoredCase{"AllFour", "Left=-4\r\nTop=30\r\nWidth=500\r\nHeight=300\r\n", -4, 30, 500, 300,
+                   0},
+        StoredCase{"WidthOnly", "Width=800\r\n", std::nullopt, std::nullopt, 800, 370, 0},
+        StoredCase{"NamesInOtherCase", "left=40\r\nTOP=50\r\n", 40, 50, 650, 370, 0},
+        StoredCase{"Maximised", "Left=10\r\nTop=20\r\nWidth=600\r\nHeight=300\r\nWS=2\r\n", 10, 20,
+                   600, 300, 2},
+        StoredCase{"Minimised", "Left=10\r\nTop=20\r\nWidth=600\r\nHeight=300\r\nWS=1\r\n", 10, 20,
+                   600, 300, 1},
+        StoredCase{"OtherStateIsNormal", "Left=10\r\nTop=20\r\nWS=3\r\n", 10, 20, 650, 370, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MainWindowLifeTest, TenRunsLeaveThePlacementAsItWas) {
+    writeSettings("[Форма]\r\nLeft=100\r\nTop=50\r\nWidth=600\r\nHeight=400\r\nWS=0\r\n");
+    for (int run = 0; run < 10; ++run) {
+        runOnce();
+        ASSERT_EQ(stored(), (Placement{100, 50, 600, 400, 0})) << "after run " << run + 1;
+    }
+}
+
+TEST_F(MainWindowLifeTest, TenRunsFromNoSettingsFileStayCentred) {
+    runOnce();
+    const auto first = stored();
+    ASSERT_TRUE(first);
+    for (int run = 1; run < 10; ++run) {
+        runOnce();
+        ASSERT_EQ(stored(), first) << "after run " << run + 1;
+    }
+}
+
+TEST_F(MainWindowLifeTest, WhereTheUserLeavesTheWindowIsStored) {
+    runOnce([&] {
+        window().form().move(33, 44);
+        window().form().resize(700, 500);
+    });
+    const QMargins frame(2, 2, 2, 2);
+    const auto placement = stored();
+    ASSERT_TRUE(placement);
+    EXPECT_EQ(placement->left, 33);
+    EXPECT_EQ(placement->top, 44);
+    // The client area was set; what is stored is the outer frame around it.
+    const int frameWidth = placement->width - 700;
+    EXPECT_EQ(placement->height - 500, frameWidth);
+    runOnce([&] {
+        EXPECT_EQ(window().form().size(), QSize(700, 500));
+        EXPECT_EQ(window().form().pos(), QPoint(33, 44));
+    });
+}
+
+TEST_F(MainWindowLifeTest, CloseHidesChildWindowsAndEndsTheLoop) {
+    build();
+    QWidget child(&window().form(), Qt::Window);
+    ASSERT_TRUE(runLoop([&] {
+        ASSERT_TRUE(waitUntilShown());
+        child.show();
+        window().form().close();
+        EXPECT_FALSE(child.isVisible());
+        EXPECT_FALSE(window().delivery().isOn());
+    }));
+}
+
+TEST_F(MainWindowLifeTest, HarvestRunningAtCloseRunsToItsEnd) {
+    writeBytes(file("text.txt"), cp("Кот кит\r\nИва\r\nКлён"));
+    build();
+    Harvest& harvest = window().harvest();
+    harvest.WordChars.link([] { return Value(cp("КкотиИвалён")); });
+    harvest.LowerCaseFlag.link([] { return Value(std::int32_t{1}); });
+    m_desktop.dialogAnswers.push_back(
+        FileDialogAnswer{QString::fromStdU16String(file("text.txt").u16string()), {}});
+    bool harvestReturned = false;
+    ASSERT_TRUE(runLoop([&] {
+        ASSERT_TRUE(waitUntilShown());
+        // The close arrives while the harvest lets pending events run after its first line.
+        QTimer::singleShot(0, &window().form(), [&] { window().form().close(); });
+        window().commandRouter().doRoute(Value(std::int32_t{5}));
+        harvestReturned = true;
+    }));
+    EXPECT_TRUE(harvestReturned);
+    EXPECT_FALSE(window().form().isVisible());
+    EXPECT_EQ(readBytes(dictionary() / fs::path(u8"к.txt")), cp("кот\r\nкит\r\nклён\r\n"));
+    EXPECT_EQ(readBytes(dictionary() / fs::path(u8"и.txt")), cp("ива\r\n"));
+    // From the close on the progress reached nobody: the bar stayed as it was.
+    EXPECT_TRUE(window().progressBar().isVisibleTo(&window().form()));
+    EXPECT_EQ(window().progressBar().position(), 1);
+}
+
+class MainWindowShownTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        writeLetter("Н", {"нос", "нож"});
+        build();
+        ASSERT_TRUE(waitUntilShown());
+    }
+    int clientHeight() const { return window().form().height(); }
+    QRect regionOf(const char* name) const {
+        return window().form().findChild<QWidget*>(QString::fromLatin1(name))->geometry();
+    }
+};
+
+TEST_F(MainWindowShownTest, RegionsStackWithFixedHeights) {
+    for (const QSize size : {QSize(642, 343), QSize(900, 600), QSize(300, 200)}) {
+        window().form().resize(size);
+        QApplication::processEvents();
+        const int w = window().form().width();
+        EXPECT_EQ(regionOf("commandBarSlot"), QRect(0, 0, w, 40));
+        EXPECT_EQ(regionOf("abbreviationPanel"), QRect(0, 40, w, 30));
+        EXPECT_EQ(regionOf("resultList"), QRect(0, 70, w, clientHeight() - 70));
+        EXPECT_FALSE(window().progressBar().isVisible());
+    }
+}
+
+struct VisibleCase {
+    const char* name;
+    Value value;
+    bool visible;
+};
+
+class ProgressBarVisibleTest : public MainWindowShownTest,
+                               public ::testing::WithParamInterface<VisibleCase> {};
+
+TEST_P(ProgressBarVisibleTest, HiddenOnlyByTheIntegerZero) {
+    HarvestProgressBar& bar = window().progressBar();
+    bar.doSetVisible(Value(std::int32_t{1}));
+    bar.doSetVisible(GetParam().value);
+    EXPECT_EQ(bar.isVisible(), GetParam().visible);
+    // The regions follow at once.
+    const int listBottom = GetParam().visible ? clientHeight() - 25 : clientHeight();
+    EXPECT_EQ(regionOf("resultList").bottom() + 1, listBottom);
+    if (GetParam().visible) {
+        EXPECT_EQ(bar.geometry(), QRect(0, clientHeight() - 25, window().form().width(), 25));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, ProgressBarVisibleTest,
+    ::testing::Values(VisibleCase{"IntegerZero", Value(std::int32_t{0}), false},
+                      VisibleCase{"IntegerOne", Value(std::int32_t{1}), true},
+                      VisibleCase{"Null", Value(), true}, VisibleCase{"TextZero", Value("0"), true},
+                      VisibleCase{"RealZero", Value(0.0), true},
+                      VisibleCase{"Negative", Value(std::int32_t{-1}), true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MainWindowShownTest, ProgressBarKeepsItsFillInsideTheRange) {
+    HarvestProgressBar& bar = window().progressBar();
+    EXPECT_EQ(bar.toolTip(), QStringLiteral("Прогресс добавления слов"));
+    EXPECT_EQ(bar.palette().color(QPalette::Highlight), QColor(128, 0, 0));
+    EXPECT_EQ(bar.rangeMaximum(), 100);
+    bar.doSetMax(Value(std::int32_t{3}));
+    bar.doSetPosition(Value(std::int32_t{5}));
+    EXPECT_EQ(bar.value(), 3);
+    bar.doSetPosition(Value(std::int32_t{-2}));
+    EXPECT_EQ(bar.value(), 0);
+    bar.doSetMax(Value(std::int32_t{0}));
+    EXPECT_GT(bar.maximum(), bar.minimum()) << "an empty range is an empty bar, not a busy one";
+    EXPECT_EQ(bar.value(), 0);
+}
+
+TEST_F(MainWindowShownTest, NewestLineIsTheFirstVisibleLine) {
+    ResultList& list = window().resultList();
+    AbbreviationEdit* edit = window().abbreviationPanel().edit();
+    typeText(edit, QStringLiteral("н"));
+    pressKey(edit, Qt::Key_Return);
+    EXPECT_EQ(firstVisibleLine(list), 0);
+    pressKey(edit, Qt::Key_Return);
+    EXPECT_EQ(firstVisibleLine(list), 1) << "also when all lines would fit";
+    for (int k = 0; k < 40; ++k) {
+        pressKey(edit, Qt::Key_Return);
+    }
+    EXPECT_EQ(list.LineCount(), 42);
+    EXPECT_EQ(firstVisibleLine(list), 41);
+
+    // The user's own typing moves the view the same way.
+    list.verticalScrollBar()->setValue(0);
+    list.moveCursor(QTextCursor::End);
+    typeText(&list, QStringLiteral("ж"));
+    EXPECT_EQ(firstVisibleLine(list), 41);
+
+    list.doClearList();
+    EXPECT_EQ(firstVisibleLine(list), 0);
+}
+
+TEST_F(MainWindowShownTest, CommandsReachTheListThroughItsDialogs) {
+    writeBytes(file("list.txt"), cp("кот\r\nпёс"));
+    const QString listFile = QString::fromStdU16String(file("list.txt").u16string());
+    const QString savedFile = QString::fromStdU16String(file("saved.txt").u16string());
+    const QStringList filters{QStringLiteral("Текстовые файлы (*.txt)"), QStringLiteral("Все (*)")};
+    IndexRouter& commands = window().commandRouter();
+
+    m_desktop.dialogAnswers.push_back(FileDialogAnswer{listFile, filters[1]});
+    commands.doRoute(Value(std::int32_t{0}));
+    ASSERT_EQ(m_desktop.dialogRequests.size(), 1u);
+    EXPECT_EQ(m_desktop.dialogRequests[0].kind, FileDialogRequest::Kind::Open);
+    EXPECT_EQ(m_desktop.dialogRequests[0].title, QStringLiteral("Загрузить"));
+    EXPECT_EQ(m_desktop.dialogRequests[0].filters, filters);
+    EXPECT_EQ(m_desktop.dialogRequests[0].selectedFilter, filters[0]);
+    EXPECT_EQ(window().resultList().listText(), cp("кот\r\nпёс\r\n"));
+    EXPECT_EQ(firstVisibleLine(window().resultList()), 2);
+
+    commands.doRoute(Value(std::int32_t{0})); // cancelled
+    EXPECT_EQ(m_desktop.dialogRequests[1].selectedFilter, filters[1]) << "the last one confirmed";
+
+    m_desktop.dialogAnswers.push_back(FileDialogAnswer{savedFile, filters[0]});
+    commands.doRoute(Value(std::int32_t{1}));
+    EXPECT_EQ(m_desktop.dialogRequests[2].kind, FileDialogRequest::Kind::Save);
+    EXPECT_EQ(m_desktop.dialogRequests[2].title, QStringLiteral("Сохранить"));
+    EXPECT_EQ(m_desktop.dialogRequests[2].filters, filters);
+    EXPECT_TRUE(m_desktop.dialogRequests[2].confirmOverwrite);
+    EXPECT_EQ(readBytes(file("saved.txt")), cp("кот\r\nпёс\r\n"));
+
+    commands.doRoute(Value(std::int32_t{2}));
+    EXPECT_EQ(window().resultList().listText(), "");
+    EXPECT_TRUE(m_desktop.boxes.empty());
+}
+
+TEST_F(MainWindowShownTest, HarvestDialogFeedsTheHarvestAndItsBar) {
+    writeBytes(file("text.txt"), cp("Нива\r\n\r\nнорка"));
+    window().harvest().WordChars.link([] { return Value(cp("Нинвакор")); });
+    m_desktop.dialogAnswers.push_back(
+        FileDialogAnswer{QString::fromStdU16String(file("text.txt").u16string()), {}});
+    std::vector<int> positions;
+    QObject::connect(&window().progressBar(), &QProgressBar::valueChanged,
+                     [&](int value) { positions.push_back(value); });
+    window().commandRouter().doRoute(Value(std::int32_t{5}));
+
+    const FileDialogRequest& request = m_desktop.dialogRequests.at(0);
+    EXPECT_EQ(request.title, QStringLiteral("Выберите файл, откуда добавлять слова"));
+    EXPECT_EQ(request.filters, (QStringList{QStringLiteral("Текстовые файлы (*.txt)"),
+                                            QStringLiteral("Все файлы (*)")}));
+    EXPECT_FALSE(request.confirmOverwrite);
+    EXPECT_EQ(readBytes(dictionary() / fs::path(u8"Н.txt")), cp("нос\r\nнож\r\nНива\r\nнорка\r\n"));
+    EXPECT_FALSE(window().progressBar().isVisible());
+    EXPECT_EQ(window().progressBar().rangeMaximum(), 3);
+    EXPECT_EQ(positions, (std::vector<int>{1, 2, 3}));
+}
+
+struct SwitchCase {
+    std::vector<const char*> arguments; // after the program name
+    bool informationOnly;
+};
+
+class InformationSwitchTest : public ::testing::TestWithParam<SwitchCase> {};
+
+TEST_P(InformationSwitchTest, OnlyTheExactFirstArgument) {
+    std::vector<const char*> argv{"verbilon"};
+    argv.insert(argv.end(), GetParam().arguments.begin(), GetParam().arguments.end());
+    EXPECT_EQ(showsInformationOnly(static_cast<int>(argv.size()), argv.data()),
+              GetParam().informationOnly);
+}
+
+INSTANTIATE_TEST_SUITE_P(Arguments, InformationSwitchTest,
+                         ::testing::Values(SwitchCase{{"/ih"}, true},
+                                           SwitchCase{{"/ih", "more"}, true}, SwitchCase{{}, false},
+                                           SwitchCase{{"/IH"}, false}, SwitchCase{{"/ihx"}, false},
+                                           SwitchCase{{" /ih"}, false},
+                                           SwitchCase{{"x", "/ih"}, false}));
+
+} // namespace
+} // namespace verbilon::test

@@ -1,0 +1,128 @@
+#pragma once
+
+#include "RecordingDesktop.h"
+#include "engine/RandomSource.h"
+#include "text/Cp1251.h"
+#include "ui/MainForm.h"
+#include "ui/MainWindow.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QKeyEvent>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <memory>
+#include <string>
+
+namespace verbilon::test {
+
+namespace fs = std::filesystem;
+
+// Windows-1251 bytes of a text written here in UTF-8.
+inline std::string cp(std::string_view utf8) {
+    return text::fromUtf8(utf8);
+}
+
+inline fs::path pathOf(const QString& name) {
+    return fs::path(name.toStdU16String());
+}
+
+inline void writeBytes(const fs::path& path, std::string_view bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    ASSERT_TRUE(out.good()) << path;
+}
+
+inline std::string readBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Types the text one character at a time, as a keyboard would.
+inline void typeText(QWidget* widget, const QString& text) {
+    for (const QChar c : text) {
+        const auto key = static_cast<Qt::Key>(c.toUpper().unicode());
+        QTest::sendKeyEvent(QTest::Press, widget, key, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, widget, key, QString(c), Qt::NoModifier);
+    }
+}
+
+// Sends one key press and tells whether the widget took it.
+inline bool pressKey(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+    QKeyEvent press(QEvent::KeyPress, key, modifiers,
+                    key == Qt::Key_Return || key == Qt::Key_Enter ? QStringLiteral("\r")
+                                                                  : QString());
+    press.setAccepted(false);
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+    QApplication::sendEvent(widget, &release);
+    return press.isAccepted();
+}
+
+// A whole main window in a temporary program folder with its dictionary folder.
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_folder.isValid());
+        fs::create_directory(dictionary());
+    }
+
+    void TearDown() override { m_window.reset(); }
+
+    fs::path folder() const { return pathOf(m_folder.path()); }
+    fs::path dictionary() const { return folder() / fs::path(u8"Словари"); }
+    fs::path settingsFile() const { return folder() / fs::path(u8"Параметры.ini"); }
+    fs::path file(std::string_view utf8Name) const {
+        return folder() / fs::path(std::u8string(utf8Name.begin(), utf8Name.end()));
+    }
+    // A letter file holding the words (UTF-8 here), each ended by CR LF.
+    void writeLetter(std::string_view utf8Letter, std::initializer_list<std::string_view> words) {
+        std::string bytes;
+        for (const auto word : words) {
+            bytes += cp(word) + "\r\n";
+        }
+        writeBytes(dictionary() /
+                       fs::path(std::u8string(utf8Letter.begin(), utf8Letter.end()) + u8".txt"),
+                   bytes);
+    }
+
+    MainWindow& build() {
+        m_window = std::make_unique<MainWindow>(m_folder.path(), m_desktop, m_random);
+        return *m_window;
+    }
+    MainWindow& window() const { return *m_window; }
+    void destroy() { m_window.reset(); }
+
+    // Runs the message loop until the startup element has shown the window.
+    bool waitUntilShown() {
+        return QTest::qWaitFor([this] { return m_window->form().isVisible(); }, 5000);
+    }
+
+    // Runs the program's message loop; `during` runs from its first turn. Returns whether the
+    // loop ended (by a close of the main window) within the time.
+    bool runLoop(std::function<void()> during, int timeoutMs = 10000) {
+        bool timedOut = false;
+        QTimer::singleShot(0, &m_window->form(), std::move(during));
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [&timedOut] {
+            timedOut = true;
+            QCoreApplication::quit();
+        });
+        guard.start(timeoutMs);
+        QApplication::exec();
+        return !timedOut;
+    }
+
+    QTemporaryDir m_folder;
+    RecordingDesktop m_desktop;
+    RandomSource m_random{20240601};
+    std::unique_ptr<MainWindow> m_window;
+};
+
+} // namespace verbilon::test
