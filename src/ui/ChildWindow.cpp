@@ -1,0 +1,76 @@
+#include "ui/ChildWindow.h"
+
+#include "ui/ResourceImages.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+
+namespace verbilon {
+
+namespace {
+
+constexpr int ControlMargin = 5;
+
+} // namespace
+
+ChildWindow::ChildWindow(QWidget* owner, const QString& caption, QSize outerSize)
+    : QWidget(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      m_outerSize(outerSize) {
+    setWindowTitle(caption);
+    setWindowIcon(programIcon());
+    fitFrame();
+}
+
+void ChildWindow::showActivated() {
+    QWidget* active = QApplication::activeWindow();
+    if (active != this) {
+        m_remembered = active;
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+void ChildWindow::place(QWidget* control, const QRect& designed, Qt::Alignment align) {
+    const QSize size = designed.size().expandedTo(control->sizeHint());
+    QRect placed(designed.topLeft(), size);
+    if (align & Qt::AlignRight) {
+        placed.moveRight(designed.right());
+    }
+    control->setGeometry(placed);
+    m_controlsSize = m_controlsSize.expandedTo(
+        QSize(placed.right() + 1 + ControlMargin, placed.bottom() + 1 + ControlMargin));
+    fitFrame();
+}
+
+void ChildWindow::activateRemembered() {
+    if (m_remembered && m_remembered->isVisible()) {
+        m_remembered->activateWindow();
+    }
+}
+
+void ChildWindow::closeEvent(QCloseEvent* event) {
+    event->accept(); // hidden, never destroyed
+    activateRemembered();
+}
+
+void ChildWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    fitFrame();
+}
+
+void ChildWindow::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    fitFrame(); // a window manager reports its frame late, with a move
+}
+
+void ChildWindow::fitFrame() {
+    const QSize frame = frameGeometry().size() - geometry().size();
+    const QSize client = (m_outerSize - frame).expandedTo(m_controlsSize);
+    if (client != size() || minimumSize() != maximumSize()) {
+        setFixedSize(client);
+    }
+}
+
+} // namespace verbilon

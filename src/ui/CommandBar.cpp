@@ -1,0 +1,92 @@
+#include "ui/CommandBar.h"
+
+#include "ui/DropDownToolButton.h"
+#include "ui/ResourceImages.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QToolButton>
+
+namespace verbilon {
+
+namespace {
+
+const QString ItemText = QStringLiteral("Загрузить...\r\nСохранить...\r\nОчистить\r\n-\r\n"
+                                        "Добавить слово...\r\nДобавить из файла...\r\n-\r\n"
+                                        "Настройки\r\n^Справка");
+
+// The image of each position; none for the separators.
+const char* const ImageNames[] = {"load",    "save", "clear",    "",    "addword",
+                                  "harvest", "",     "settings", "help"};
+
+constexpr int DesignedHeight = 40;
+
+QWidget* makeSeparator(QWidget* parent) {
+    auto* line = new QFrame(parent);
+    line->setFrameShape(QFrame::VLine);
+    line->setFrameShadow(QFrame::Sunken);
+    line->setContentsMargins(3, 4, 3, 4);
+    return line;
+}
+
+} // namespace
+
+CommandBar::CommandBar(const EventDelivery& delivery, QWidget* parent)
+    : QWidget(parent), onButtonClick(delivery), onButtonDropDown(delivery) {
+    setObjectName(QStringLiteral("commandBar"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+
+    const QStringList items = ItemText.split(QStringLiteral("\r\n"));
+    int height = DesignedHeight;
+    for (int position = 0; position < items.size(); ++position) {
+        const QString& item = items[position];
+        if (item == QLatin1String("-")) {
+            QWidget* separator = makeSeparator(this);
+            separator->setObjectName(QStringLiteral("commandSeparator%1").arg(position));
+            row->addWidget(separator);
+            m_items.push_back({separator, nullptr});
+            continue;
+        }
+        const bool dropDown = item.startsWith(QLatin1Char('^'));
+        QToolButton* button = dropDown ? new DropDownToolButton(this) : new QToolButton(this);
+        button->setObjectName(QStringLiteral("commandButton%1").arg(position));
+        // The caption is set as text, not through an action, whose icon text would lose "...".
+        button->setText(dropDown ? item.mid(1) : item);
+        if (position < static_cast<int>(std::size(ImageNames)) && *ImageNames[position]) {
+            button->setIcon(toolBarImage(QString::fromLatin1(ImageNames[position])));
+        }
+        button->setIconSize(QSize(16, 16));
+        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        button->setAutoRaise(true);
+        button->setFocusPolicy(Qt::NoFocus);
+        height = std::max(height, button->sizeHint().height());
+        connect(button, &QToolButton::clicked, this,
+                [this, position] { onButtonClick.fire(Value(std::int32_t{position})); });
+        if (dropDown) {
+            connect(static_cast<DropDownToolButton*>(button), &DropDownToolButton::arrowPressed,
+                    this,
+                    [this, position] { onButtonDropDown.fire(Value(std::int32_t{position})); });
+        }
+        row->addWidget(button);
+        m_items.push_back({button, button});
+    }
+    row->addStretch();
+    setFixedHeight(height);
+    // A window narrower than the buttons cuts the row off at the right instead of growing.
+    setMinimumWidth(1);
+    for (const Item& entry : m_items) {
+        entry.widget->setFixedHeight(height);
+    }
+}
+
+QToolButton* CommandBar::button(int position) const {
+    return position >= 0 && position < itemCount() ? m_items[position].button : nullptr;
+}
+
+QWidget* CommandBar::itemWidget(int position) const {
+    return position >= 0 && position < itemCount() ? m_items[position].widget : nullptr;
+}
+
+} // namespace verbilon

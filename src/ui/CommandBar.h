@@ -1,0 +1,41 @@
+#pragma once
+
+#include "elements/Output.h"
+
+#include <QWidget>
+#include <vector>
+
+class QToolButton;
+
+namespace verbilon {
+
+// The row of commands at the top of the main window, built from one item text: items separated by
+// CR LF, "-" a separator, a leading "^" a button with an arrow part. Every item, separators too,
+// has a position counted from 0. Flat buttons with their caption under the image; 40 pixels
+// high, or as high as the desktop's font needs.
+class CommandBar : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit CommandBar(const EventDelivery& delivery, QWidget* parent = nullptr);
+
+    // A left click on a button's main part, with its position.
+    Output onButtonClick;
+    // A press on a button's arrow part, with its position.
+    Output onButtonDropDown;
+
+    int itemCount() const { return static_cast<int>(m_items.size()); }
+    // The button at a position; null for a separator.
+    QToolButton* button(int position) const;
+    // The widget at a position, separators included.
+    QWidget* itemWidget(int position) const;
+
+private:
+    struct Item {
+        QWidget* widget = nullptr;
+        QToolButton* button = nullptr; // null for a separator
+    };
+    std::vector<Item> m_items;
+};
+
+} // namespace verbilon
