@@ -51,7 +51,10 @@ void ChildWindow::activateRemembered() {
 }
 
 void ChildWindow::closeEvent(QCloseEvent* event) {
-    event->accept(); // hidden, never destroyed
+    // Hidden, never destroyed; hidden before the other window is activated, so that the desktop
+    // does not pick a window of its own choice when this one goes.
+    hide();
+    event->accept();
     activateRemembered();
 }
 
