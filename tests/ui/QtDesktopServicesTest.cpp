@@ -1,0 +1,95 @@
+#include "ui/QtDesktopServices.h"
+
+#include "UiTestSupport.h"
+
+#include <QAbstractButton>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+
+namespace verbilon::test {
+namespace {
+
+// Acts on the modal dialog once it is up; a dialog that never comes fails the test.
+template <typename Dialog> void whenModal(std::function<void(Dialog*)> action) {
+    auto* poll = new QTimer;
+    auto started = std::make_shared<QElapsedTimer>();
+    started->start();
+    QObject::connect(poll, &QTimer::timeout, poll, [=] {
+        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+        if (dialog || started->elapsed() > 5000) {
+            poll->deleteLater();
+            poll->stop();
+            if (dialog) {
+                action(dialog);
+            } else {
+                ADD_FAILURE() << "no dialog came up";
+            }
+        }
+    });
+    poll->start(10);
+}
+
+TEST(QtDesktopServicesTest, MessageBoxHasNoIconAndOnlyOk) {
+    QtDesktopServices desktop;
+    QMessageBox::Icon icon = QMessageBox::Critical;
+    QMessageBox::StandardButtons buttons;
+    QString text;
+    QString caption;
+    whenModal<QMessageBox>([&](QMessageBox* box) {
+        icon = box->icon();
+        buttons = box->standardButtons();
+        text = box->text();
+        caption = box->windowTitle();
+        box->button(QMessageBox::Ok)->click();
+    });
+    desktop.showMessageBox(nullptr, QStringLiteral("Сделано на C++ и Qt."),
+                           QStringLiteral("Информация"));
+    EXPECT_EQ(icon, QMessageBox::NoIcon);
+    EXPECT_EQ(buttons, QMessageBox::Ok);
+    EXPECT_EQ(text, QStringLiteral("Сделано на C++ и Qt."));
+    EXPECT_EQ(caption, QStringLiteral("Информация"));
+}
+
+TEST(QtDesktopServicesTest, OpenDialogTakesATypedNameAsItStands) {
+    QTemporaryDir folder;
+    QtDesktopServices desktop;
+    FileDialogRequest request;
+    request.title = QStringLiteral("Загрузить");
+    request.filters =
+        QStringList{QStringLiteral("Текстовые файлы (*.txt)"), QStringLiteral("Все (*)")};
+    request.selectedFilter = request.filters[1];
+    request.directory = folder.path();
+    QString title;
+    QString filter;
+    whenModal<QFileDialog>([&](QFileDialog* dialog) {
+        title = dialog->windowTitle();
+        filter = dialog->selectedNameFilter();
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        typeText(name, QStringLiteral("нет такого.txt"));
+        pressKey(name, Qt::Key_Return);
+    });
+    const auto answer = desktop.askFileName(nullptr, request);
+    EXPECT_EQ(title, QStringLiteral("Загрузить"));
+    EXPECT_EQ(filter, request.filters[1]);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->path, folder.path() + QStringLiteral("/нет такого.txt"));
+    EXPECT_EQ(answer->selectedFilter, request.filters[1]);
+}
+
+TEST(QtDesktopServicesTest, CancelGivesNothing) {
+    QtDesktopServices desktop;
+    FileDialogRequest request;
+    request.kind = FileDialogRequest::Kind::Save;
+    request.confirmOverwrite = true;
+    whenModal<QFileDialog>([](QFileDialog* dialog) {
+        EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
+        EXPECT_FALSE(dialog->testOption(QFileDialog::DontConfirmOverwrite));
+        dialog->reject();
+    });
+    EXPECT_FALSE(desktop.askFileName(nullptr, request));
+}
+
+} // namespace
+} // namespace verbilon::test
