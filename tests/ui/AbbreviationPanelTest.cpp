@@ -92,6 +92,7 @@ TEST_F(AbbreviationPanelTest, RowLayoutFollowsTheWindowWidth) {
 struct Capitals {
     const char* typed;
     const char* shown;
+    friend void PrintTo(const Capitals& c, std::ostream* out) { *out << c.typed; }
 };
 
 class AbbreviationCapitalsTest : public AbbreviationPanelTest,

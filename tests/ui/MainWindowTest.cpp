@@ -98,6 +98,7 @@ struct StoredCase {
     const char* settings; // the "Форма" lines
     std::optional<int> left, top;
     int width, height, state; // expected
+    friend void PrintTo(const StoredCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class MainWindowPlacementTest : public MainWindowLifeTest,
@@ -238,6 +239,7 @@ struct VisibleCase {
     const char* name;
     Value value;
     bool visible;
+    friend void PrintTo(const VisibleCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class ProgressBarVisibleTest : public MainWindowShownTest,
@@ -361,6 +363,11 @@ TEST_F(MainWindowShownTest, HarvestDialogFeedsTheHarvestAndItsBar) {
 struct SwitchCase {
     std::vector<const char*> arguments; // after the program name
     bool informationOnly;
+    friend void PrintTo(const SwitchCase& c, std::ostream* out) {
+        for (const char* argument : c.arguments) {
+            *out << '[' << argument << ']';
+        }
+    }
 };
 
 class InformationSwitchTest : public ::testing::TestWithParam<SwitchCase> {};

@@ -40,6 +40,7 @@ struct AddCase {
     const char* name;
     std::vector<std::string> steps;
     std::string expected; // UTF-8, lines separated by CR LF
+    friend void PrintTo(const AddCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class ResultListAddTest : public ResultListTest, public ::testing::WithParamInterface<AddCase> {};
@@ -104,6 +105,7 @@ struct LoadCase {
     std::string bytes;    // the file
     std::string expected; // the list afterwards, Windows-1251
     int lineCount;
+    friend void PrintTo(const LoadCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class ResultListLoadTest : public ResultListTest, public ::testing::WithParamInterface<LoadCase> {};
@@ -174,6 +176,7 @@ struct SaveCase {
     std::vector<std::string> phrases; // appended in order, Windows-1251
     std::string before;               // the file before saving
     std::string expected;             // the file after saving
+    friend void PrintTo(const SaveCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class ResultListSaveTest : public ResultListTest, public ::testing::WithParamInterface<SaveCase> {};
