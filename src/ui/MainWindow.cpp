@@ -6,18 +6,27 @@
 #include "text/Cp1251.h"
 #include "ui/AbbreviationEdit.h"
 #include "ui/AbbreviationPanel.h"
+#include "ui/AddWordWindow.h"
+#include "ui/CommandBar.h"
 #include "ui/FileDialogElement.h"
 #include "ui/HarvestProgressBar.h"
+#include "ui/HelpMenu.h"
+#include "ui/InfoElement.h"
 #include "ui/MainForm.h"
 #include "ui/QtMessageHost.h"
 #include "ui/QtText.h"
+#include "ui/ResourceImages.h"
 #include "ui/ResultList.h"
 #include "ui/Scroller.h"
+#include "ui/SettingsWindow.h"
 #include "ui/Startup.h"
+#include "ui/SupportWindow.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QScreen>
+#include <QShortcut>
 
 namespace verbilon {
 
@@ -39,6 +48,7 @@ MainWindow::MainWindow(const QString& programDirectory, DesktopServices& desktop
       m_store(m_directory / std::filesystem::path(u8"Словари")), m_formBinding(formBinding()) {
     // 1
     m_form = std::make_unique<MainForm>();
+    m_form->setWindowIcon(programIcon());
     placeForm();
     m_startActions.add([form = m_form.get()] { form->setVisible(false); });
     m_messageHost = std::make_unique<QtMessageHost>(m_desktop, m_form.get());
@@ -62,9 +72,14 @@ MainWindow::MainWindow(const QString& programDirectory, DesktopServices& desktop
                                             QStringLiteral("Загрузить"), kListFilter, m_form.get());
     // 8
     m_progressBar = std::make_unique<HarvestProgressBar>(m_form.get());
+    // 9
+    m_commandBar = std::make_unique<CommandBar>(m_delivery, m_form.get());
+    m_form->setCommandBar(m_commandBar.get());
     // 10, 11
     m_commandRouter = std::make_unique<IndexRouter>(m_delivery, 9);
     m_dropDownRouter = std::make_unique<IndexRouter>(m_delivery, 9);
+    // 14
+    m_helpMenu = std::make_unique<HelpMenu>(m_delivery, m_form.get());
     // 15, 17, 18
     m_helpRouter = std::make_unique<IndexRouter>(m_delivery, 4);
     m_helpDefaultItem = std::make_unique<ConstantSource>(m_delivery, Value(std::int32_t{0}));
@@ -76,11 +91,15 @@ MainWindow::MainWindow(const QString& programDirectory, DesktopServices& desktop
 
     // The child elements: the add-word window, the input panel, the help element, the settings
     // window.
+    m_addWordWindow = std::make_unique<AddWordWindow>(m_delivery, m_form.get());
     m_abbreviationPanel = std::make_unique<AbbreviationPanel>(m_delivery, m_form.get());
     m_abbreviationPanel->edit()->setFocus();
+    m_infoElement = std::make_unique<InfoElement>(m_form.get(), m_desktop, m_random);
+    m_settingsWindow = std::make_unique<SettingsWindow>(m_form.get(), m_directory);
 
     m_form->setRegions(m_abbreviationPanel.get(), m_resultList.get(), m_progressBar.get());
     link();
+    addShortcuts();
     m_form->setCloseHandler([this] {
         m_delivery.switchOff();
         QCoreApplication::quit();
@@ -92,7 +111,9 @@ MainWindow::MainWindow(const QString& programDirectory, DesktopServices& desktop
 
 MainWindow::~MainWindow() {
     m_delivery.switchOff();
+    // A settings file that cannot be written is passed over: nothing may stop the program ending.
     SavePersisted(*m_form, m_formBinding, m_directory);
+    m_settingsWindow->saveSettings();
 }
 
 void MainWindow::placeForm() {
@@ -144,6 +165,42 @@ void MainWindow::link() {
     IndexRouter& helpRouter = *m_helpRouter;
     helpDefault.onValue.link([&helpMerge](const Value& v) { helpMerge.doInput(v); });
     helpMerge.onValue.link([&helpRouter](const Value& v) { helpRouter.doRoute(v); });
+
+    CommandBar& commandBar = *m_commandBar;
+    IndexRouter& commandRouter = *m_commandRouter;
+    IndexRouter& dropDownRouter = *m_dropDownRouter;
+    commandBar.onButtonClick.link([&commandRouter](const Value& v) { commandRouter.doRoute(v); });
+    commandBar.onButtonDropDown.link(
+        [&dropDownRouter](const Value& v) { dropDownRouter.doRoute(v); });
+
+    AddWordWindow& addWord = *m_addWordWindow;
+    SettingsWindow& settings = *m_settingsWindow;
+    commandRouter.output(4).link([&addWord](const Value& v) { addWord.doShowWindow(v); });
+    commandRouter.output(7).link([&settings](const Value& v) { settings.doShowSettings(v); });
+    addWord.onWordEntered.link([&harvest](const Value& v) { harvest.doAddWord(v); });
+    harvest.WordChars.link([&settings] { return settings.wordChars(); });
+    harvest.LowerCaseFlag.link([&settings] { return settings.lowerCaseFlag(); });
+
+    HelpMenu& helpMenu = *m_helpMenu;
+    InfoElement& info = *m_infoElement;
+    dropDownRouter.output(8).link([&helpMenu](const Value& v) { helpMenu.doPopup(v); });
+    helpMenu.onItemClick.link([&helpMerge](const Value& v) { helpMerge.doInput(v); });
+    helpRouter.output(0).link([&info](const Value& v) { info.doOpenHelp(v); });
+    helpRouter.output(1).link([&info](const Value& v) { info.doShowAbout(v); });
+    helpRouter.output(3).link([&info](const Value& v) { info.doShowSupport(v); });
+}
+
+void MainWindow::addShortcuts() {
+    // The conventional keys reach the same routing as the command bar's buttons.
+    const std::pair<QKeySequence, int> keys[] = {
+        {QKeySequence::HelpContents, 8}, {QKeySequence::Open, 0}, {QKeySequence::Save, 1}};
+    for (const auto& [key, position] : keys) {
+        auto* shortcut = new QShortcut(key, m_form.get());
+        shortcut->setObjectName(QStringLiteral("shortcut%1").arg(position));
+        QObject::connect(shortcut, &QShortcut::activated, m_form.get(), [this, position] {
+            m_commandRouter->doRoute(Value(std::int32_t{position}));
+        });
+    }
 }
 
 } // namespace verbilon

@@ -16,6 +16,11 @@
 namespace verbilon {
 
 class AbbreviationPanel;
+class AddWordWindow;
+class CommandBar;
+class HelpMenu;
+class InfoElement;
+class SettingsWindow;
 class DesktopServices;
 class Expansion;
 class FileDialogElement;
@@ -51,18 +56,24 @@ public:
     FileDialogElement& saveDialog() const { return *m_saveDialog; }
     FileDialogElement& loadDialog() const { return *m_loadDialog; }
     HarvestProgressBar& progressBar() const { return *m_progressBar; }
+    CommandBar& commandBar() const { return *m_commandBar; }
     IndexRouter& commandRouter() const { return *m_commandRouter; }
     IndexRouter& dropDownRouter() const { return *m_dropDownRouter; }
+    AddWordWindow& addWordWindow() const { return *m_addWordWindow; }
     AbbreviationPanel& abbreviationPanel() const { return *m_abbreviationPanel; }
+    HelpMenu& helpMenu() const { return *m_helpMenu; }
+    InfoElement& infoElement() const { return *m_infoElement; }
     IndexRouter& helpRouter() const { return *m_helpRouter; }
     ConstantSource& helpDefaultItem() const { return *m_helpDefaultItem; }
     Merger& helpMerge() const { return *m_helpMerge; }
     Harvest& harvest() const { return *m_harvest; }
+    SettingsWindow& settingsWindow() const { return *m_settingsWindow; }
     Startup& startup() const { return *m_startup; }
 
 private:
     void placeForm();
     void link();
+    void addShortcuts();
 
     const std::filesystem::path m_directory;
     DesktopServices& m_desktop;
@@ -74,28 +85,28 @@ private:
     const PersistBinding m_formBinding;
 
     // The elements, in creation order.
-    std::unique_ptr<MainForm> m_form;                   // 1
-    std::unique_ptr<QtMessageHost> m_messageHost;       //   its message boxes
-    std::unique_ptr<ResultList> m_resultList;           // 2
-    std::unique_ptr<FileDialogElement> m_harvestDialog; // 3
-    std::unique_ptr<Expansion> m_expansion;             // 4
-    std::unique_ptr<Scroller> m_scroller;               // 5
-    std::unique_ptr<FileDialogElement> m_saveDialog;    // 6
-    std::unique_ptr<FileDialogElement> m_loadDialog;    // 7
-    std::unique_ptr<HarvestProgressBar> m_progressBar;  // 8
-    // 9: the command bar goes here; m_form->setCommandBar() puts it into the top region.
-    std::unique_ptr<IndexRouter> m_commandRouter;  // 10
-    std::unique_ptr<IndexRouter> m_dropDownRouter; // 11
-    // 12: the add-word window's holder goes here.
+    std::unique_ptr<MainForm> m_form;                       // 1
+    std::unique_ptr<QtMessageHost> m_messageHost;           //   its message boxes
+    std::unique_ptr<ResultList> m_resultList;               // 2
+    std::unique_ptr<FileDialogElement> m_harvestDialog;     // 3
+    std::unique_ptr<Expansion> m_expansion;                 // 4
+    std::unique_ptr<Scroller> m_scroller;                   // 5
+    std::unique_ptr<FileDialogElement> m_saveDialog;        // 6
+    std::unique_ptr<FileDialogElement> m_loadDialog;        // 7
+    std::unique_ptr<HarvestProgressBar> m_progressBar;      // 8
+    std::unique_ptr<CommandBar> m_commandBar;               // 9
+    std::unique_ptr<IndexRouter> m_commandRouter;           // 10
+    std::unique_ptr<IndexRouter> m_dropDownRouter;          // 11
+    std::unique_ptr<AddWordWindow> m_addWordWindow;         // 12
     std::unique_ptr<AbbreviationPanel> m_abbreviationPanel; // 13
-    // 14: the help menu goes here.
-    std::unique_ptr<IndexRouter> m_helpRouter; // 15
-    // 16: the help, About and support element's holder goes here.
-    std::unique_ptr<ConstantSource> m_helpDefaultItem; // 17
-    std::unique_ptr<Merger> m_helpMerge;               // 18
-    std::unique_ptr<Harvest> m_harvest;                // 19
-    // 20: the settings window's holder goes here.
-    std::unique_ptr<Startup> m_startup; // 21
+    std::unique_ptr<HelpMenu> m_helpMenu;                   // 14
+    std::unique_ptr<IndexRouter> m_helpRouter;              // 15
+    std::unique_ptr<InfoElement> m_infoElement;             // 16
+    std::unique_ptr<ConstantSource> m_helpDefaultItem;      // 17
+    std::unique_ptr<Merger> m_helpMerge;                    // 18
+    std::unique_ptr<Harvest> m_harvest;                     // 19
+    std::unique_ptr<SettingsWindow> m_settingsWindow;       // 20
+    std::unique_ptr<Startup> m_startup;                     // 21
 };
 
 } // namespace verbilon
