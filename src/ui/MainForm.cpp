@@ -67,8 +67,14 @@ void MainForm::setOuterPlacement(const QRect& outer) {
     if (throughNormal) {
         setWindowState(Qt::WindowNoState);
     }
-    move(outer.topLeft());
     resize(client);
+    if (QWindow* handle = windowHandle(); handle && testAttribute(Qt::WA_WState_Created)) {
+        // A created window would take move() as the client's position, which some platforms
+        // keep on the screen; the frame position is what is asked for.
+        handle->setFramePosition(outer.topLeft());
+    } else {
+        move(outer.topLeft());
+    }
     if (throughNormal) {
         setWindowState(states);
     }
