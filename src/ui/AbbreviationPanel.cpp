@@ -1,7 +1,7 @@
 #include "ui/AbbreviationPanel.h"
 
 #include "text/Cp1251.h"
-#include "ui/AbbreviationEdit.h"
+#include "ui/EnterEdit.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,7 +11,8 @@ namespace verbilon {
 AbbreviationPanel::AbbreviationPanel(const EventDelivery& delivery, QWidget* parent)
     : QWidget(parent), onAbbreviation(delivery),
       m_label(new QLabel(QStringLiteral("Слово:"), this)), m_fanOut(delivery, 2),
-      m_edit(new AbbreviationEdit(delivery, this)) {
+      m_edit(new EnterEdit(delivery, this)) {
+    m_edit->setObjectName(QStringLiteral("abbreviationEdit"));
     setObjectName(QStringLiteral("abbreviationPanel"));
     setFixedHeight(30);
 

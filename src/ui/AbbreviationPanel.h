@@ -9,7 +9,7 @@ class QLabel;
 
 namespace verbilon {
 
-class AbbreviationEdit;
+class EnterEdit;
 
 // The strip where the user types an abbreviation: Enter puts it back in capitals and sends the
 // capitals on onAbbreviation (Windows-1251).
@@ -22,12 +22,12 @@ public:
     Output onAbbreviation;
 
     QLabel* label() const { return m_label; }
-    AbbreviationEdit* edit() const { return m_edit; }
+    EnterEdit* edit() const { return m_edit; }
 
 private:
     QLabel* m_label;
     FanOut m_fanOut;
-    AbbreviationEdit* m_edit;
+    EnterEdit* m_edit;
 };
 
 } // namespace verbilon

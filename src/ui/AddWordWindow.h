@@ -5,7 +5,7 @@
 
 namespace verbilon {
 
-class WordEdit;
+class EnterEdit;
 
 // The window in which the user types words for the dictionary, one at a time. Not modal.
 class AddWordWindow : public ChildWindow {
@@ -20,10 +20,10 @@ public:
     // Shows the window in front with the focus in its edit box; again when already shown.
     void doShowWindow(const Value& ignored = {});
 
-    WordEdit* wordEdit() const { return m_wordEdit; }
+    EnterEdit* wordEdit() const { return m_wordEdit; }
 
 private:
-    WordEdit* m_wordEdit;
+    EnterEdit* m_wordEdit;
 };
 
 } // namespace verbilon

@@ -1,7 +1,7 @@
 #include "ui/AbbreviationPanel.h"
 
 #include "UiTestSupport.h"
-#include "ui/AbbreviationEdit.h"
+#include "ui/EnterEdit.h"
 #include "ui/ResultList.h"
 
 #include <QLabel>
@@ -17,13 +17,13 @@ protected:
         writeLetter("И", {"игла"});
         build();
         ASSERT_TRUE(waitUntilShown());
-        m_edit = window().form().findChild<AbbreviationEdit*>(QStringLiteral("abbreviationEdit"));
+        m_edit = window().form().findChild<EnterEdit*>(QStringLiteral("abbreviationEdit"));
         ASSERT_NE(m_edit, nullptr);
     }
 
     std::string list() const { return window().resultList().listText(); }
 
-    AbbreviationEdit* m_edit = nullptr;
+    EnterEdit* m_edit = nullptr;
 };
 
 TEST_F(AbbreviationPanelTest, EnterPutsCapitalsBackAndAppendsThePhrase) {

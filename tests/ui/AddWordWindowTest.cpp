@@ -2,7 +2,7 @@
 
 #include "WindowWaits.h"
 #include "text/Cp1251.h"
-#include "ui/WordEdit.h"
+#include "ui/EnterEdit.h"
 
 #include <QApplication>
 #include <QTest>

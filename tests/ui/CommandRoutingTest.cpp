@@ -3,12 +3,12 @@
 #include "ui/AddWordWindow.h"
 #include "ui/CommandBar.h"
 #include "ui/DropDownToolButton.h"
+#include "ui/EnterEdit.h"
 #include "ui/HelpMenu.h"
 #include "ui/InfoElement.h"
 #include "ui/ResultList.h"
 #include "ui/SettingsWindow.h"
 #include "ui/SupportWindow.h"
-#include "ui/WordEdit.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -158,7 +158,7 @@ TEST_F(CommandRoutingTest, ConventionalKeysReachTheirCommands) {
 
 TEST_F(CommandRoutingTest, TheAddWordWindowFilesWordsIntoTheDictionary) {
     window().commandRouter().doRoute(Value(std::int32_t{4}));
-    WordEdit* edit = window().addWordWindow().wordEdit();
+    EnterEdit* edit = window().addWordWindow().wordEdit();
     typeText(edit, QStringLiteral("кот"));
     EXPECT_TRUE(pressKey(edit, Qt::Key_Return));
     EXPECT_EQ(readBytes(dictionary() / fs::path(u8"к.txt")), cp("кот\r\n"));

@@ -1,8 +1,8 @@
 #include "UiTestSupport.h"
 #include "engine/Harvest.h"
 #include "settings/ProfileFile.h"
-#include "ui/AbbreviationEdit.h"
 #include "ui/AbbreviationPanel.h"
+#include "ui/EnterEdit.h"
 #include "ui/FileDialogElement.h"
 #include "ui/HarvestProgressBar.h"
 #include "ui/InformationSwitch.h"
@@ -284,7 +284,7 @@ TEST_F(MainWindowShownTest, ProgressBarKeepsItsFillInsideTheRange) {
 
 TEST_F(MainWindowShownTest, NewestLineIsTheFirstVisibleLine) {
     ResultList& list = window().resultList();
-    AbbreviationEdit* edit = window().abbreviationPanel().edit();
+    EnterEdit* edit = window().abbreviationPanel().edit();
     typeText(edit, QStringLiteral("н"));
     pressKey(edit, Qt::Key_Return);
     EXPECT_EQ(firstVisibleLine(list), 0);

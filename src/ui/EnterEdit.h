@@ -8,11 +8,12 @@ namespace verbilon {
 
 // A single-line edit box with an Enter output: Enter fires onEnter with the text (Windows-1251)
 // and then empties the box, unless the text was replaced meanwhile. The Enter key goes no further.
-class AbbreviationEdit : public QLineEdit {
+// A dropped file has no effect.
+class EnterEdit : public QLineEdit {
     Q_OBJECT
 
 public:
-    AbbreviationEdit(const EventDelivery& delivery, QWidget* parent = nullptr);
+    EnterEdit(const EventDelivery& delivery, QWidget* parent = nullptr);
 
     Output onEnter;
 

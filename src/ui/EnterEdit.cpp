@@ -1,4 +1,4 @@
-#include "ui/AbbreviationEdit.h"
+#include "ui/EnterEdit.h"
 
 #include "ui/QtText.h"
 
@@ -8,19 +8,19 @@
 
 namespace verbilon {
 
-AbbreviationEdit::AbbreviationEdit(const EventDelivery& delivery, QWidget* parent)
+EnterEdit::EnterEdit(const EventDelivery& delivery, QWidget* parent)
     : QLineEdit(parent), onEnter(delivery) {
-    setObjectName(QStringLiteral("abbreviationEdit"));
+    connect(this, &QLineEdit::textChanged, this, [this] { m_clearPending = false; });
 }
 
-void AbbreviationEdit::doReplaceText(const Value& text) {
+void EnterEdit::doReplaceText(const Value& text) {
     const int caret = hasSelectedText() ? selectionStart() : cursorPosition();
     setText(toQString(text.toText()));
     setCursorPosition(std::min<int>(caret, static_cast<int>(this->text().size())));
     m_clearPending = false;
 }
 
-void AbbreviationEdit::keyPressEvent(QKeyEvent* event) {
+void EnterEdit::keyPressEvent(QKeyEvent* event) {
     if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
         QLineEdit::keyPressEvent(event);
         return;
@@ -34,8 +34,7 @@ void AbbreviationEdit::keyPressEvent(QKeyEvent* event) {
     m_clearPending = false;
 }
 
-void AbbreviationEdit::dragEnterEvent(QDragEnterEvent* event) {
-    // A dropped file has no effect.
+void EnterEdit::dragEnterEvent(QDragEnterEvent* event) {
     if (event->mimeData()->hasUrls()) {
         event->ignore();
         return;
