@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FileBytes.h"
 #include "engine/EventPump.h"
 #include "engine/MessageHost.h"
 #include "text/Cp1251.h"
@@ -19,6 +20,9 @@ namespace verbilon::testing {
 
 namespace fs = std::filesystem;
 
+using test::readBytes;
+using test::writeBytes;
+
 // Windows-1251 bytes of a text written here in UTF-8.
 inline std::string cp(std::string_view utf8) {
     return text::fromUtf8(utf8);
@@ -31,17 +35,6 @@ inline fs::path utf8Path(std::string_view utf8) {
 inline std::string utf8Of(const fs::path& path) {
     const std::u8string name = path.u8string();
     return std::string(name.begin(), name.end());
-}
-
-inline void writeBytes(const fs::path& path, std::string_view bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    ASSERT_TRUE(out.good()) << path;
-}
-
-inline std::string readBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // Names (UTF-8) of everything in a folder.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FileBytes.h"
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -30,11 +32,5 @@ private:
     std::filesystem::path m_path;
 };
 
-inline void writeBytes(const std::filesystem::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-inline std::string readBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using verbilon::test::readBytes;
+using verbilon::test::writeBytes;

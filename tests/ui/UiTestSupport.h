@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FileBytes.h"
 #include "RecordingDesktop.h"
 #include "engine/RandomSource.h"
 #include "text/Cp1251.h"
@@ -30,17 +31,6 @@ inline std::string cp(std::string_view utf8) {
 
 inline fs::path pathOf(const QString& name) {
     return fs::path(name.toStdU16String());
-}
-
-inline void writeBytes(const fs::path& path, std::string_view bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    ASSERT_TRUE(out.good()) << path;
-}
-
-inline std::string readBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // Types the text one character at a time, as a keyboard would.
