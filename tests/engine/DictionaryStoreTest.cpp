@@ -132,14 +132,24 @@ TEST_F(StoreTest, LettersNoFileNameCanHoldStayInsideTheFolderAndFail) {
 }
 
 TEST_F(StoreTest, AReadOnlyFileIsReportedAndLeftAsItWas) {
-    if (geteuid() == 0) {
-        GTEST_SKIP() << "the superuser writes into read-only files";
-    }
     writeBytes(file("к.txt"), cp("кот\r\n"));
-    fs::permissions(file("к.txt"), fs::perms::owner_read);
-    const StoreResult result = store.appendLetterLine(k, cp("кит"));
-    EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.reason, cp("нет права записи в файл «к.txt»"));
+    fs::permissions(file("к.txt"), fs::perms::owner_read | fs::perms::others_read);
+    for (const fs::path& entered : {dir.path(), folder}) {
+        fs::permissions(entered, fs::perms::others_read | fs::perms::others_exec,
+                        fs::perm_options::add);
+    }
+    // The append runs in a child process that is not the superuser, who could write anyway.
+    EXPECT_EXIT(
+        {
+            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+                std::_Exit(3);
+            }
+            const StoreResult result = store.appendLetterLine(k, cp("кит"));
+            std::_Exit(result.ok                                                ? 1
+                       : result.reason != cp("нет права записи в файл «к.txt»") ? 2
+                                                                                : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
     EXPECT_EQ(readBytes(file("к.txt")), cp("кот\r\n"));
 }
 
