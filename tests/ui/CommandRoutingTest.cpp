@@ -4,6 +4,7 @@
 #include "ui/CommandBar.h"
 #include "ui/DropDownToolButton.h"
 #include "ui/EnterEdit.h"
+#include "ui/HarvestProgressBar.h"
 #include "ui/HelpMenu.h"
 #include "ui/InfoElement.h"
 #include "ui/ResultList.h"
@@ -184,6 +185,24 @@ TEST_F(CommandRoutingTest, SettingsSteerAHarvestAndSurviveARestart) {
     build();
     EXPECT_EQ(window().settingsWindow().wordCharsEdit()->text(), QStringLiteral("КОТкот"));
     EXPECT_TRUE(window().settingsWindow().lowerCaseBox()->isChecked());
+}
+
+TEST_F(CommandRoutingTest, AHarvestStartedDuringAHarvestRunsInsideIt) {
+    writeBytes(file("outer.txt"), cp("Кот\r\nКлён\r\n"));
+    writeBytes(file("inner.txt"), cp("кит\r\n"));
+    const auto answer = [this](std::string_view name) {
+        return FileDialogAnswer{QString::fromStdU16String(file(name).u16string()), {}};
+    };
+    m_desktop.dialogAnswers = {answer("outer.txt"), answer("inner.txt")};
+    // The user starts the second harvest while the first lets the window work after its first line.
+    QTimer::singleShot(0, &window().form(),
+                       [this] { window().commandRouter().doRoute(Value(std::int32_t{5})); });
+    window().commandRouter().doRoute(Value(std::int32_t{5}));
+
+    EXPECT_EQ(readBytes(dictionary() / fs::path(u8"К.txt")), cp("Кот\r\nкит\r\nКлён\r\n"));
+    // Both harvests reported to the one bar: it is hidden and keeps the inner file's range.
+    EXPECT_FALSE(window().progressBar().isVisible());
+    EXPECT_EQ(window().progressBar().rangeMaximum(), 1);
 }
 
 } // namespace
