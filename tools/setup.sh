@@ -33,5 +33,6 @@ fi
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="${VERBILON_BUILD_DIR:-$root/build}"
 # shellcheck disable=SC2086 # the extra arguments are meant to split
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo ${VERBILON_CMAKE_ARGS:-} >/dev/null
+# Warnings are errors only where asked for (CI), also in a build folder that CI used before.
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVERBILON_WERROR=OFF ${VERBILON_CMAKE_ARGS:-} >/dev/null
 cmake --build "$build" --parallel "$(nproc)"
