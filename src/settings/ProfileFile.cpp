@@ -40,12 +40,13 @@ std::optional<std::string>
 refusal(std::string_view section,
         const std::vector<std::pair<std::string, std::string>>& keyValues) {
     if (section.empty() || hasLineBreak(section) || section.find(']') != std::string_view::npos) {
-        return text::fromUtf8("Недопустимое имя раздела «") + std::string(section) + "»";
+        return text::fromUtf8("Недопустимое имя раздела «") + std::string(section) +
+               text::fromUtf8("»");
     }
     for (const auto& [key, value] : keyValues) {
         if (key.empty() || hasLineBreak(key) || key.find('=') != std::string::npos ||
             key.front() == '[') {
-            return text::fromUtf8("Недопустимое имя ключа «") + key + "»";
+            return text::fromUtf8("Недопустимое имя ключа «") + key + text::fromUtf8("»");
         }
         if (hasLineBreak(value)) {
             return text::fromUtf8("Значение ключа «") + key +

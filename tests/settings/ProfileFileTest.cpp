@@ -328,9 +328,9 @@ TEST_F(ProfileWriteFailure, LineBreaksInNamesOrValuesAreRefused) {
     EXPECT_TRUE(file.write("S", {{"k", "2\r\n[T]\r\nx=evil"}}).has_value());
     EXPECT_TRUE(file.write("S", {{"k\nx", "2"}}).has_value());
     EXPECT_TRUE(file.write("S\r\n[T", {{"k", "2"}}).has_value());
-    EXPECT_TRUE(file.write("S", {{"a=b", "2"}}).has_value());
+    EXPECT_EQ(file.write("S", {{"a=b", "2"}}), fromUtf8("Недопустимое имя ключа «a=b»"));
     EXPECT_TRUE(file.write("S", {{"[T]", "2"}}).has_value());
-    EXPECT_TRUE(file.write("S]", {{"k", "2"}}).has_value());
+    EXPECT_EQ(file.write("S]", {{"k", "2"}}), fromUtf8("Недопустимое имя раздела «S]»"));
     EXPECT_TRUE(file.write("", {{"k", "2"}}).has_value());
     EXPECT_TRUE(file.write("S", {{"", "2"}}).has_value());
     // Nothing is written when one key of several is refused.
