@@ -5,6 +5,9 @@
 namespace verbilon {
 namespace {
 
+// Every line the program adds or rewrites ends the Windows way, whatever the file used before.
+constexpr char kLineEnd[] = "\r\n";
+
 bool isBlank(char c) {
     return c == ' ' || c == '\t';
 }
@@ -79,12 +82,6 @@ ProfileText::ProfileText(std::string_view bytes) {
                            std::string(bytes.substr(end, newline + 1 - end))});
         pos = newline + 1;
     }
-    for (const Line& line : m_lines) {
-        if (line.ending.find('\n') != std::string::npos) {
-            m_newLineEnd = line.ending;
-            break;
-        }
-    }
 }
 
 std::optional<std::size_t> ProfileText::findSection(std::string_view name) const {
@@ -139,7 +136,7 @@ std::optional<std::string> ProfileText::value(std::string_view section,
 
 void ProfileText::endLastLine() {
     if (!m_lines.empty() && m_lines.back().ending.find('\n') == std::string::npos) {
-        m_lines.back().ending = m_newLineEnd;
+        m_lines.back().ending = kLineEnd;
     }
 }
 
@@ -152,20 +149,23 @@ void ProfileText::set(std::string_view section, std::string_view key, std::strin
     if (!header) {
         endLastLine();
         if (!m_lines.empty() && !isBlankLine(m_lines.back().content)) {
-            m_lines.push_back({std::string(), m_newLineEnd});
+            m_lines.push_back({std::string(), kLineEnd});
         }
-        m_lines.push_back({"[" + std::string(section) + "]", m_newLineEnd});
-        m_lines.push_back({std::move(keyLine), m_newLineEnd});
+        m_lines.push_back({"[" + std::string(section) + "]", kLineEnd});
+        m_lines.push_back({std::move(keyLine), kLineEnd});
         return;
     }
 
-    if (const auto line = findKey(*header, key)) {
-        std::string& content = m_lines[*line].content;
-        std::size_t valueStart = content.find('=') + 1;
-        while (valueStart < content.size() && isBlank(content[valueStart])) {
+    if (const auto found = findKey(*header, key)) {
+        Line& line = m_lines[*found];
+        std::size_t valueStart = line.content.find('=') + 1;
+        while (valueStart < line.content.size() && isBlank(line.content[valueStart])) {
             ++valueStart;
         }
-        content.replace(valueStart, std::string::npos, value);
+        std::string content = line.content.substr(0, valueStart) + std::string(value);
+        if (content != line.content) {
+            line = {std::move(content), kLineEnd};
+        }
         return;
     }
 
@@ -181,7 +181,7 @@ void ProfileText::set(std::string_view section, std::string_view key, std::strin
         endLastLine();
     }
     m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(insertAt),
-                   Line{std::move(keyLine), m_newLineEnd});
+                   Line{std::move(keyLine), kLineEnd});
 }
 
 std::string ProfileText::bytes() const {

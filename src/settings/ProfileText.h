@@ -30,7 +30,8 @@ public:
 
     // Replaces the value of an existing key in its line (the key's spelling and the blanks around
     // its "=" stay), else adds "key=value" after the last non-blank line of the section, else adds
-    // the section at the end of the file, after a blank line.
+    // the section at the end of the file, after a blank line. Lines added or changed end with
+    // CR LF; a line whose value is already the one given is left as it is.
     void set(std::string_view section, std::string_view key, std::string_view value);
 
     std::string bytes() const;
@@ -47,8 +48,6 @@ private:
     void endLastLine();
 
     std::vector<Line> m_lines;
-    // New lines take the line end the file already uses; CR LF in a new file.
-    std::string m_newLineEnd = "\r\n";
 };
 
 } // namespace verbilon
