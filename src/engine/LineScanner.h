@@ -68,12 +68,10 @@ public:
                     pos += size;
                     continue;
                 }
-                const char* cr = text.data() + pos - 1;
+                start = pos;
                 for (; left > 0; --left) {
-                    cr = static_cast<const char*>(
-                        std::memchr(cr + 1, '\r', text.data() + text.size() - (cr + 1)));
+                    start = text.find('\r', start) + 1;
                 }
-                start = static_cast<std::size_t>(cr - text.data()) + 1;
                 break;
             }
             if (start < text.size() && text[start] == '\n') {
