@@ -84,7 +84,7 @@ void RestorePersisted(PersistTarget& target, const PersistBinding& binding,
     if (!applies(binding)) {
         return;
     }
-    const ProfileFile file = fileOf(binding, directory);
+    const ProfileText profile = fileOf(binding, directory).read();
     for (const Entry& entry : entries(binding.bindingList)) {
         const Value current = target.persistedProperty(entry.property);
         if (current.isNull()) {
@@ -93,16 +93,16 @@ void RestorePersisted(PersistTarget& target, const PersistBinding& binding,
         switch (entry.kind) {
         case Kind::Integer:
             target.setPersistedProperty(
-                entry.property, file.readInteger(binding.section, entry.key, current.toInteger()));
+                entry.property, profile.integer(binding.section, entry.key, current.toInteger()));
             break;
         case Kind::Boolean: {
             const std::int32_t read =
-                file.readInteger(binding.section, entry.key, current.toInteger() != 0 ? 1 : 0);
+                profile.integer(binding.section, entry.key, current.toInteger() != 0 ? 1 : 0);
             target.setPersistedProperty(entry.property, read != 0 ? 1 : 0);
             break;
         }
         case Kind::Text: {
-            const auto read = file.readString(binding.section, entry.key);
+            const auto read = profile.value(binding.section, entry.key);
             target.setPersistedProperty(entry.property, read ? Value(*read) : current);
             break;
         }

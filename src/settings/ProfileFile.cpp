@@ -1,7 +1,5 @@
 #include "settings/ProfileFile.h"
 
-#include "elements/Value.h"
-#include "settings/ProfileText.h"
 #include "settings/ReplaceFile.h"
 #include "text/Cp1251.h"
 
@@ -60,22 +58,18 @@ refusal(std::string_view section,
 
 ProfileFile::ProfileFile(std::filesystem::path path) : m_path(std::move(path)) {}
 
+ProfileText ProfileFile::read() const {
+    return ProfileText(readAll(m_path).value_or(std::string()));
+}
+
 std::optional<std::string> ProfileFile::readString(std::string_view section,
                                                    std::string_view key) const {
-    const auto bytes = readAll(m_path);
-    if (!bytes) {
-        return std::nullopt;
-    }
-    return ProfileText(*bytes).value(section, key);
+    return read().value(section, key);
 }
 
 std::int32_t ProfileFile::readInteger(std::string_view section, std::string_view key,
                                       std::int32_t defaultValue) const {
-    const auto value = readString(section, key);
-    if (!value || value->empty()) {
-        return defaultValue;
-    }
-    return Value::parseInteger(*value);
+    return read().integer(section, key, defaultValue);
 }
 
 std::optional<std::string>

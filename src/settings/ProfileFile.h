@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/ProfileText.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -17,6 +19,10 @@ public:
     explicit ProfileFile(std::filesystem::path path);
 
     const std::filesystem::path& path() const { return m_path; }
+
+    // The file parsed once, for several lookups; a file that is missing or cannot be read has no
+    // keys.
+    ProfileText read() const;
 
     // The value of a key, or nothing when the file, the section or the key is missing.
     std::optional<std::string> readString(std::string_view section, std::string_view key) const;

@@ -1,5 +1,6 @@
 #include "settings/ProfileText.h"
 
+#include "elements/Value.h"
 #include "text/Cp1251.h"
 
 namespace verbilon {
@@ -132,6 +133,15 @@ std::optional<std::string> ProfileText::value(std::string_view section,
         value = value.substr(1, value.size() - 2);
     }
     return std::string(value.substr(0, kMaxValueLength));
+}
+
+std::int32_t ProfileText::integer(std::string_view section, std::string_view key,
+                                  std::int32_t defaultValue) const {
+    const auto found = value(section, key);
+    if (!found || found->empty()) {
+        return defaultValue;
+    }
+    return Value::parseInteger(*found);
 }
 
 void ProfileText::endLastLine() {

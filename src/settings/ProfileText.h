@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +28,9 @@ public:
     // The value after the first "=", trimmed, without one pair of enclosing quotes, cut to
     // kMaxValueLength; nothing when the section or the key is missing.
     std::optional<std::string> value(std::string_view section, std::string_view key) const;
+    // An optional sign and leading digits; a missing or empty value gives the default.
+    std::int32_t integer(std::string_view section, std::string_view key,
+                         std::int32_t defaultValue) const;
 
     // Replaces the value of an existing key in its line (the key's spelling and the blanks around
     // its "=" stay), else adds "key=value" after the last non-blank line of the section, else adds

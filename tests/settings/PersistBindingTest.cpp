@@ -146,6 +146,36 @@ TEST_F(PersistBindingTest, OnlyKnownPropertiesThatTheTargetHasAreRestored) {
     EXPECT_EQ(target.persistedProperty("left"), Value(2));
 }
 
+// Rewrites the settings file whenever one of its properties is set.
+class FileChangingTarget : public PlainTarget {
+public:
+    FileChangingTarget(PlainTarget properties, std::filesystem::path file, std::string bytes)
+        : PlainTarget(std::move(properties)), m_file(std::move(file)), m_bytes(std::move(bytes)) {}
+
+    void setPersistedProperty(std::string_view name, const Value& value) override {
+        PlainTarget::setPersistedProperty(name, value);
+        writeBytes(m_file, m_bytes);
+    }
+
+private:
+    std::filesystem::path m_file;
+    std::string m_bytes;
+};
+
+TEST_F(PersistBindingTest, ARestoreTakesEveryValueFromOneReadingOfTheFile) {
+    writeIni("[Форма]\r\nLeft=1\r\nTop=2\r\nWidth=3\r\nHeight=4\r\nWS=1\r\n");
+    FileChangingTarget target(
+        formTarget(), iniPath(),
+        fromUtf8("[Форма]\r\nLeft=9\r\nTop=9\r\nWidth=9\r\nHeight=9\r\nWS=2\r\n"));
+    RestorePersisted(target, kFormBinding, m_folder.path());
+    EXPECT_EQ(target.setNames().size(), 5u);
+    EXPECT_EQ(target.persistedProperty("left"), Value(1));
+    EXPECT_EQ(target.persistedProperty("top"), Value(2));
+    EXPECT_EQ(target.persistedProperty("width"), Value(3));
+    EXPECT_EQ(target.persistedProperty("height"), Value(4));
+    EXPECT_EQ(target.persistedProperty("windowsstate"), Value(1));
+}
+
 TEST_F(PersistBindingTest, AMissingFileKeepsEveryValue) {
     PlainTarget target = formTarget();
     RestorePersisted(target, kFormBinding, m_folder.path());
