@@ -346,12 +346,15 @@ TEST_F(ProfileWriteFailure, LineBreaksInNamesOrValuesAreRefused) {
 
 #ifndef _WIN32
 TEST_F(ProfileWriteFailure, AReadOnlyFolderLeavesTheOldFileWhole) {
-    std::filesystem::permissions(m_folder.path(),
-                                 std::filesystem::perms::owner_write |
-                                     std::filesystem::perms::group_write |
-                                     std::filesystem::perms::others_write,
-                                 std::filesystem::perm_options::remove);
-    // The write runs in a child process that is not the superuser, who could write anyway.
+    namespace fs = std::filesystem;
+    fs::permissions(m_folder.path(),
+                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    // The write runs in a child process that is not the superuser, who could write anyway; it must
+    // still read the folder and the file, whatever the umask made them.
+    fs::permissions(m_folder.path(), fs::perms::others_read | fs::perms::others_exec,
+                    fs::perm_options::add);
+    fs::permissions(iniPath(), fs::perms::others_read, fs::perm_options::add);
     EXPECT_EXIT(
         {
             if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
