@@ -130,16 +130,14 @@ HarvestReport Harvest::harvestFile(const std::string& fileName) {
     report.fileRead = bytes.has_value();
     const std::string content = bytes ? text::fromInputFile(std::move(*bytes)) : std::string();
 
-    std::string_view line;
-    for (LineScanner counter(content); counter.next(line);) {
-        ++report.lines;
-    }
+    report.lines = static_cast<std::int64_t>(LineScanner::countLines(content));
     onProgressVisible.fire(1);
     onProgressMax.fire(clampedCount(report.lines));
 
     LineWords words;
     std::string lowered;
     std::int64_t done = 0;
+    std::string_view line;
     for (LineScanner scanner(content); scanner.next(line);) {
         line = LineScanner::entry(line);
         words.clear();
@@ -159,8 +157,7 @@ HarvestReport Harvest::harvestFile(const std::string& fileName) {
             std::string_view word = line.substr(start, i - start);
             if (lowerCaseWanted()) {
                 lowered.assign(word);
-                std::transform(lowered.begin(), lowered.end(), lowered.begin(),
-                               [](char c) { return text::toLower(c); });
+                text::toLowerInPlace(lowered);
                 word = lowered;
             }
             words.add(word);

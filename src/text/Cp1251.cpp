@@ -201,10 +201,14 @@ std::string toUpper(std::string_view cp1251) {
 
 std::string toLower(std::string_view cp1251) {
     std::string out(cp1251);
-    for (char& c : out) {
+    toLowerInPlace(out);
+    return out;
+}
+
+void toLowerInPlace(std::string& cp1251) {
+    for (char& c : cp1251) {
         c = toLower(c);
     }
-    return out;
 }
 
 } // namespace verbilon::text

@@ -31,5 +31,7 @@ char toUpper(char c);
 char toLower(char c);
 std::string toUpper(std::string_view cp1251);
 std::string toLower(std::string_view cp1251);
+// The same conversion on a text in place, for callers that reuse one buffer.
+void toLowerInPlace(std::string& cp1251);
 
 } // namespace verbilon::text
