@@ -53,7 +53,8 @@ std::string failureReason(std::error_code error, const std::filesystem::path& pa
         error == std::errc::read_only_file_system) {
         return text::fromUtf8("нет права записи в файл ") + file;
     }
-    if (error == std::errc::no_space_on_device
+    // A file grown past the size the system allows (EFBIG) has, for the user, no room either.
+    if (error == std::errc::no_space_on_device || error == std::errc::file_too_large
 #ifdef EDQUOT
         || error == std::error_code(EDQUOT, std::generic_category())
 #endif
@@ -65,9 +66,6 @@ std::string failureReason(std::error_code error, const std::filesystem::path& pa
     }
     if (error == std::errc::is_a_directory) {
         return file + text::fromUtf8(" — папка, а не файл");
-    }
-    if (error == std::errc::file_too_large) {
-        return text::fromUtf8("файл ") + file + text::fromUtf8(" слишком велик");
     }
     return text::fromUtf8("не удалось записать в файл ") + file;
 }

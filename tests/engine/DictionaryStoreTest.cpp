@@ -3,7 +3,9 @@
 #include "EngineTestSupport.h"
 #include "engine/TextLines.h"
 
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <thread>
 #include <unistd.h>
 
@@ -153,14 +155,30 @@ TEST_F(StoreTest, AReadOnlyFileIsReportedAndLeftAsItWas) {
     EXPECT_EQ(readBytes(file("к.txt")), cp("кот\r\n"));
 }
 
-TEST_F(StoreTest, AFullDiskIsReported) {
-    if (!fs::exists("/dev/full")) {
-        GTEST_SKIP() << "no /dev/full here";
-    }
-    fs::create_symlink("/dev/full", file("к.txt"));
-    const StoreResult result = store.appendLetterLine(k, cp("кит"));
-    EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.reason, cp("на диске нет места для файла «к.txt»"));
+// A file-size limit stands in for a full disk: a write at the limit fails (EFBIG), a write that
+// crosses it is cut short. Either way the word is reported and no part of its line stays.
+TEST_F(StoreTest, AFullDiskIsReportedAndLeavesNoTornLine) {
+    writeBytes(file("к.txt"), cp("кот\r\n"));
+    const auto size = static_cast<rlim_t>(fs::file_size(file("к.txt")));
+    EXPECT_EXIT(
+        {
+            std::signal(SIGXFSZ, SIG_IGN);
+            int code = 0;
+            for (const rlim_t room : {rlim_t{0}, rlim_t{2}}) {
+                rlimit limit{};
+                ::getrlimit(RLIMIT_FSIZE, &limit);
+                limit.rlim_cur = size + room;
+                ::setrlimit(RLIMIT_FSIZE, &limit);
+                const StoreResult result = store.appendLetterLine(k, cp("кит"));
+                code = code * 4 + (result.ok                                                     ? 1
+                                   : result.reason != cp("на диске нет места для файла «к.txt»") ? 2
+                                   : fs::file_size(file("к.txt")) != size                        ? 3
+                                                                          : 0);
+            }
+            std::_Exit(code);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(readBytes(file("к.txt")), cp("кот\r\n"));
 }
 
 TEST_F(StoreTest, LinesAppendedAtOnceFromTwoWritersStayWhole) {
