@@ -37,7 +37,7 @@ std::error_code AppendFile::createNew(const std::filesystem::path& path) {
 
 // Other programs may read the file while it is open, but not write to it.
 std::error_code AppendFile::open(const std::filesystem::path& path, bool create) {
-    const int flags = _O_RDWR | _O_APPEND | _O_BINARY | (create ? _O_CREAT : 0);
+    const int flags = _O_RDWR | _O_APPEND | _O_BINARY | (create ? _O_CREAT | _O_EXCL : 0);
     if (_wsopen_s(&m_fd, path.c_str(), flags, _SH_DENYWR, _S_IREAD | _S_IWRITE) != 0) {
         m_fd = -1;
         return lastError();
@@ -115,7 +115,7 @@ std::error_code AppendFile::createNew(const std::filesystem::path& path) {
 }
 
 std::error_code AppendFile::open(const std::filesystem::path& path, bool create) {
-    const int flags = O_RDWR | O_APPEND | O_CLOEXEC | (create ? O_CREAT : 0);
+    const int flags = O_RDWR | O_APPEND | O_CLOEXEC | (create ? O_CREAT | O_EXCL : 0);
     do {
         m_fd = ::open(path.c_str(), flags, 0666);
     } while (m_fd < 0 && errno == EINTR);

@@ -19,7 +19,8 @@ public:
     // Creates a new empty file and closes it; an existing file is left as it is.
     static std::error_code createNew(const std::filesystem::path& path);
 
-    // Opens an existing file, or creates a missing one when create is set, and looks at it.
+    // Opens an existing file, or with create set makes a new one (failing when anything, even a
+    // link to nothing, holds the name), and looks at it.
     std::error_code open(const std::filesystem::path& path, bool create);
     bool isRegularFile() const { return m_regular; }
     std::int64_t sizeWhenOpened() const { return m_size; }

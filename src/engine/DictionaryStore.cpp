@@ -6,8 +6,10 @@
 #include "text/Cp1251.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
+#include <span>
 
 namespace verbilon {
 
@@ -29,9 +31,41 @@ std::filesystem::path fileNameOf(std::string_view letter) {
     return pathFromUtf8(text::toUtf8(letter) + ".txt");
 }
 
-bool isFile(const std::filesystem::path& path) {
-    std::error_code error;
-    return std::filesystem::is_regular_file(path, error);
+// The names a letter's file may have, in the order they are looked up: its capital form's, then
+// its small form's. A letter with one form, and the empty letter of the file ".txt", have one
+// name; a letter no file name can hold has none. A new file takes the letter as given.
+struct LetterFileNames {
+    std::array<std::filesystem::path, 2> paths;
+    std::size_t count = 0;
+    std::size_t given = 0;
+
+    std::span<const std::filesystem::path> all() const { return {paths.data(), count}; }
+};
+
+LetterFileNames letterFileNames(const std::filesystem::path& folder, std::string_view letter) {
+    LetterFileNames names;
+    if (letter.empty()) {
+        names.paths[names.count++] = folder / fileNameOf(letter);
+        return names;
+    }
+    const char given = letter.front();
+    if (!canNameFile(static_cast<unsigned char>(given))) {
+        return names;
+    }
+    const char upper = text::toUpper(given);
+    const char lower = text::toLower(given);
+    names.paths[names.count++] = folder / fileNameOf(std::string_view(&upper, 1));
+    if (lower != upper) {
+        names.given = given == upper ? 0 : 1;
+        names.paths[names.count++] = folder / fileNameOf(std::string_view(&lower, 1));
+    }
+    return names;
+}
+
+// Something, file or not, holds the name (a link to nothing counts).
+bool isTaken(const std::filesystem::path& path) {
+    std::error_code ignored;
+    return std::filesystem::exists(std::filesystem::symlink_status(path, ignored));
 }
 
 std::string inGuillemets(std::string_view cp1251) {
@@ -45,10 +79,15 @@ std::string refusedNameReason(char letter) {
     return text::fromUtf8("символ ") + shown + text::fromUtf8(" не может стоять в имени файла");
 }
 
-std::string failureReason(std::error_code error, const std::filesystem::path& path) {
+// The last part of a path, in guillemets.
+std::string quotedName(const std::filesystem::path& path) {
     const std::u8string name = path.filename().u8string();
-    const std::string file = inGuillemets(
+    return inGuillemets(
         text::fromUtf8(std::string_view(reinterpret_cast<const char*>(name.data()), name.size())));
+}
+
+std::string failureReason(std::error_code error, const std::filesystem::path& path) {
+    const std::string file = quotedName(path);
     if (error == std::errc::permission_denied || error == std::errc::operation_not_permitted ||
         error == std::errc::read_only_file_system) {
         return text::fromUtf8("нет права записи в файл ") + file;
@@ -70,34 +109,33 @@ std::string failureReason(std::error_code error, const std::filesystem::path& pa
     return text::fromUtf8("не удалось записать в файл ") + file;
 }
 
+std::string notAFileReason(const std::filesystem::path& path) {
+    std::error_code ignored;
+    return quotedName(path) + text::fromUtf8(std::filesystem::is_directory(path, ignored)
+                                                 ? " — папка, а не файл"
+                                                 : " — не обычный файл");
+}
+
 } // namespace
 
 DictionaryStore::DictionaryStore(std::filesystem::path folder) : m_folder(std::move(folder)) {}
 
 DictionaryStore::LetterFile DictionaryStore::findLetterFile(std::string_view letter) const {
-    if (letter.empty()) {
-        std::filesystem::path path = m_folder / ".txt";
-        const bool exists = isFile(path);
-        return {std::move(path), exists};
-    }
-    const char given = letter.front();
-    if (!canNameFile(static_cast<unsigned char>(given))) {
+    const LetterFileNames names = letterFileNames(m_folder, letter);
+    if (names.count == 0) {
         return {};
     }
-    const char upper = text::toUpper(given);
-    const char lower = text::toLower(given);
-    std::filesystem::path capital = m_folder / fileNameOf(std::string_view(&upper, 1));
-    if (isFile(capital)) {
-        return {std::move(capital), true};
+    const std::filesystem::path* taken = nullptr;
+    for (const std::filesystem::path& path : names.all()) {
+        std::error_code ignored;
+        if (std::filesystem::is_regular_file(path, ignored)) {
+            return {path, true};
+        }
+        if (taken == nullptr && isTaken(path)) {
+            taken = &path;
+        }
     }
-    if (lower == upper) {
-        return {std::move(capital), false};
-    }
-    std::filesystem::path small = m_folder / fileNameOf(std::string_view(&lower, 1));
-    if (isFile(small)) {
-        return {std::move(small), true};
-    }
-    return {given == upper ? std::move(capital) : std::move(small), false};
+    return {taken != nullptr ? *taken : names.paths[names.given], false};
 }
 
 std::filesystem::path DictionaryStore::letterFilePath(char letter) const {
@@ -128,38 +166,56 @@ StoreResult DictionaryStore::addLines(std::string_view letter, const LetterLines
     return appendTo(letter, lines, true);
 }
 
-// The look-up of findLetterFile, done by opening: a capital or small form's file that opens is
-// the one; a folder or anything else that is not a file is passed over; a file that is there but
-// cannot be opened for writing ends the search with its error.
-std::error_code DictionaryStore::openLetterFile(std::string_view letter, bool create,
-                                                AppendFile& out,
-                                                std::filesystem::path& path) const {
-    const char upper = letter.empty() ? '\0' : text::toUpper(letter.front());
-    const char lower = letter.empty() ? '\0' : text::toLower(letter.front());
-    if (upper != lower) {
-        for (const char form : {upper, lower}) {
-            path = m_folder / fileNameOf(std::string_view(&form, 1));
-            const std::error_code error = out.open(path, false);
-            if (!error && out.isRegularFile()) {
-                return {};
-            }
-            if (!error) {
-                out.close();
-            } else if (error != std::errc::no_such_file_or_directory &&
-                       error != std::errc::is_a_directory) {
-                return error;
-            }
+// The look-up of findLetterFile, done by opening, so that the file written is the file found: the
+// first name that opens as a regular file is the one; a name held by anything else is passed
+// over, and when no name is a file, reported; a file that is there but cannot be opened for
+// writing ends the search with its error. A new file is made only where no name is taken.
+StoreResult DictionaryStore::openLetterFile(std::string_view letter, bool create, AppendFile& out,
+                                            std::filesystem::path& path) const {
+    const LetterFileNames names = letterFileNames(m_folder, letter);
+    const std::filesystem::path* taken = nullptr;
+    for (const std::filesystem::path& name : names.all()) {
+        const std::error_code error = out.open(name, false);
+        if (!error && out.isRegularFile()) {
+            path = name;
+            return {};
+        }
+        out.close();
+        if (error && error != std::errc::no_such_file_or_directory &&
+            error != std::errc::is_a_directory) {
+            return StoreResult::failure(failureReason(error, name));
+        }
+        if (taken == nullptr && isTaken(name)) {
+            taken = &name;
         }
     }
-    // A letter with one form only, or whose forms have no file yet: the letter as given.
-    path = m_folder / fileNameOf(letter);
-    std::error_code error = out.open(path, create);
-    if (create && error == std::errc::no_such_file_or_directory) {
+    if (taken != nullptr) {
+        return StoreResult::failure(notAFileReason(*taken));
+    }
+    path = names.paths[names.given];
+    if (!create) {
+        return StoreResult::failure(
+            failureReason(std::make_error_code(std::errc::no_such_file_or_directory), path));
+    }
+    // Made anew, or opened when it appeared meanwhile; a new file is never made through a link.
+    const auto openNew = [&] {
+        const std::error_code error = out.open(path, true);
+        return error == std::errc::file_exists ? out.open(path, false) : error;
+    };
+    std::error_code error = openNew();
+    if (error == std::errc::no_such_file_or_directory) {
         std::error_code ignored;
         std::filesystem::create_directories(m_folder, ignored);
-        error = out.open(path, create);
+        error = openNew();
     }
-    return error;
+    if (error) {
+        return StoreResult::failure(failureReason(error, path));
+    }
+    if (!out.isRegularFile()) {
+        out.close();
+        return StoreResult::failure(notAFileReason(path));
+    }
+    return {};
 }
 
 StoreResult DictionaryStore::appendTo(std::string_view letter, const LetterLines& lines,
@@ -172,10 +228,10 @@ StoreResult DictionaryStore::appendTo(std::string_view letter, const LetterLines
     }
     AppendFile out;
     std::filesystem::path path;
-    std::error_code error = openLetterFile(letter, create, out, path);
-    if (error) {
-        return StoreResult::failure(failureReason(error, path));
+    if (StoreResult opened = openLetterFile(letter, create, out, path); !opened.ok) {
+        return opened;
     }
+    std::error_code error;
     const std::int64_t size = out.sizeWhenOpened();
 
     // Before each line goes in, an end-of-file mark among the last 128 bytes cuts the file at the

@@ -20,8 +20,10 @@ public:
 
     const std::filesystem::path& folder() const { return m_folder; }
 
-    // The file of a letter: its capital form's file when that exists, else its small form's, else
-    // the letter as given. A letter the file system cannot name gives an empty path.
+    // The file of a letter: its capital form's file when that is a regular file, else its small
+    // form's; else a name of the letter that something other than a file holds (no letter file
+    // can be made then); else the letter as given. A letter the file system cannot name gives an
+    // empty path.
     std::filesystem::path letterFilePath(char letter) const;
     bool letterFileExists(char letter) const;
     // Creates the letter file empty (and the folder when it is missing); failures are silent.
@@ -31,7 +33,7 @@ public:
 
     struct LetterFile {
         std::filesystem::path path; // empty when the letter cannot stand in a file name
-        bool exists = false;        // a file, not a folder
+        bool exists = false;        // a regular file
     };
     // letterFilePath and letterFileExists in one look-up. The letter is one byte, or none for the
     // file named ".txt" alone (the file of an empty word).
@@ -43,8 +45,8 @@ public:
     StoreResult addLines(std::string_view letter, const LetterLines& lines) const;
 
 private:
-    std::error_code openLetterFile(std::string_view letter, bool create, AppendFile& out,
-                                   std::filesystem::path& path) const;
+    StoreResult openLetterFile(std::string_view letter, bool create, AppendFile& out,
+                               std::filesystem::path& path) const;
     StoreResult appendTo(std::string_view letter, const LetterLines& lines, bool create) const;
 
     std::filesystem::path m_folder;

@@ -1,11 +1,13 @@
 #include "engine/DictionaryStore.h"
 
 #include "EngineTestSupport.h"
+#include "engine/LetterLines.h"
 #include "engine/TextLines.h"
 
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -86,16 +88,41 @@ TEST_F(StoreTest, CapitalAndSmallFormsNameOneFile) {
     EXPECT_EQ(store.letterFilePath(k), file("К.txt"));
 }
 
-TEST_F(StoreTest, AFolderNamedLikeALetterFileIsNoLetterFile) {
-    fs::create_directory(file("А.txt"));
-    const char A = cp("А")[0];
-    EXPECT_FALSE(store.letterFileExists(A));
-    store.createLetterFile(A);
-    EXPECT_TRUE(fs::is_directory(file("А.txt")));
-    const StoreResult result = store.appendLetterLine(A, cp("арбуз"));
-    EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.reason, cp("«А.txt» — папка, а не файл"));
+struct TakenCase {
+    const char* name;
+    void (*take)(const fs::path&);
+    const char* reason; // UTF-8
+};
+
+class ANameTakenByWhatIsNoFile : public StoreTest,
+                                 public ::testing::WithParamInterface<TakenCase> {};
+
+// Only a regular file is a letter file. Whatever else holds either spelling of the name, neither
+// spelling of the letter finds a file, writes fail with a reason, and no second file is made.
+TEST_P(ANameTakenByWhatIsNoFile, IsNoLetterFileAndIsReported) {
+    GetParam().take(file("q.txt"));
+    for (const char* letter : {"Q", "q"}) {
+        SCOPED_TRACE(letter);
+        EXPECT_FALSE(store.letterFileExists(letter[0]));
+        store.createLetterFile(letter[0]);
+        const StoreResult result = store.addLines(letter, LetterLines("word"));
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.reason, cp(GetParam().reason));
+    }
+    EXPECT_EQ(namesIn(folder), std::set<std::string>{"q.txt"});
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ANameTakenByWhatIsNoFile,
+    ::testing::Values(
+        TakenCase{"Folder", [](const fs::path& path) { fs::create_directory(path); },
+                  "«q.txt» — папка, а не файл"},
+        TakenCase{"Pipe", [](const fs::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
+                  "«q.txt» — не обычный файл"},
+        TakenCase{"LinkToNothing",
+                  [](const fs::path& path) { fs::create_symlink("missing.txt", path); },
+                  "«q.txt» — не обычный файл"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StoreTest, CreatingALetterFileMakesTheMissingFolderFirst) {
     fs::remove(folder);
