@@ -79,6 +79,24 @@ std::string refusedNameReason(char letter) {
     return text::fromUtf8("символ ") + shown + text::fromUtf8(" не может стоять в имени файла");
 }
 
+// Runs make, which makes a file in the folder. When that fails for want of the folder, makes the
+// folder itself, never a chain of missing parents, and runs make once more; a folder that cannot
+// be made gives its error, with at set to the folder.
+template <typename Make>
+std::error_code makeInFolder(const std::filesystem::path& folder, std::filesystem::path& at,
+                             Make make) {
+    std::error_code error = make();
+    if (error != std::errc::no_such_file_or_directory) {
+        return error;
+    }
+    std::filesystem::create_directory(folder, error);
+    if (error) {
+        at = folder;
+        return error;
+    }
+    return make();
+}
+
 // The last part of a path, in guillemets.
 std::string quotedName(const std::filesystem::path& path) {
     const std::u8string name = path.filename().u8string();
@@ -151,11 +169,8 @@ void DictionaryStore::createLetterFile(char letter) const {
     if (file.path.empty()) {
         return;
     }
-    if (AppendFile::createNew(file.path) == std::errc::no_such_file_or_directory) {
-        std::error_code ignored;
-        std::filesystem::create_directories(m_folder, ignored);
-        AppendFile::createNew(file.path);
-    }
+    std::filesystem::path ignored;
+    makeInFolder(m_folder, ignored, [&] { return AppendFile::createNew(file.path); });
 }
 
 StoreResult DictionaryStore::appendLetterLine(char letter, std::string_view text) const {
@@ -202,14 +217,9 @@ StoreResult DictionaryStore::openLetterFile(std::string_view letter, bool create
         const std::error_code error = out.open(path, true);
         return error == std::errc::file_exists ? out.open(path, false) : error;
     };
-    std::error_code error = openNew();
-    if (error == std::errc::no_such_file_or_directory) {
-        std::error_code ignored;
-        std::filesystem::create_directories(m_folder, ignored);
-        error = openNew();
-    }
-    if (error) {
-        return StoreResult::failure(failureReason(error, path));
+    std::filesystem::path failedAt = path;
+    if (const std::error_code error = makeInFolder(m_folder, failedAt, openNew)) {
+        return StoreResult::failure(failureReason(error, failedAt));
     }
     if (!out.isRegularFile()) {
         out.close();

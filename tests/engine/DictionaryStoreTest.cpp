@@ -131,6 +131,15 @@ TEST_F(StoreTest, CreatingALetterFileMakesTheMissingFolderFirst) {
     EXPECT_EQ(fs::file_size(file("к.txt")), 0u);
 }
 
+TEST_F(StoreTest, AMissingFolderIsMadeButNeverItsMissingParents) {
+    const DictionaryStore deep(dir.path() / "x" / "y" / utf8Path("Словари"));
+    deep.createLetterFile(k);
+    const StoreResult result = deep.addLines(cp("к"), LetterLines(cp("кот")));
+    EXPECT_FALSE(result.ok);
+    EXPECT_FALSE(result.reason.empty());
+    EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"Словари"});
+}
+
 TEST_F(StoreTest, CreatingNeverEmptiesAFileThatAppearedMeanwhile) {
     writeBytes(file("к.txt"), cp("кот\r\n"));
     store.createLetterFile(k);
