@@ -28,6 +28,8 @@ ResultList::ResultList(const EventDelivery& delivery, DesktopServices& desktop, 
     setLineWrapMode(QPlainTextEdit::NoWrap);
     // Lets the view go down until the last line is the first visible one.
     setCenterOnScroll(true);
+    // Tab belongs to the window's keyboard navigation, as in every other control.
+    setTabChangesFocus(true);
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         if (!m_changingByProgram) {
             onListChanged.fire();

@@ -235,6 +235,22 @@ TEST_F(MainWindowShownTest, RegionsStackWithFixedHeights) {
     }
 }
 
+TEST_F(MainWindowShownTest, TabMovesTheFocusOnAndShiftTabBack) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window().form()));
+    ResultList& list = window().resultList();
+    list.doAddLine(Value(cp("кот ")));
+    list.setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), &list);
+
+    QTest::keyClick(&list, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), window().abbreviationPanel().edit());
+    EXPECT_EQ(list.listText(), cp("кот ")) << "Tab inserts nothing";
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), &list);
+    EXPECT_EQ(list.listText(), cp("кот "));
+}
+
 struct VisibleCase {
     const char* name;
     Value value;
