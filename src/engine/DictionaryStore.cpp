@@ -62,6 +62,11 @@ LetterFileNames letterFileNames(const std::filesystem::path& folder, std::string
     return names;
 }
 
+// "x/y/" as "x/y", so that its parent is x.
+std::filesystem::path withoutTrailingSeparator(const std::filesystem::path& path) {
+    return path.has_filename() || !path.has_relative_path() ? path : path.parent_path();
+}
+
 // Something, file or not, holds the name (a link to nothing counts).
 bool isTaken(const std::filesystem::path& path) {
     std::error_code ignored;
@@ -81,34 +86,41 @@ std::string refusedNameReason(char letter) {
 
 // Runs make, which makes a file in the folder. When that fails for want of the folder, makes the
 // folder itself, never a chain of missing parents, and runs make once more; a folder that cannot
-// be made gives its error, with at set to the folder.
+// be made gives its error, and folderFailed.
 template <typename Make>
-std::error_code makeInFolder(const std::filesystem::path& folder, std::filesystem::path& at,
-                             Make make) {
+std::error_code makeInFolder(const std::filesystem::path& folder, bool& folderFailed, Make make) {
+    folderFailed = false;
     std::error_code error = make();
     if (error != std::errc::no_such_file_or_directory) {
         return error;
     }
     std::filesystem::create_directory(folder, error);
     if (error) {
-        at = folder;
+        folderFailed = true;
         return error;
     }
     return make();
 }
 
-// The last part of a path, in guillemets.
+// The last part of a path (the whole path when it has none, as the root), in guillemets.
 std::string quotedName(const std::filesystem::path& path) {
-    const std::u8string name = path.filename().u8string();
+    const std::u8string name = (path.has_filename() ? path.filename() : path).u8string();
     return inGuillemets(
         text::fromUtf8(std::string_view(reinterpret_cast<const char*>(name.data()), name.size())));
 }
 
-std::string failureReason(std::error_code error, const std::filesystem::path& path) {
-    const std::string file = quotedName(path);
+enum class Entry { File, Folder };
+
+// Why a file or folder could not be opened or made, for the user. Where it is not there, the
+// fault lies with the folder it was to be made in, and the reason names that folder.
+std::string failureReason(std::error_code error, const std::filesystem::path& path, Entry entry) {
+    const std::string name = quotedName(path);
+    const std::filesystem::path folder = path.parent_path();
+    const bool there = isTaken(path);
     if (error == std::errc::permission_denied || error == std::errc::operation_not_permitted ||
         error == std::errc::read_only_file_system) {
-        return text::fromUtf8("нет права записи в файл ") + file;
+        return there ? text::fromUtf8("нет права записи в файл ") + name
+                     : text::fromUtf8("нет права записи в папку ") + quotedName(folder);
     }
     // A file grown past the size the system allows (EFBIG) has, for the user, no room either.
     if (error == std::errc::no_space_on_device || error == std::errc::file_too_large
@@ -116,15 +128,25 @@ std::string failureReason(std::error_code error, const std::filesystem::path& pa
         || error == std::error_code(EDQUOT, std::generic_category())
 #endif
     ) {
-        return text::fromUtf8("на диске нет места для файла ") + file;
+        return text::fromUtf8(entry == Entry::File ? "на диске нет места для файла "
+                                                   : "на диске нет места для папки ") +
+               name;
+    }
+    std::error_code ignored;
+    if (error == std::errc::no_such_file_or_directory && !there &&
+        !std::filesystem::is_directory(folder, ignored)) {
+        return text::fromUtf8("папка ") + quotedName(folder) + text::fromUtf8(" не найдена");
+    }
+    if (entry == Entry::Folder) {
+        return text::fromUtf8("не удалось создать папку ") + name;
     }
     if (error == std::errc::no_such_file_or_directory) {
-        return text::fromUtf8("файл ") + file + text::fromUtf8(" не найден");
+        return text::fromUtf8("файл ") + name + text::fromUtf8(" не найден");
     }
     if (error == std::errc::is_a_directory) {
-        return file + text::fromUtf8(" — папка, а не файл");
+        return name + text::fromUtf8(" — папка, а не файл");
     }
-    return text::fromUtf8("не удалось записать в файл ") + file;
+    return text::fromUtf8("не удалось записать в файл ") + name;
 }
 
 std::string notAFileReason(const std::filesystem::path& path) {
@@ -169,7 +191,7 @@ void DictionaryStore::createLetterFile(char letter) const {
     if (file.path.empty()) {
         return;
     }
-    std::filesystem::path ignored;
+    bool ignored = false;
     makeInFolder(m_folder, ignored, [&] { return AppendFile::createNew(file.path); });
 }
 
@@ -198,7 +220,7 @@ StoreResult DictionaryStore::openLetterFile(std::string_view letter, bool create
         out.close();
         if (error && error != std::errc::no_such_file_or_directory &&
             error != std::errc::is_a_directory) {
-            return StoreResult::failure(failureReason(error, name));
+            return StoreResult::failure(failureReason(error, name, Entry::File));
         }
         if (taken == nullptr && isTaken(name)) {
             taken = &name;
@@ -209,17 +231,19 @@ StoreResult DictionaryStore::openLetterFile(std::string_view letter, bool create
     }
     path = names.paths[names.given];
     if (!create) {
-        return StoreResult::failure(
-            failureReason(std::make_error_code(std::errc::no_such_file_or_directory), path));
+        return StoreResult::failure(failureReason(
+            std::make_error_code(std::errc::no_such_file_or_directory), path, Entry::File));
     }
     // Made anew, or opened when it appeared meanwhile; a new file is never made through a link.
     const auto openNew = [&] {
         const std::error_code error = out.open(path, true);
         return error == std::errc::file_exists ? out.open(path, false) : error;
     };
-    std::filesystem::path failedAt = path;
-    if (const std::error_code error = makeInFolder(m_folder, failedAt, openNew)) {
-        return StoreResult::failure(failureReason(error, failedAt));
+    bool folderFailed = false;
+    if (const std::error_code error = makeInFolder(m_folder, folderFailed, openNew)) {
+        return StoreResult::failure(
+            folderFailed ? failureReason(error, withoutTrailingSeparator(m_folder), Entry::Folder)
+                         : failureReason(error, path, Entry::File));
     }
     if (!out.isRegularFile()) {
         out.close();
@@ -261,7 +285,7 @@ StoreResult DictionaryStore::appendTo(std::string_view letter, const LetterLines
                 tailFrom = kept - std::min(kept, markWindow);
                 error = out.readAt(tailFrom, tail, static_cast<std::size_t>(kept - tailFrom));
                 if (error) {
-                    return StoreResult::failure(failureReason(error, path));
+                    return StoreResult::failure(failureReason(error, path, Entry::File));
                 }
             }
             const char* begin = tail + (from - tailFrom);
@@ -301,7 +325,7 @@ StoreResult DictionaryStore::appendTo(std::string_view letter, const LetterLines
         error = closeError;
     }
     if (error) {
-        return StoreResult::failure(failureReason(error, path));
+        return StoreResult::failure(failureReason(error, path, Entry::File));
     }
     return {};
 }

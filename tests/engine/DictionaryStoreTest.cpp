@@ -5,6 +5,7 @@
 #include "engine/TextLines.h"
 
 #include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -136,7 +137,7 @@ TEST_F(StoreTest, AMissingFolderIsMadeButNeverItsMissingParents) {
     deep.createLetterFile(k);
     const StoreResult result = deep.addLines(cp("к"), LetterLines(cp("кот")));
     EXPECT_FALSE(result.ok);
-    EXPECT_FALSE(result.reason.empty());
+    EXPECT_EQ(result.reason, cp("папка «y» не найдена"));
     EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"Словари"});
 }
 
@@ -146,11 +147,12 @@ TEST_F(StoreTest, CreatingNeverEmptiesAFileThatAppearedMeanwhile) {
     EXPECT_EQ(readBytes(file("к.txt")), cp("кот\r\n"));
 }
 
-TEST_F(StoreTest, AppendingNeedsAnExistingFile) {
-    const StoreResult result = store.appendLetterLine(k, cp("кот"));
-    EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.reason, cp("файл «к.txt» не найден"));
+TEST_F(StoreTest, AppendingNeedsAnExistingFileAndFolder) {
+    EXPECT_EQ(store.appendLetterLine(k, cp("кот")).reason, cp("файл «к.txt» не найден"));
     EXPECT_TRUE(namesIn(folder).empty());
+    fs::remove(folder);
+    EXPECT_EQ(store.appendLetterLine(k, cp("кот")).reason, cp("папка «Словари» не найдена"));
+    EXPECT_FALSE(fs::exists(folder));
 }
 
 TEST_F(StoreTest, LettersNoFileNameCanHoldStayInsideTheFolderAndFail) {
@@ -169,26 +171,46 @@ TEST_F(StoreTest, LettersNoFileNameCanHoldStayInsideTheFolderAndFail) {
     EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"Словари"});
 }
 
-TEST_F(StoreTest, AReadOnlyFileIsReportedAndLeftAsItWas) {
-    writeBytes(file("к.txt"), cp("кот\r\n"));
-    fs::permissions(file("к.txt"), fs::perms::owner_read | fs::perms::others_read);
-    for (const fs::path& entered : {dir.path(), folder}) {
-        fs::permissions(entered, fs::perms::others_read | fs::perms::others_exec,
-                        fs::perm_options::add);
+// The superuser could write anyway: the store's work runs in a child process as nobody.
+class ReadOnlyTest : public StoreTest {
+protected:
+    ReadOnlyTest() {
+        for (const fs::path& entered : {dir.path(), folder}) {
+            fs::permissions(entered, fs::perms::others_read | fs::perms::others_exec,
+                            fs::perm_options::add);
+        }
     }
-    // The append runs in a child process that is not the superuser, who could write anyway.
-    EXPECT_EXIT(
-        {
-            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
-                std::_Exit(3);
-            }
-            const StoreResult result = store.appendLetterLine(k, cp("кит"));
-            std::_Exit(result.ok                                                ? 1
-                       : result.reason != cp("нет права записи в файл «к.txt»") ? 2
-                                                                                : 0);
-        },
-        ::testing::ExitedWithCode(0), "");
+
+    void expectFailureAsNobody(const std::function<StoreResult()>& work, std::string_view reason) {
+        EXPECT_EXIT(
+            {
+                if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+                    std::_Exit(3);
+                }
+                const StoreResult result = work();
+                std::_Exit(result.ok ? 1 : result.reason != cp(reason) ? 2 : 0);
+            },
+            ::testing::ExitedWithCode(0), "");
+    }
+
+    static constexpr fs::perms readOnly = fs::perms::owner_read | fs::perms::others_read;
+    static constexpr fs::perms exec = fs::perms::owner_exec | fs::perms::others_exec;
+};
+
+TEST_F(ReadOnlyTest, AReadOnlyFileIsReportedAndLeftAsItWas) {
+    writeBytes(file("к.txt"), cp("кот\r\n"));
+    fs::permissions(file("к.txt"), readOnly);
+    expectFailureAsNobody([&] { return store.appendLetterLine(k, cp("кит")); },
+                          "нет права записи в файл «к.txt»");
     EXPECT_EQ(readBytes(file("к.txt")), cp("кот\r\n"));
+}
+
+// The file is not there, so the fault is the folder's.
+TEST_F(ReadOnlyTest, ANewFileInAReadOnlyFolderNamesTheFolder) {
+    fs::permissions(folder, readOnly | exec);
+    expectFailureAsNobody([&] { return store.addLines(cp("к"), LetterLines(cp("кит"))); },
+                          "нет права записи в папку «Словари»");
+    EXPECT_TRUE(namesIn(folder).empty());
 }
 
 // A file-size limit stands in for a full disk: a write at the limit fails (EFBIG), a write that
