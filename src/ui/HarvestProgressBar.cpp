@@ -10,6 +10,7 @@ HarvestProgressBar::HarvestProgressBar(QWidget* parent) : QProgressBar(parent) {
     setOrientation(Qt::Horizontal);
     setTextVisible(false);
     setToolTip(QStringLiteral("Прогресс добавления слов"));
+    setToolTipDuration(5000);
     QPalette colours = palette();
     colours.setColor(QPalette::Highlight, QColor(128, 0, 0));
     setPalette(colours);

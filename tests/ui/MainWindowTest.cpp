@@ -286,6 +286,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(MainWindowShownTest, ProgressBarKeepsItsFillInsideTheRange) {
     HarvestProgressBar& bar = window().progressBar();
     EXPECT_EQ(bar.toolTip(), QStringLiteral("Прогресс добавления слов"));
+    EXPECT_EQ(bar.toolTipDuration(), 5000);
     EXPECT_EQ(bar.palette().color(QPalette::Highlight), QColor(128, 0, 0));
     EXPECT_EQ(bar.rangeMaximum(), 100);
     bar.doSetMax(Value(std::int32_t{3}));
