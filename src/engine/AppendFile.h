@@ -24,6 +24,7 @@ public:
     std::error_code open(const std::filesystem::path& path, bool create);
     bool isRegularFile() const { return m_regular; }
     std::int64_t sizeWhenOpened() const { return m_size; }
+    std::error_code currentSize(std::int64_t& size) const;
     // Reads exactly count bytes at offset.
     std::error_code readAt(std::int64_t offset, char* buffer, std::size_t count) const;
     std::error_code truncate(std::int64_t size);
@@ -33,8 +34,6 @@ public:
     std::error_code close();
 
 private:
-    std::error_code currentSize(std::int64_t& size) const;
-
     int m_fd = -1;
     bool m_regular = false;
     std::int64_t m_size = 0;

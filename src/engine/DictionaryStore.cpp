@@ -156,6 +156,65 @@ std::string notAFileReason(const std::filesystem::path& path) {
                                                  : " — не обычный файл");
 }
 
+// The lines of one write, laid out on a file of size bytes: how many of the file's bytes stay,
+// and what goes after them.
+struct Layout {
+    std::int64_t kept = 0;
+    std::string pending;
+};
+
+// Before each line goes in, an end-of-file mark among the last 128 bytes cuts the file at the
+// first such mark. Unless mayCutFile, marks among the file's own bytes are passed over.
+std::error_code layOut(const AppendFile& file, std::int64_t size, const LetterLines& lines,
+                       bool mayCutFile, Layout& layout) {
+    std::int64_t& kept = layout.kept;
+    std::string& pending = layout.pending;
+    kept = size;
+    pending.clear();
+    pending.reserve(lines.bytes().size());
+    char tail[markWindow];
+    std::int64_t tailFrom = -1; // the file's bytes [tailFrom, kept) are in tail
+    for (std::size_t i = 0; i < lines.count(); ++i) {
+        const auto total = kept + static_cast<std::int64_t>(pending.size());
+        const std::int64_t from = total - std::min(total, markWindow);
+        std::int64_t cut = -1;
+        if (mayCutFile && from < kept) {
+            if (tailFrom < 0) {
+                tailFrom = kept - std::min(kept, markWindow);
+                const std::error_code error =
+                    file.readAt(tailFrom, tail, static_cast<std::size_t>(kept - tailFrom));
+                if (error) {
+                    return error;
+                }
+            }
+            const char* begin = tail + (from - tailFrom);
+            const auto* mark = static_cast<const char*>(
+                std::memchr(begin, endOfFileMark, static_cast<std::size_t>(kept - from)));
+            if (mark != nullptr) {
+                cut = tailFrom + (mark - tail);
+            }
+        }
+        if (cut < 0) {
+            const auto pendingFrom =
+                static_cast<std::size_t>(std::max<std::int64_t>(from - kept, 0));
+            const auto* mark = static_cast<const char*>(std::memchr(
+                pending.data() + pendingFrom, endOfFileMark, pending.size() - pendingFrom));
+            if (mark != nullptr) {
+                cut = kept + (mark - pending.data());
+            }
+        }
+        if (cut >= 0 && cut < kept) {
+            kept = cut;
+            pending.clear();
+            tailFrom = -1;
+        } else if (cut >= 0) {
+            pending.resize(static_cast<std::size_t>(cut - kept));
+        }
+        pending.append(lines.line(i));
+    }
+    return {};
+}
+
 } // namespace
 
 DictionaryStore::DictionaryStore(std::filesystem::path folder) : m_folder(std::move(folder)) {}
@@ -265,60 +324,32 @@ StoreResult DictionaryStore::appendTo(std::string_view letter, const LetterLines
     if (StoreResult opened = openLetterFile(letter, create, out, path); !opened.ok) {
         return opened;
     }
+    // The lines are laid out as if each were appended alone; then the file is cut once and all
+    // of them are written in one piece. Another program may append between the look at the file's
+    // tail and the cut: its size is checked again right before the cut, and a file that grew is
+    // laid out anew, so that the cut never takes a line appended meanwhile. A file that keeps
+    // growing is no longer cut.
+    constexpr int roundsWithCut = 8;
+    std::int64_t size = out.sizeWhenOpened();
+    Layout layout;
     std::error_code error;
-    const std::int64_t size = out.sizeWhenOpened();
-
-    // Before each line goes in, an end-of-file mark among the last 128 bytes cuts the file at the
-    // first such mark. The lines are laid out here by that rule as if each were appended alone;
-    // then the file is cut once and all of them are written in one piece.
-    std::int64_t kept = size; // bytes of the file that stay
-    std::string pending;      // what goes after them
-    pending.reserve(lines.bytes().size());
-    char tail[markWindow];
-    std::int64_t tailFrom = -1; // the file's bytes [tailFrom, kept) are in tail
-    for (std::size_t i = 0; i < lines.count(); ++i) {
-        const auto total = kept + static_cast<std::int64_t>(pending.size());
-        const std::int64_t from = total - std::min(total, markWindow);
-        std::int64_t cut = -1;
-        if (from < kept) {
-            if (tailFrom < 0) {
-                tailFrom = kept - std::min(kept, markWindow);
-                error = out.readAt(tailFrom, tail, static_cast<std::size_t>(kept - tailFrom));
-                if (error) {
-                    return StoreResult::failure(failureReason(error, path, Entry::File));
-                }
-            }
-            const char* begin = tail + (from - tailFrom);
-            const auto* mark = static_cast<const char*>(
-                std::memchr(begin, endOfFileMark, static_cast<std::size_t>(kept - from)));
-            if (mark != nullptr) {
-                cut = tailFrom + (mark - tail);
-            }
+    for (int round = 0;; ++round) {
+        error = layOut(out, size, lines, round < roundsWithCut, layout);
+        if (error || layout.kept == size) {
+            break;
         }
-        if (cut < 0) {
-            const auto pendingFrom =
-                static_cast<std::size_t>(std::max<std::int64_t>(from - kept, 0));
-            const auto* mark = static_cast<const char*>(std::memchr(
-                pending.data() + pendingFrom, endOfFileMark, pending.size() - pendingFrom));
-            if (mark != nullptr) {
-                cut = kept + (mark - pending.data());
-            }
+        std::int64_t now = 0;
+        error = out.currentSize(now);
+        if (error || now == size) {
+            break;
         }
-        if (cut >= 0 && cut < kept) {
-            kept = cut;
-            pending.clear();
-            tailFrom = -1;
-        } else if (cut >= 0) {
-            pending.resize(static_cast<std::size_t>(cut - kept));
-        }
-        pending.append(lines.line(i));
+        size = now;
     }
-
-    if (kept < size) {
-        error = out.truncate(kept);
+    if (!error && layout.kept < size) {
+        error = out.truncate(layout.kept);
     }
     if (!error) {
-        error = out.append(pending, kept);
+        error = out.append(layout.pending, layout.kept);
     }
     const std::error_code closeError = out.close();
     if (!error) {
