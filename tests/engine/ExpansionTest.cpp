@@ -4,7 +4,6 @@
 #include "elements/EventDelivery.h"
 #include "engine/DictionaryStore.h"
 #include "engine/RandomSource.h"
-#include "engine/TextLines.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -87,16 +86,23 @@ TEST_F(ExpansionTest, AnEmptyAbbreviationDoesNothingAtAll) {
     EXPECT_FALSE(fs::exists(folder));
 }
 
-TEST_F(ExpansionTest, PicksWhatTheLoadedLinesWouldGiveAtTheRoundedIndex) {
-    const std::string content = "first\r\n\r\nto\0cut\r\nlf\nin\rlast"s;
-    writeBytes(file("Q.txt"), content);
-    const std::vector<std::string> lines = splitTextLines(content);
-    RandomSource same(seed);
-    for (int draw = 0; draw < 300; ++draw) {
-        expansion.doExpand("Q");
-        const auto index = Value::roundHalfEven(same.next() * (lines.size() - 1.0));
-        ASSERT_EQ(phrases.back(), Value(lines.at(static_cast<std::size_t>(index)) + " "));
-    }
+// The seed's first draws are r = 0.2695, 0.4740, 0.8569, 0.5993, 0.4056, 0.2946, 0.8504, 0.9900;
+// times 4 and rounded they pick the entries 1, 2, 3, 2, 2, 1, 3, 4.
+TEST_F(ExpansionTest, PicksTheEntryAtTheRoundedIndex) {
+    writeBytes(file("Q.txt"), "first\r\n\r\nto\0cut\r\nlf\nin\rlast"s);
+    expansion.doExpand("QQQQQQQQ");
+    EXPECT_EQ(phrases, std::vector<Value>{" to lf\nin to to  lf\nin last "});
+}
+
+TEST_F(ExpansionTest, ALetterNoFileNameCanHoldIsToldEveryTimeAndMakesNothing) {
+    expansion.doExpand("/");
+    expansion.doExpand(cp("К/"));
+    ASSERT_EQ(messages.shown.size(), 3u);
+    EXPECT_EQ(messages.shown[0].text, missingText("/"));
+    EXPECT_EQ(messages.shown[2].text, missingText("/"));
+    EXPECT_EQ(phrases, (std::vector<Value>{"", ""}));
+    EXPECT_EQ(namesIn(folder), std::set<std::string>{"К.txt"});
+    EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"Словари"});
 }
 
 TEST_F(ExpansionTest, FirstAndLastEntriesComeHalfAsOftenAsTheOthers) {
