@@ -115,7 +115,9 @@ enum class Entry { File, Folder };
 // fault lies with the folder it was to be made in, and the reason names that folder.
 std::string failureReason(std::error_code error, const std::filesystem::path& path, Entry entry) {
     const std::string name = quotedName(path);
-    const std::filesystem::path folder = path.parent_path();
+    std::error_code ignored;
+    const std::filesystem::path folder =
+        (path.has_parent_path() ? path : std::filesystem::absolute(path, ignored)).parent_path();
     const bool there = isTaken(path);
     if (error == std::errc::permission_denied || error == std::errc::operation_not_permitted ||
         error == std::errc::read_only_file_system) {
@@ -132,7 +134,6 @@ std::string failureReason(std::error_code error, const std::filesystem::path& pa
                                                    : "на диске нет места для папки ") +
                name;
     }
-    std::error_code ignored;
     if (error == std::errc::no_such_file_or_directory && !there &&
         !std::filesystem::is_directory(folder, ignored)) {
         return text::fromUtf8("папка ") + quotedName(folder) + text::fromUtf8(" не найдена");

@@ -213,6 +213,22 @@ TEST_F(ReadOnlyTest, ANewFileInAReadOnlyFolderNamesTheFolder) {
     EXPECT_TRUE(namesIn(folder).empty());
 }
 
+// A dictionary folder given relative to the working folder, which is read-only.
+TEST_F(ReadOnlyTest, AFolderThatCannotBeMadeNamesTheFolderItWasToBeMadeIn) {
+    fs::remove(folder);
+    fs::permissions(dir.path(), readOnly | exec);
+    const DictionaryStore relative(utf8Path("Словари"));
+    expectFailureAsNobody(
+        [&] {
+            if (::chdir(dir.path().c_str()) != 0) {
+                std::_Exit(4);
+            }
+            return relative.addLines(cp("к"), LetterLines(cp("кит")));
+        },
+        "нет права записи в папку «" + dir.path().filename().string() + "»");
+    EXPECT_TRUE(namesIn(dir.path()).empty());
+}
+
 // A file-size limit stands in for a full disk: a write at the limit fails (EFBIG), a write that
 // crosses it is cut short. Either way the word is reported and no part of its line stays.
 TEST_F(StoreTest, AFullDiskIsReportedAndLeavesNoTornLine) {
