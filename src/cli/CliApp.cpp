@@ -9,6 +9,7 @@
 #include "engine/Harvest.h"
 #include "engine/RandomSource.h"
 #include "settings/ProfileFile.h"
+#include "settings/ProfileText.h"
 #include "text/Cp1251.h"
 
 #include <cerrno>
@@ -135,20 +136,22 @@ namespace {
 
 HarvestSettings harvestSettings(const CliOptions& options,
                                 const std::filesystem::path& executableDir) {
-    const ProfileFile settings(executableDir / "Параметры.ini");
+    // One reading of the file for both keys.
+    const ProfileText settings =
+        ProfileFile(executableDir / std::filesystem::path(u8"Параметры.ini")).read();
     const std::string section = text::fromUtf8("Настройки");
     HarvestSettings result;
     if (options.wordChars) {
         result.wordChars = text::fromUtf8(*options.wordChars);
     } else {
-        result.wordChars = settings.readString(section, text::fromUtf8("символы"))
+        result.wordChars = settings.value(section, text::fromUtf8("символы"))
                                .value_or(std::string(defaultWordChars));
     }
     if (options.lowerCase) {
         result.lowerCase = *options.lowerCase;
     } else {
         result.lowerCase =
-            settings.readInteger(section, text::fromUtf8("приводить к нижнему регистру"), 0) != 0;
+            settings.integer(section, text::fromUtf8("приводить к нижнему регистру"), 0) != 0;
     }
     return result;
 }
