@@ -270,7 +270,6 @@ StoreResult DictionaryStore::addLines(std::string_view letter, const LetterLines
 StoreResult DictionaryStore::openLetterFile(std::string_view letter, bool create, AppendFile& out,
                                             std::filesystem::path& path) const {
     const LetterFileNames names = letterFileNames(m_folder, letter);
-    const std::filesystem::path* taken = nullptr;
     for (const std::filesystem::path& name : names.all()) {
         const std::error_code error = out.open(name, false);
         if (!error && out.isRegularFile()) {
@@ -282,12 +281,11 @@ StoreResult DictionaryStore::openLetterFile(std::string_view letter, bool create
             error != std::errc::is_a_directory) {
             return StoreResult::failure(failureReason(error, name, Entry::File));
         }
-        if (taken == nullptr && isTaken(name)) {
-            taken = &name;
-        }
     }
-    if (taken != nullptr) {
-        return StoreResult::failure(notAFileReason(*taken));
+    for (const std::filesystem::path& name : names.all()) {
+        if (isTaken(name)) {
+            return StoreResult::failure(notAFileReason(name));
+        }
     }
     path = names.paths[names.given];
     if (!create) {
