@@ -1,5 +1,7 @@
 #include "ui/ResourceImages.h"
 
+#include "QtPrinters.h"
+
 #include <QImage>
 #include <gtest/gtest.h>
 

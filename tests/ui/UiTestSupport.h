@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FileBytes.h"
+#include "QtPrinters.h"
 #include "RecordingDesktop.h"
 #include "engine/RandomSource.h"
 #include "text/Cp1251.h"
