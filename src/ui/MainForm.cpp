@@ -49,11 +49,16 @@ QMargins MainForm::frameSize() const {
 }
 
 QRect MainForm::outerPlacement() const {
-    if (!m_frameFitted) {
-        return m_outer;
+    const bool normal = isNormalState(windowState());
+    const QRect client = normal ? geometry() : normalGeometry();
+    if (m_frameFitted) {
+        return client.marginsAdded(m_frameMargins);
     }
-    const QRect client = isNormalState(windowState()) ? geometry() : normalGeometry();
-    return client.marginsAdded(m_frameMargins);
+    if (m_shown && normal && frameSize().isNull()) {
+        // A desktop that draws no frame: the window is its own outer frame.
+        return client;
+    }
+    return m_outer;
 }
 
 void MainForm::setOuterPlacement(const QRect& outer) {
@@ -149,21 +154,17 @@ void MainForm::trackPlacement() {
         return;
     }
     const QMargins frame = frameSize();
-    if (m_frameFitted) {
-        if (!frame.isNull()) {
-            m_frameMargins = frame;
-        }
-        return;
-    }
     if (frame.isNull()) {
-        // No frame known (yet): the outer frame is the window itself.
-        m_outer = geometry();
+        // Not told yet, or no frame at all. A desktop may report the window moved by its frame
+        // before it tells the frame: the placement asked for stands until then.
         return;
     }
-    // The frame is known now: the outer frame takes the placement asked for.
-    m_frameFitted = true;
     m_frameMargins = frame;
-    setOuterPlacement(m_outer);
+    if (!m_frameFitted) {
+        // The frame is known now: the outer frame takes the placement asked for.
+        m_frameFitted = true;
+        setOuterPlacement(m_outer);
+    }
 }
 
 void MainForm::closeEvent(QCloseEvent* event) {
@@ -180,6 +181,7 @@ void MainForm::closeEvent(QCloseEvent* event) {
 
 void MainForm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    m_shown = true;
     trackPlacement();
 }
 

@@ -50,7 +50,8 @@ private:
 
     QVBoxLayout* m_regions;
     QWidget* m_commandBarSlot;
-    QRect m_outer;
+    QRect m_outer; // the placement asked for, until the frame is known
+    bool m_shown = false;
     bool m_frameFitted = false;
     QMargins m_frameMargins;
     std::function<void()> m_closeHandler;

@@ -1,0 +1,55 @@
+#include "ui/MainForm.h"
+
+#include "QtPrinters.h"
+
+#include <QTest>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+namespace verbilon {
+namespace {
+
+// A main window widget shown without a frame at a placement asked for. The desktop here draws
+// frames of 2 pixels around the windows that have one.
+class MainFormTest : public ::testing::Test {
+protected:
+    MainFormTest() {
+        form.setWindowFlag(Qt::FramelessWindowHint);
+        form.setOuterPlacement(asked);
+        form.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
+    }
+
+    struct Form : MainForm {
+        void destroyNativeWindow() { destroy(); }
+    };
+    const QRect asked{100, 50, 600, 400};
+    Form form;
+};
+
+TEST_F(MainFormTest, AFrameToldLateDoesNotShiftTheAskedPlacement) {
+    // Before it tells the frame, the desktop reports the window moved by the frame's size.
+    form.move(form.pos() + QPoint(2, 2));
+    // Then the frame is told: the window comes back with one, where the desktop put it.
+    form.hide();
+    form.destroyNativeWindow();
+    form.setAttribute(Qt::WA_Moved, false);
+    form.setWindowFlag(Qt::FramelessWindowHint, false);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_FALSE(form.windowHandle()->frameMargins().isNull());
+
+    EXPECT_EQ(form.frameGeometry(), asked);
+    EXPECT_EQ(form.outerPlacement(), asked);
+}
+
+TEST_F(MainFormTest, WithoutAFrameTheWindowIsItsOwnOuterPlacement) {
+    form.move(33, 44);
+    form.resize(500, 300);
+    EXPECT_EQ(form.outerPlacement(), QRect(33, 44, 500, 300));
+    form.close();
+    EXPECT_EQ(form.outerPlacement(), QRect(33, 44, 500, 300)) << "also once closed";
+}
+
+} // namespace
+} // namespace verbilon
