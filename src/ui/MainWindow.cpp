@@ -6,6 +6,7 @@
 #include "text/Cp1251.h"
 #include "ui/AbbreviationPanel.h"
 #include "ui/AddWordWindow.h"
+#include "ui/CentredOnPrimaryScreen.h"
 #include "ui/CommandBar.h"
 #include "ui/EnterEdit.h"
 #include "ui/FileDialogElement.h"
@@ -23,9 +24,7 @@
 #include "ui/SupportWindow.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QMenu>
-#include <QScreen>
 #include <QShortcut>
 
 namespace verbilon {
@@ -119,12 +118,9 @@ MainWindow::~MainWindow() {
 void MainWindow::placeForm() {
     m_form->setOuterPlacement(QRect(20, 105, 650, 370));
     RestorePersisted(*m_form, m_formBinding, m_directory);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        QRect outer = m_form->outerPlacement();
-        // Integer division truncates toward zero, also for a window wider than the screen.
-        outer.moveTo(area.x() + (area.width() - outer.width()) / 2,
-                     area.y() + (area.height() - outer.height()) / 2);
+    QRect outer = m_form->outerPlacement();
+    if (const auto centred = centredOnPrimaryScreen(outer.size())) {
+        outer.moveTo(*centred);
         m_form->setOuterPlacement(outer);
     }
     RestorePersisted(*m_form, m_formBinding, m_directory);

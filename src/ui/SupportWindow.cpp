@@ -1,9 +1,9 @@
 #include "ui/SupportWindow.h"
 
-#include <QGuiApplication>
+#include "ui/CentredOnPrimaryScreen.h"
+
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 
 namespace verbilon {
 
@@ -52,10 +52,10 @@ SupportWindow::SupportWindow(QWidget* owner)
     place(m_siteButton, QRect(5, buttonsTop, siteWidth, 20));
     place(m_adButton, QRect(adLeft, buttonsTop, adWidth, 20));
 
-    // Centred by its outer size (the frame is not known yet), each quotient taken toward zero.
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    move(screen.x() + (screen.width() - width()) / 2,
-         screen.y() + (screen.height() - height()) / 2);
+    // Centred by its outer size: the frame is not known yet.
+    if (const auto centred = centredOnPrimaryScreen(size())) {
+        move(*centred);
+    }
 }
 
 } // namespace verbilon

@@ -127,6 +127,9 @@ INSTANTIATE_TEST_SUITE_P(
         StoredCase{"AllFour", "Left=-4\r\nTop=30\r\nWidth=500\r\nHeight=300\r\n", -4, 30, 500, 300,
                    0},
         StoredCase{"WidthOnly", "Width=800\r\n", std::nullopt, std::nullopt, 800, 370, 0},
+        // Centred toward zero: on the 800 x 600 test screen the left edge is -100, not -101.
+        StoredCase{"LargerThanTheScreen", "Width=1001\r\nHeight=601\r\n", std::nullopt,
+                   std::nullopt, 1001, 601, 0},
         StoredCase{"NamesInOtherCase", "left=40\r\nTOP=50\r\n", 40, 50, 650, 370, 0},
         StoredCase{"Maximised", "Left=10\r\nTop=20\r\nWidth=600\r\nHeight=300\r\nWS=2\r\n", 10, 20,
                    600, 300, 2},
