@@ -19,7 +19,7 @@ const QString ItemText = QStringLiteral("Загрузить...\r\nСохрани
 const char* const ImageNames[] = {"load",    "save", "clear",    "",    "addword",
                                   "harvest", "",     "settings", "help"};
 
-constexpr int DesignedHeight = 40;
+constexpr int Height = 40;
 
 QWidget* makeSeparator(QWidget* parent) {
     auto* line = new QFrame(parent);
@@ -39,7 +39,6 @@ CommandBar::CommandBar(const EventDelivery& delivery, QWidget* parent)
     row->setSpacing(0);
 
     const QStringList items = ItemText.split(QStringLiteral("\r\n"));
-    int height = DesignedHeight;
     for (int position = 0; position < items.size(); ++position) {
         const QString& item = items[position];
         if (item == QLatin1String("-")) {
@@ -61,7 +60,6 @@ CommandBar::CommandBar(const EventDelivery& delivery, QWidget* parent)
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         button->setAutoRaise(true);
         button->setFocusPolicy(Qt::NoFocus);
-        height = std::max(height, button->sizeHint().height());
         connect(button, &QToolButton::clicked, this,
                 [this, position] { onButtonClick.fire(Value(std::int32_t{position})); });
         if (dropDown) {
@@ -73,11 +71,11 @@ CommandBar::CommandBar(const EventDelivery& delivery, QWidget* parent)
         m_items.push_back({button, button});
     }
     row->addStretch();
-    setFixedHeight(height);
+    setFixedHeight(Height);
     // A window narrower than the buttons cuts the row off at the right instead of growing.
     setMinimumWidth(1);
     for (const Item& entry : m_items) {
-        entry.widget->setFixedHeight(height);
+        entry.widget->setFixedHeight(Height);
     }
 }
 

@@ -12,7 +12,7 @@ namespace verbilon {
 // The row of commands at the top of the main window, built from one item text: items separated by
 // CR LF, "-" a separator, a leading "^" a button with an arrow part. Every item, separators too,
 // has a position counted from 0. Flat buttons with their caption under the image; 40 pixels
-// high, or as high as the desktop's font needs.
+// high.
 class CommandBar : public QWidget {
     Q_OBJECT
 

@@ -16,8 +16,7 @@ bool isNormalState(Qt::WindowStates states) {
 
 } // namespace
 
-MainForm::MainForm(QWidget* parent)
-    : QWidget(parent), m_regions(new QVBoxLayout(this)), m_commandBarSlot(new QWidget(this)) {
+MainForm::MainForm(QWidget* parent) : QWidget(parent), m_regions(new QVBoxLayout(this)) {
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QStringLiteral("Вербилон"));
     QFont font = QApplication::font();
@@ -26,19 +25,11 @@ MainForm::MainForm(QWidget* parent)
 
     m_regions->setContentsMargins(0, 0, 0, 0);
     m_regions->setSpacing(0);
-    m_commandBarSlot->setObjectName(QStringLiteral("commandBarSlot"));
-    m_commandBarSlot->setFixedHeight(40);
-    auto* slotLayout = new QVBoxLayout(m_commandBarSlot);
-    slotLayout->setContentsMargins(0, 0, 0, 0);
-    slotLayout->setSpacing(0);
-    m_regions->addWidget(m_commandBarSlot);
 }
 
-void MainForm::setCommandBar(QWidget* commandBar) {
-    m_commandBarSlot->layout()->addWidget(commandBar);
-}
-
-void MainForm::setRegions(QWidget* inputPanel, QWidget* list, QWidget* bottomBar) {
+void MainForm::setRegions(QWidget* commandBar, QWidget* inputPanel, QWidget* list,
+                          QWidget* bottomBar) {
+    m_regions->addWidget(commandBar);
     m_regions->addWidget(inputPanel);
     m_regions->addWidget(list, 1);
     m_regions->addWidget(bottomBar);

@@ -18,10 +18,8 @@ class MainForm : public QWidget, public PersistTarget {
 public:
     explicit MainForm(QWidget* parent = nullptr);
 
-    // Region order: the command bar slot (40), the input panel, the list, the bottom bar.
-    void setCommandBar(QWidget* commandBar);
-    void setRegions(QWidget* inputPanel, QWidget* list, QWidget* bottomBar);
-    QWidget* commandBarSlot() const { return m_commandBarSlot; }
+    // The regions from top to bottom; the list takes the height the others leave.
+    void setRegions(QWidget* commandBar, QWidget* inputPanel, QWidget* list, QWidget* bottomBar);
 
     // Runs when a close has been accepted, after the child windows have been asked to close.
     void setCloseHandler(std::function<void()> handler) { m_closeHandler = std::move(handler); }
@@ -49,7 +47,6 @@ private:
     void trackPlacement();
 
     QVBoxLayout* m_regions;
-    QWidget* m_commandBarSlot;
     QRect m_outer; // the placement asked for, until the frame is known
     bool m_shown = false;
     bool m_frameFitted = false;

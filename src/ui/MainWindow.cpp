@@ -73,7 +73,6 @@ MainWindow::MainWindow(const QString& programDirectory, DesktopServices& desktop
     m_progressBar = std::make_unique<HarvestProgressBar>(m_form.get());
     // 9
     m_commandBar = std::make_unique<CommandBar>(m_delivery, m_form.get());
-    m_form->setCommandBar(m_commandBar.get());
     // 10, 11
     m_commandRouter = std::make_unique<IndexRouter>(m_delivery, 9);
     m_dropDownRouter = std::make_unique<IndexRouter>(m_delivery, 9);
@@ -96,7 +95,8 @@ MainWindow::MainWindow(const QString& programDirectory, DesktopServices& desktop
     m_infoElement = std::make_unique<InfoElement>(m_form.get(), m_desktop, m_random);
     m_settingsWindow = std::make_unique<SettingsWindow>(m_form.get(), m_directory);
 
-    m_form->setRegions(m_abbreviationPanel.get(), m_resultList.get(), m_progressBar.get());
+    m_form->setRegions(m_commandBar.get(), m_abbreviationPanel.get(), m_resultList.get(),
+                       m_progressBar.get());
     link();
     addShortcuts();
     m_form->setCloseHandler([this] {

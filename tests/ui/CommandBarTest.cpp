@@ -110,14 +110,8 @@ TEST_F(CommandBarTest, EmptyPartOfTheBarAndSwitchedOffDeliveryFireNothing) {
     EXPECT_TRUE(clicks.empty());
 }
 
-TEST_F(CommandBarTest, FortyPixelsHighUnlessTheCaptionsNeedMore) {
-    int needed = 0;
-    for (int position = 0; position < bar.itemCount(); ++position) {
-        if (QToolButton* button = bar.button(position)) {
-            needed = std::max(needed, button->sizeHint().height());
-        }
-    }
-    EXPECT_EQ(bar.height(), std::max(40, needed));
+TEST_F(CommandBarTest, FortyPixelsHighWithItsItemsSideBySide) {
+    EXPECT_EQ(bar.height(), 40);
     for (int position = 0; position < bar.itemCount(); ++position) {
         const QRect item = bar.itemWidget(position)->geometry();
         EXPECT_EQ(item.top(), 0) << position;

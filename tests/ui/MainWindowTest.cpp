@@ -2,6 +2,7 @@
 #include "engine/Harvest.h"
 #include "settings/ProfileFile.h"
 #include "ui/AbbreviationPanel.h"
+#include "ui/CommandBar.h"
 #include "ui/EnterEdit.h"
 #include "ui/FileDialogElement.h"
 #include "ui/HarvestProgressBar.h"
@@ -10,6 +11,7 @@
 
 #include <QScreen>
 #include <QScrollBar>
+#include <QToolButton>
 #include <optional>
 
 namespace verbilon::test {
@@ -226,12 +228,23 @@ protected:
     }
 };
 
+TEST_F(MainWindowShownTest, CommandCaptionsFitTheBarAtTheWindowsFont) {
+    const CommandBar& bar = window().commandBar();
+    for (int position = 0; position < bar.itemCount(); ++position) {
+        if (const QToolButton* button = bar.button(position)) {
+            EXPECT_LE(button->sizeHint().height(), 40) << position;
+            EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()), button->width())
+                << position;
+        }
+    }
+}
+
 TEST_F(MainWindowShownTest, RegionsStackWithFixedHeights) {
     for (const QSize size : {QSize(642, 343), QSize(900, 600), QSize(300, 200)}) {
         window().form().resize(size);
         QApplication::processEvents();
         const int w = window().form().width();
-        EXPECT_EQ(regionOf("commandBarSlot"), QRect(0, 0, w, 40));
+        EXPECT_EQ(regionOf("commandBar"), QRect(0, 0, w, 40));
         EXPECT_EQ(regionOf("abbreviationPanel"), QRect(0, 40, w, 30));
         EXPECT_EQ(regionOf("resultList"), QRect(0, 70, w, clientHeight() - 70));
         EXPECT_FALSE(window().progressBar().isVisible());
