@@ -33,7 +33,7 @@ void HarvestProgressBar::doSetMax(const Value& n) {
 }
 
 void HarvestProgressBar::doSetPosition(const Value& n) {
-    m_position = std::clamp<std::int32_t>(n.toInteger(), 0, std::max<std::int32_t>(m_maximum, 0));
+    m_position = n.toInteger();
     showProgress();
 }
 

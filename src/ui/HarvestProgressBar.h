@@ -16,7 +16,7 @@ public:
 
     // The range becomes 0 .. n.
     void doSetMax(const Value& n);
-    // The position, kept inside the range.
+    // The position; the drawn fill stays inside the range.
     void doSetPosition(const Value& n);
     // Hidden only by the integer 0; any other value shows the bar.
     void doSetVisible(const Value& value);

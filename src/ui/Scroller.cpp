@@ -6,9 +6,10 @@
 namespace verbilon {
 
 void Scroller::doScrollToEnd(const Value&) {
-    if (!m_delivery.isOn() || !m_target) {
+    if (!m_target) {
         return;
     }
+    // With delivery off the data point reads null: no lines, no scrolling.
     const std::int32_t lines = ScrollLines.read().toInteger();
     QScrollBar* bar = m_target->verticalScrollBar();
     const qint64 wanted = static_cast<qint64>(bar->value()) + lines;

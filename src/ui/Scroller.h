@@ -11,8 +11,7 @@ namespace verbilon {
 // last line as the first visible one.
 class Scroller {
 public:
-    explicit Scroller(const EventDelivery& delivery)
-        : ScrollLines(delivery), m_delivery(delivery) {}
+    explicit Scroller(const EventDelivery& delivery) : ScrollLines(delivery) {}
 
     DataPoint ScrollLines;
     void linkScrollTarget(QPlainTextEdit* target) { m_target = target; }
@@ -20,7 +19,6 @@ public:
     void doScrollToEnd(const Value& ignored = {});
 
 private:
-    const EventDelivery& m_delivery;
     QPointer<QPlainTextEdit> m_target;
 };
 
