@@ -30,10 +30,6 @@ QStringList FileDialogElement::filterEntries(const QString& filterText) {
     return entries;
 }
 
-FileDialogRequest FileDialogElement::request() const {
-    return m_request;
-}
-
 void FileDialogElement::doAskFileName(const Value&) {
     QWidget* owner = QApplication::activeWindow();
     const auto answer = m_desktop.askFileName(owner ? owner : m_owner.data(), m_request);

@@ -25,9 +25,6 @@ public:
 
     void doAskFileName(const Value& ignored = {});
 
-    // The request the next doAskFileName sends.
-    FileDialogRequest request() const;
-
     // "name (pattern)" entries for the desktop's dialog.
     static QStringList filterEntries(const QString& filterText);
 

@@ -16,8 +16,6 @@ public:
     explicit Startup(QWidget* mainWindow);
     ~Startup() override;
 
-    bool isDone() const { return m_timer == nullptr; }
-
 private:
     void tick();
 

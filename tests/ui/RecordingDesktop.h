@@ -4,7 +4,6 @@
 
 #include <QStringList>
 #include <deque>
-#include <functional>
 #include <vector>
 
 namespace verbilon::test {
@@ -22,19 +21,12 @@ public:
     QStringList opened;
     std::vector<FileDialogRequest> dialogRequests;
     std::deque<std::optional<FileDialogAnswer>> dialogAnswers; // empty queue: cancel
-    std::function<void()> onBox;                               // runs while a box is "open"
 
     void showMessageBox(QWidget*, const QString& text, const QString& caption) override {
         boxes.push_back({text, caption, false});
-        if (onBox) {
-            onBox();
-        }
     }
     void showInfoBox(QWidget*, const QString& text, const QString& caption) override {
         boxes.push_back({text, caption, true});
-        if (onBox) {
-            onBox();
-        }
     }
     void openDocument(const QString& nameOrAddress) override { opened << nameOrAddress; }
     std::optional<FileDialogAnswer> askFileName(QWidget*,
