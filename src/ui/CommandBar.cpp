@@ -1,5 +1,6 @@
 #include "ui/CommandBar.h"
 
+#include "ui/CommandItem.h"
 #include "ui/DropDownToolButton.h"
 #include "ui/ResourceImages.h"
 
@@ -38,21 +39,21 @@ CommandBar::CommandBar(const EventDelivery& delivery, QWidget* parent)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
 
-    const QStringList items = ItemText.split(QStringLiteral("\r\n"));
+    const QList<CommandItem> items = CommandItem::parse(ItemText);
     for (int position = 0; position < items.size(); ++position) {
-        const QString& item = items[position];
-        if (item == QLatin1String("-")) {
+        const CommandItem& item = items[position];
+        if (item.kind == CommandItem::Kind::Separator) {
             QWidget* separator = makeSeparator(this);
             separator->setObjectName(QStringLiteral("commandSeparator%1").arg(position));
             row->addWidget(separator);
             m_items.push_back({separator, nullptr});
             continue;
         }
-        const bool dropDown = item.startsWith(QLatin1Char('^'));
+        const bool dropDown = item.kind == CommandItem::Kind::DropDown;
         QToolButton* button = dropDown ? new DropDownToolButton(this) : new QToolButton(this);
         button->setObjectName(QStringLiteral("commandButton%1").arg(position));
         // The caption is set as text, not through an action, whose icon text would lose "...".
-        button->setText(dropDown ? item.mid(1) : item);
+        button->setText(item.caption);
         if (position < static_cast<int>(std::size(ImageNames)) && *ImageNames[position]) {
             button->setIcon(toolBarImage(QString::fromLatin1(ImageNames[position])));
         }

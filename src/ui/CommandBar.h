@@ -9,10 +9,8 @@ class QToolButton;
 
 namespace verbilon {
 
-// The row of commands at the top of the main window, built from one item text: items separated by
-// CR LF, "-" a separator, a leading "^" a button with an arrow part. Every item, separators too,
-// has a position counted from 0. Flat buttons with their caption under the image; 40 pixels
-// high.
+// The row of commands at the top of the main window, built from one item text (CommandItem).
+// Flat buttons with their caption under the image; 40 pixels high.
 class CommandBar : public QWidget {
     Q_OBJECT
 

@@ -1,5 +1,7 @@
 #include "ui/HelpMenu.h"
 
+#include "ui/CommandItem.h"
+
 #include <QCursor>
 #include <QMenu>
 
@@ -10,11 +12,11 @@ HelpMenu::HelpMenu(const EventDelivery& delivery, QWidget* owner)
     m_menu->setObjectName(QStringLiteral("helpMenu"));
     const QString items =
         QStringLiteral("Вызов справки\r\nО программе\r\n-\r\nПОМОЧЬ АВТОРАМ (реклама)");
-    for (const QString& item : items.split(QStringLiteral("\r\n"))) {
-        if (item == QLatin1String("-")) {
+    for (const CommandItem& item : CommandItem::parse(items)) {
+        if (item.kind == CommandItem::Kind::Separator) {
             m_menu->addSeparator();
         } else {
-            m_menu->addAction(item);
+            m_menu->addAction(item.caption);
         }
     }
 }
