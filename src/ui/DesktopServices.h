@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/FileDialogAnswer.h"
 #include "ui/FileDialogRequest.h"
 
 #include <QString>

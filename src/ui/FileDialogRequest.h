@@ -5,7 +5,7 @@
 
 namespace verbilon {
 
-// What a file dialog element asks of the desktop, and what comes back when the user confirms.
+// What a file dialog element asks of the desktop.
 struct FileDialogRequest {
     enum class Kind { Open, Save };
     Kind kind = Kind::Open;
@@ -14,11 +14,6 @@ struct FileDialogRequest {
     QString selectedFilter; // the entry preselected
     bool confirmOverwrite = false;
     QString directory; // where the dialog opens; empty: the desktop's choice
-};
-
-struct FileDialogAnswer {
-    QString path;
-    QString selectedFilter;
 };
 
 } // namespace verbilon
