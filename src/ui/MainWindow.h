@@ -34,8 +34,11 @@ class Scroller;
 class Startup;
 
 // The main window object: builds every element of the window in a fixed order, links them, and
-// starts them. The dictionary folder and the settings file are in the given directory. Elements
-// are members in creation order, so C++ destroys them in reverse order.
+// starts them. The dictionary folder and the settings file are in the given directory. The
+// elements are members in their numbered creation order. Four of them are holders: the members
+// of the add-word window, the input panel, the help element and the settings window, which get
+// their child only after the startup element has been created. C++ destroys the members in
+// reverse order, each holder with its child.
 class MainWindow {
 public:
     MainWindow(const QString& programDirectory, DesktopServices& desktop, RandomSource& random);
@@ -84,7 +87,7 @@ private:
     QtEventPump m_eventPump;
     const PersistBinding m_formBinding;
 
-    // The elements, in creation order.
+    // The elements; 12, 13, 16 and 20 are the holders, given their child after 21.
     std::unique_ptr<MainForm> m_form;                       // 1
     std::unique_ptr<QtMessageHost> m_messageHost;           //   its message boxes
     std::unique_ptr<ResultList> m_resultList;               // 2
