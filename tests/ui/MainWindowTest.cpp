@@ -329,11 +329,18 @@ TEST_F(MainWindowShownTest, NewestLineIsTheFirstVisibleLine) {
     EXPECT_EQ(list.LineCount(), 42);
     EXPECT_EQ(firstVisibleLine(list), 41);
 
-    // The user's own typing moves the view the same way.
-    list.verticalScrollBar()->setValue(0);
+    // The user's own typing is a change too: the view follows it, then keeps the caret's line in
+    // view. Typing at the end leaves the newest line on top...
     list.moveCursor(QTextCursor::End);
+    list.verticalScrollBar()->setValue(0);
     typeText(&list, QStringLiteral("ж"));
     EXPECT_EQ(firstVisibleLine(list), 41);
+    // ...and typing above it leaves the line being edited in sight.
+    list.moveCursor(QTextCursor::Start);
+    typeText(&list, QStringLiteral("ж"));
+    EXPECT_EQ(list.textCursor().blockNumber(), 0);
+    EXPECT_TRUE(list.viewport()->rect().contains(list.cursorRect()));
+    EXPECT_EQ(firstVisibleLine(list), 0);
 
     list.doClearList();
     EXPECT_EQ(firstVisibleLine(list), 0);
