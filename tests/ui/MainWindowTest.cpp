@@ -1,14 +1,21 @@
 #include "UiTestSupport.h"
-#include "engine/Harvest.h"
+#include "WindowWaits.h"
+#include "engine/DefaultWordChars.h"
 #include "settings/ProfileFile.h"
 #include "ui/AbbreviationPanel.h"
+#include "ui/AddWordWindow.h"
 #include "ui/CommandBar.h"
 #include "ui/EnterEdit.h"
 #include "ui/FileDialogElement.h"
 #include "ui/HarvestProgressBar.h"
+#include "ui/InfoElement.h"
 #include "ui/InformationSwitch.h"
 #include "ui/ResultList.h"
+#include "ui/SettingsWindow.h"
+#include "ui/SupportWindow.h"
 
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QScreen>
 #include <QScrollBar>
 #include <QToolButton>
@@ -93,6 +100,10 @@ TEST_F(MainWindowLifeTest, FirstRunIsCentredAtTheBuiltInSize) {
                             area.y() + (area.height() - 370) / 2, 650, 370, 0};
     runOnce([&] { EXPECT_EQ(shown(), centred); });
     EXPECT_EQ(stored(), centred);
+    // The settings window was never opened; its two values are written all the same.
+    const ProfileFile file(settingsFile());
+    EXPECT_EQ(file.readString(cp("Настройки"), cp("символы")), std::string(defaultWordChars));
+    EXPECT_EQ(file.readString(cp("Настройки"), cp("приводить к нижнему регистру")), "0");
 }
 
 struct StoredCase {
@@ -163,7 +174,6 @@ TEST_F(MainWindowLifeTest, WhereTheUserLeavesTheWindowIsStored) {
         window().form().move(33, 44);
         window().form().resize(700, 500);
     });
-    const QMargins frame(2, 2, 2, 2);
     const auto placement = stored();
     ASSERT_TRUE(placement);
     EXPECT_EQ(placement->left, 33);
@@ -177,24 +187,52 @@ TEST_F(MainWindowLifeTest, WhereTheUserLeavesTheWindowIsStored) {
     });
 }
 
-TEST_F(MainWindowLifeTest, CloseHidesChildWindowsAndEndsTheLoop) {
+TEST_F(MainWindowLifeTest, CloseHidesTheChildWindowsAndEndsTheProgram) {
     build();
-    QWidget child(&window().form(), Qt::Window);
+    AddWordWindow& addWord = window().addWordWindow();
+    SupportWindow& support = *window().infoElement().supportWindow();
     ASSERT_TRUE(runLoop([&] {
         ASSERT_TRUE(waitUntilShown());
-        child.show();
+        window().commandRouter().doRoute(Value(std::int32_t{4}));
+        window().helpRouter().doRoute(Value(std::int32_t{3}));
+        ASSERT_TRUE(addWord.isVisible());
+        ASSERT_TRUE(support.isVisible());
         window().form().close();
-        EXPECT_FALSE(child.isVisible());
+        EXPECT_FALSE(addWord.isVisible());
+        EXPECT_FALSE(support.isVisible());
         EXPECT_FALSE(window().delivery().isOn());
     }));
+}
+
+TEST_F(MainWindowLifeTest, CloseWhileTheSettingsWindowIsOpenEndsTheProgramAndSavesBoth) {
+    build();
+    SettingsWindow& settings = window().settingsWindow();
+    bool routeReturned = false;
+    ASSERT_TRUE(runLoop([&] {
+        ASSERT_TRUE(waitUntilShown());
+        whenShown(&settings, [&](QWidget*) {
+            settings.lowerCaseBox()->setChecked(true);
+            window().form().close();
+        });
+        window().commandRouter().doRoute(Value(std::int32_t{7})); // modal until the close
+        routeReturned = true;
+        EXPECT_FALSE(settings.isVisible());
+        EXPECT_TRUE(window().form().isEnabled());
+    }));
+    EXPECT_TRUE(routeReturned);
+    destroy();
+    EXPECT_TRUE(stored());
+    EXPECT_EQ(
+        ProfileFile(settingsFile()).readString(cp("Настройки"), cp("приводить к нижнему регистру")),
+        "1");
 }
 
 TEST_F(MainWindowLifeTest, HarvestRunningAtCloseRunsToItsEnd) {
     writeBytes(file("text.txt"), cp("Кот кит\r\nИва\r\nКлён"));
     build();
-    Harvest& harvest = window().harvest();
-    harvest.WordChars.link([] { return Value(cp("КкотиИвалён")); });
-    harvest.LowerCaseFlag.link([] { return Value(std::int32_t{1}); });
+    SettingsWindow& settings = window().settingsWindow();
+    settings.wordCharsEdit()->setText(QStringLiteral("КкотиИвалён"));
+    settings.lowerCaseBox()->setChecked(true);
     m_desktop.dialogAnswers.push_back(
         FileDialogAnswer{QString::fromStdU16String(file("text.txt").u16string()), {}});
     bool harvestReturned = false;
@@ -381,7 +419,7 @@ TEST_F(MainWindowShownTest, CommandsReachTheListThroughItsDialogs) {
 
 TEST_F(MainWindowShownTest, HarvestDialogFeedsTheHarvestAndItsBar) {
     writeBytes(file("text.txt"), cp("Нива\r\n\r\nнорка"));
-    window().harvest().WordChars.link([] { return Value(cp("Нинвакор")); });
+    window().settingsWindow().wordCharsEdit()->setText(QStringLiteral("Нинвакор"));
     m_desktop.dialogAnswers.push_back(
         FileDialogAnswer{QString::fromStdU16String(file("text.txt").u16string()), {}});
     std::vector<int> positions;
