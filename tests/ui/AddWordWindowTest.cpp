@@ -1,5 +1,6 @@
 #include "ui/AddWordWindow.h"
 
+#include "Typing.h"
 #include "WindowWaits.h"
 #include "text/Cp1251.h"
 #include "ui/EnterEdit.h"
@@ -11,13 +12,6 @@
 
 namespace verbilon {
 namespace {
-
-// Types text the way a keyboard does, one character at a time (keyClicks refuses Cyrillic).
-void type(QWidget* widget, const QString& text) {
-    for (const QChar ch : text) {
-        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-    }
-}
 
 class AddWordWindowTest : public ::testing::Test {
 protected:
@@ -58,6 +52,7 @@ struct Typed {
     const char* text;
     Qt::Key key;
     Qt::KeyboardModifiers modifiers;
+    friend void PrintTo(const Typed& t, std::ostream* out) { *out << '"' << t.text << '"'; }
 };
 
 class AddWordWindowEnter : public AddWordWindowTest, public ::testing::WithParamInterface<Typed> {};
@@ -65,7 +60,7 @@ class AddWordWindowEnter : public AddWordWindowTest, public ::testing::WithParam
 TEST_P(AddWordWindowEnter, SendsTheTextAsTypedAndEmptiesTheBox) {
     showWindow();
     const QString typed = QString::fromUtf8(GetParam().text);
-    type(window.wordEdit(), typed);
+    test::typeText(window.wordEdit(), typed);
     QTest::keyClick(window.wordEdit(), GetParam().key, GetParam().modifiers);
     EXPECT_EQ(words, std::vector<Value>{Value(text::fromUtf8(GetParam().text))});
     EXPECT_TRUE(window.wordEdit()->text().isEmpty());
@@ -84,7 +79,7 @@ TEST_F(AddWordWindowTest, TextReplacedWhileTheWordIsFiledStays) {
         words.push_back(v);
         window.wordEdit()->setText(QStringLiteral("ещё"));
     });
-    type(window.wordEdit(), QStringLiteral("кот"));
+    test::typeText(window.wordEdit(), QStringLiteral("кот"));
     QTest::keyClick(window.wordEdit(), Qt::Key_Return);
     EXPECT_EQ(words.size(), 1u);
     EXPECT_EQ(window.wordEdit()->text(), QStringLiteral("ещё"));
@@ -92,7 +87,7 @@ TEST_F(AddWordWindowTest, TextReplacedWhileTheWordIsFiledStays) {
 
 TEST_F(AddWordWindowTest, ClosingHidesKeepsTheTextAndActivatesTheOwnerAgain) {
     showWindow();
-    type(window.wordEdit(), QStringLiteral("мыш"));
+    test::typeText(window.wordEdit(), QStringLiteral("мыш"));
     EXPECT_TRUE(window.close());
     EXPECT_FALSE(window.isVisible());
     EXPECT_TRUE(test::becomesActive(&owner));

@@ -423,7 +423,7 @@ TEST_F(MainWindowShownTest, HarvestDialogFeedsTheHarvestAndItsBar) {
     m_desktop.dialogAnswers.push_back(
         FileDialogAnswer{QString::fromStdU16String(file("text.txt").u16string()), {}});
     std::vector<int> positions;
-    QObject::connect(&window().progressBar(), &QProgressBar::valueChanged,
+    QObject::connect(&window().progressBar(), &QProgressBar::valueChanged, &window().progressBar(),
                      [&](int value) { positions.push_back(value); });
     window().commandRouter().doRoute(Value(std::int32_t{5}));
 

@@ -1,5 +1,6 @@
 #include "ui/SettingsWindow.h"
 
+#include "FileBytes.h"
 #include "WindowWaits.h"
 #include "engine/DefaultWordChars.h"
 #include "text/Cp1251.h"
@@ -11,10 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <filesystem>
-#include <fstream>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <iterator>
 #include <memory>
 
 namespace verbilon {
@@ -37,12 +36,9 @@ protected:
 
     // Writes the settings file from UTF-8 text, stored as Windows-1251 like the program's own.
     void writeSettings(const char* utf8) const {
-        std::ofstream(settingsFile(), std::ios::binary) << text::fromUtf8(utf8);
+        test::writeBytes(settingsFile(), text::fromUtf8(utf8));
     }
-    std::string readSettings() const {
-        std::ifstream in(settingsFile(), std::ios::binary);
-        return text::toUtf8(std::string(std::istreambuf_iterator<char>(in), {}));
-    }
+    std::string readSettings() const { return text::toUtf8(test::readBytes(settingsFile())); }
 
     std::unique_ptr<SettingsWindow> start() {
         return std::make_unique<SettingsWindow>(&owner, directory());

@@ -3,6 +3,7 @@
 #include "FileBytes.h"
 #include "QtPrinters.h"
 #include "RecordingDesktop.h"
+#include "Typing.h"
 #include "engine/RandomSource.h"
 #include "text/Cp1251.h"
 #include "ui/MainForm.h"
@@ -10,14 +11,11 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <iterator>
 #include <memory>
 #include <string>
 
@@ -32,27 +30,6 @@ inline std::string cp(std::string_view utf8) {
 
 inline fs::path pathOf(const QString& name) {
     return fs::path(name.toStdU16String());
-}
-
-// Types the text one character at a time, as a keyboard would.
-inline void typeText(QWidget* widget, const QString& text) {
-    for (const QChar c : text) {
-        const auto key = static_cast<Qt::Key>(c.toUpper().unicode());
-        QTest::sendKeyEvent(QTest::Press, widget, key, QString(c), Qt::NoModifier);
-        QTest::sendKeyEvent(QTest::Release, widget, key, QString(c), Qt::NoModifier);
-    }
-}
-
-// Sends one key press and tells whether the widget took it.
-inline bool pressKey(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
-    QKeyEvent press(QEvent::KeyPress, key, modifiers,
-                    key == Qt::Key_Return || key == Qt::Key_Enter ? QStringLiteral("\r")
-                                                                  : QString());
-    press.setAccepted(false);
-    QApplication::sendEvent(widget, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
-    QApplication::sendEvent(widget, &release);
-    return press.isAccepted();
 }
 
 // A whole main window in a temporary program folder with its dictionary folder.
@@ -101,7 +78,7 @@ protected:
         QTimer::singleShot(0, &m_window->form(), std::move(during));
         QTimer guard;
         guard.setSingleShot(true);
-        QObject::connect(&guard, &QTimer::timeout, [&timedOut] {
+        QObject::connect(&guard, &QTimer::timeout, &guard, [&timedOut] {
             timedOut = true;
             QCoreApplication::quit();
         });
