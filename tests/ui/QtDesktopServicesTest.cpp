@@ -1,6 +1,7 @@
 #include "ui/QtDesktopServices.h"
 
 #include "UiTestSupport.h"
+#include "WindowWaits.h"
 
 #include <QAbstractButton>
 #include <QFileDialog>
@@ -12,22 +13,8 @@ namespace {
 
 // Acts on the modal dialog once it is up; a dialog that never comes fails the test.
 template <typename Dialog> void whenModal(std::function<void(Dialog*)> action) {
-    auto* poll = new QTimer;
-    auto started = std::make_shared<QElapsedTimer>();
-    started->start();
-    QObject::connect(poll, &QTimer::timeout, poll, [=] {
-        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-        if (dialog || started->elapsed() > 5000) {
-            poll->deleteLater();
-            poll->stop();
-            if (dialog) {
-                action(dialog);
-            } else {
-                ADD_FAILURE() << "no dialog came up";
-            }
-        }
-    });
-    poll->start(10);
+    whenShown([] { return qobject_cast<Dialog*>(QApplication::activeModalWidget()); },
+              [action](QWidget* dialog) { action(static_cast<Dialog*>(dialog)); });
 }
 
 TEST(QtDesktopServicesTest, MessageBoxHasNoIconAndOnlyOk) {
