@@ -44,6 +44,7 @@ protected:
 struct Entry {
     int position;
     const char* caption; // empty for a separator
+    friend void PrintTo(const Entry& e, std::ostream* out) { *out << e.position; }
 };
 
 class CommandBarEntries : public CommandBarTest, public ::testing::WithParamInterface<Entry> {};

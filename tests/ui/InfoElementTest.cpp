@@ -107,6 +107,7 @@ TEST_F(InfoElementTest, ButtonsOpenTheSiteAndARandomAdPage) {
 struct AdCase {
     double r;
     const char* page;
+    friend void PrintTo(const AdCase& c, std::ostream* out) { *out << c.r; }
 };
 
 class AdPageAddress : public ::testing::TestWithParam<AdCase> {};

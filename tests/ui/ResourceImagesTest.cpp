@@ -11,6 +11,7 @@ namespace {
 struct Image {
     const char* path; // without ".png"
     int size;
+    friend void PrintTo(const Image& i, std::ostream* out) { *out << i.path; }
 };
 
 class ResourceImages : public ::testing::TestWithParam<Image> {};
