@@ -7,6 +7,9 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
+    // The windows under test end their loops themselves. Qt's own quit when a test's last window
+    // closed was seen to end the modal loops and menus of the tests that ran after it at once.
+    QApplication::setQuitOnLastWindowClosed(false);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
