@@ -1,5 +1,7 @@
 #include "cli/CliApp.h"
 
+#include "FileBytes.h"
+#include "TempFolder.h"
 #include "engine/DefaultWordChars.h"
 #include "text/Cp1251.h"
 
@@ -22,15 +24,6 @@ std::string cp(std::string_view utf8) {
     return text::fromUtf8(utf8);
 }
 
-void writeFile(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string readFile(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
 std::string missingMessage(std::string_view letter) {
     return "Программе не удалось найти словарь \"" + std::string(letter) +
            "\". Сейчас он будет автоматически создан, после этого вы сможете добавлять в него "
@@ -47,13 +40,7 @@ struct Outcome {
 // settings file beside it.
 class CliAppTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string name = (fs::temp_directory_path() / "verbilon-cli-XXXXXX").string();
-        ASSERT_NE(mkdtemp(name.data()), nullptr);
-        m_programDir = name;
-        fs::create_directory(dictionary());
-    }
-    void TearDown() override { fs::remove_all(m_programDir); }
+    void SetUp() override { fs::create_directory(dictionary()); }
 
     fs::path dictionary() const { return m_programDir / "Словари"; }
 
@@ -65,16 +52,18 @@ protected:
     }
 
     void writeSettings(std::string_view utf8Lines) const {
-        writeFile(m_programDir / "Параметры.ini", cp(utf8Lines));
+        test::writeBytes(m_programDir / "Параметры.ini", cp(utf8Lines));
     }
 
     // The letter's file as the store finds it: capital form first, then small.
     std::string letterFile(std::string_view capital, std::string_view small) const {
         const fs::path upper = dictionary() / (std::string(capital) + ".txt");
-        return readFile(fs::exists(upper) ? upper : dictionary() / (std::string(small) + ".txt"));
+        return test::readBytes(fs::exists(upper) ? upper
+                                                 : dictionary() / (std::string(small) + ".txt"));
     }
 
-    fs::path m_programDir;
+    test::TempFolder m_folder;
+    const fs::path m_programDir = m_folder.path();
 };
 
 struct UsageCase {
@@ -129,8 +118,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CliAppTest, ExpandCapitalisesAndASeedRepeatsThePhrases) {
-    writeFile(dictionary() / "А.txt", cp("арбуз\r\nаист\r\nакула\r\n"));
-    writeFile(dictionary() / "Б.txt", cp("бобр\r\n"));
+    test::writeBytes(dictionary() / "А.txt", cp("арбуз\r\nаист\r\nакула\r\n"));
+    test::writeBytes(dictionary() / "Б.txt", cp("бобр\r\n"));
 
     const std::vector<std::string> args = {"--seed", "42", "expand", "аб", "", "Б"};
     const Outcome first = run(args);
@@ -149,7 +138,7 @@ TEST_F(CliAppTest, ExpandCapitalisesAndASeedRepeatsThePhrases) {
 }
 
 TEST_F(CliAppTest, MissingLetterIsReportedAndCreatedEmpty) {
-    writeFile(dictionary() / "А.txt", cp("арбуз\r\n"));
+    test::writeBytes(dictionary() / "А.txt", cp("арбуз\r\n"));
 
     const Outcome first = run({"expand", "ая"});
     EXPECT_EQ(first.status, 0);
@@ -173,11 +162,11 @@ TEST_F(CliAppTest, AddFollowsTheStoredLowerCaseSettingUnlessOverridden) {
 
     EXPECT_EQ(letterFile("К", "к"), cp("кот\r\nКит\r\n"));
     EXPECT_EQ(letterFile("Ё", "ё"), cp("ёж\r\n"));
-    EXPECT_EQ(readFile(dictionary() / "-.txt"), cp("-кол\r\n"));
+    EXPECT_EQ(test::readBytes(dictionary() / "-.txt"), cp("-кол\r\n"));
 }
 
 TEST_F(CliAppTest, HarvestWithBuiltInDefaultsKeepsCaseAndSplitsAtHyphens) {
-    writeFile(m_programDir / "text.txt", "Кот, кит и Кот!\r\nсеверо-запад ёж\r\n");
+    test::writeBytes(m_programDir / "text.txt", "Кот, кит и Кот!\r\nсеверо-запад ёж\r\n");
 
     const Outcome result = run({"harvest", (m_programDir / "text.txt").string()});
     EXPECT_EQ(result.status, 0);
@@ -192,7 +181,7 @@ TEST_F(CliAppTest, HarvestWithBuiltInDefaultsKeepsCaseAndSplitsAtHyphens) {
 
 TEST_F(CliAppTest, HarvestReadsWordCharactersAndLowerCaseFromSettings) {
     writeSettings("[Настройки]\r\nсимволы=кКиотсеврзапд-\r\nприводить к нижнему регистру=1\r\n");
-    writeFile(m_programDir / "text.txt", "Кот, кит и Кот!\r\nсеверо-запад ёж\r\n");
+    test::writeBytes(m_programDir / "text.txt", "Кот, кит и Кот!\r\nсеверо-запад ёж\r\n");
 
     const Outcome result = run({"harvest", (m_programDir / "text.txt").string()});
     EXPECT_EQ(result.status, 0);
@@ -209,7 +198,7 @@ TEST_F(CliAppTest, HarvestReadsWordCharactersAndLowerCaseFromSettings) {
 }
 
 TEST_F(CliAppTest, ProgressBarOnlyOnATerminal) {
-    writeFile(m_programDir / "text.txt", "один\r\nдва\r\nтри\r\n");
+    test::writeBytes(m_programDir / "text.txt", "один\r\nдва\r\nтри\r\n");
     const std::string file = (m_programDir / "text.txt").string();
 
     EXPECT_EQ(run({"harvest", file}).err, "");
@@ -222,7 +211,7 @@ TEST_F(CliAppTest, ProgressBarOnlyOnATerminal) {
 }
 
 TEST_F(CliAppTest, FailuresGiveStatusOneAndTheRestIsStillDone) {
-    writeFile(m_programDir / "good.txt", "Слон ест\r\n");
+    test::writeBytes(m_programDir / "good.txt", "Слон ест\r\n");
     fs::create_directory(m_programDir / "folder.txt");
 
     const Outcome harvest =
@@ -239,7 +228,7 @@ TEST_F(CliAppTest, FailuresGiveStatusOneAndTheRestIsStillDone) {
     const Outcome add = run({"add", "/etc", "../кот", "ель"});
     EXPECT_EQ(add.status, 1);
     EXPECT_NE(add.err.find("\"/etc\" was not stored: "), std::string::npos) << add.err;
-    EXPECT_EQ(readFile(dictionary() / "..txt"), cp("../кот\r\n"));
+    EXPECT_EQ(test::readBytes(dictionary() / "..txt"), cp("../кот\r\n"));
     EXPECT_EQ(letterFile("Е", "е"), cp("ест\r\nель\r\n"));
     std::vector<fs::path> programFolder;
     for (const auto& entry : fs::directory_iterator(m_programDir)) {

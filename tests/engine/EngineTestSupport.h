@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FileBytes.h"
+#include "TempFolder.h"
 #include "engine/EventPump.h"
 #include "engine/MessageHost.h"
 #include "text/Cp1251.h"
@@ -21,6 +22,7 @@ namespace verbilon::testing {
 namespace fs = std::filesystem;
 
 using test::readBytes;
+using test::TempFolder;
 using test::writeBytes;
 
 // Windows-1251 bytes of a text written here in UTF-8.
@@ -46,29 +48,6 @@ inline std::set<std::string> namesIn(const fs::path& folder) {
     }
     return names;
 }
-
-// A fresh folder under the system's temporary folder, removed with everything in it.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "verbilon-engine-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("cannot make a temporary folder");
-        }
-        m_path = pattern;
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    ~TempFolder() {
-        std::error_code error;
-        fs::permissions(m_path, fs::perms::owner_all, fs::perm_options::add, error);
-        fs::remove_all(m_path, error);
-    }
-    const fs::path& path() const { return m_path; }
-
-private:
-    fs::path m_path;
-};
 
 struct Message {
     std::string text;

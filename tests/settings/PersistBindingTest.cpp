@@ -1,5 +1,6 @@
 #include "settings/PersistBinding.h"
 
+#include "FileBytes.h"
 #include "TempFolder.h"
 #include "settings/PersistTarget.h"
 #include "text/Cp1251.h"
@@ -16,6 +17,9 @@ using verbilon::PersistTarget;
 using verbilon::RestorePersisted;
 using verbilon::SavePersisted;
 using verbilon::Value;
+using verbilon::test::readBytes;
+using verbilon::test::TempFolder;
+using verbilon::test::writeBytes;
 using verbilon::text::fromUtf8;
 
 namespace verbilon {

@@ -1,5 +1,6 @@
 #include "settings/ProfileFile.h"
 
+#include "FileBytes.h"
 #include "TempFolder.h"
 #include "text/Cp1251.h"
 
@@ -15,6 +16,9 @@
 #endif
 
 using verbilon::ProfileFile;
+using verbilon::test::readBytes;
+using verbilon::test::TempFolder;
+using verbilon::test::writeBytes;
 using verbilon::text::fromUtf8;
 
 namespace {

@@ -1,12 +1,10 @@
 #pragma once
 
-#include "FileBytes.h"
-
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <string>
+
+namespace verbilon::test {
 
 // A fresh folder under the system's temporary directory, removed with everything in it.
 class TempFolder {
@@ -14,7 +12,7 @@ public:
     TempFolder() {
         std::random_device random;
         m_path = std::filesystem::temp_directory_path() /
-                 ("verbilon-settings-" + std::to_string(random()) + std::to_string(random()));
+                 ("verbilon-test-" + std::to_string(random()) + std::to_string(random()));
         std::filesystem::create_directories(m_path);
     }
     ~TempFolder() {
@@ -32,5 +30,4 @@ private:
     std::filesystem::path m_path;
 };
 
-using verbilon::test::readBytes;
-using verbilon::test::writeBytes;
+} // namespace verbilon::test
