@@ -99,13 +99,13 @@ HarvestReport Harvest::harvestFile(const std::string& fileName) {
     if (!report.readError) {
         LineCounter counter;
         std::size_t got = 0;
-        while (!(report.readError = input.readAt(offset, block.data(), blockSize, got)) &&
+        while (!counter.ended() &&
+               !(report.readError = input.readAt(offset, block.data(), blockSize, got)) &&
                got > 0) {
             const std::string_view piece(block.data(), got);
-            detector.feed(piece);
             const std::size_t skip =
                 offset == 0 && piece.starts_with("\xEF\xBB\xBF") ? std::size_t{3} : std::size_t{0};
-            counter.feed(piece.substr(skip));
+            detector.feed(piece.substr(0, skip + counter.feed(piece.substr(skip))));
             offset += static_cast<std::int64_t>(got);
         }
         report.lines = counter.count();

@@ -11,9 +11,11 @@ namespace verbilon {
 // Counts the lines of a text fed in pieces of any size, by the rules of LineScanner.
 class LineCounter {
 public:
-    void feed(std::string_view piece) {
+    // Returns how many of the piece's bytes belong to the text: all of them, unless the text
+    // ends in it.
+    std::size_t feed(std::string_view piece) {
         if (m_ended) {
-            return;
+            return 0;
         }
         const char* data = piece.data();
         std::size_t n = piece.size();
@@ -31,13 +33,16 @@ public:
             }
         }
         if (n == 0) {
-            return;
+            return 0;
         }
         m_lineEnds += LineScanner::countCr(data, n);
         m_beforeLast = n >= 2 ? data[n - 2] : m_last;
         m_last = data[n - 1];
         m_seen += n;
+        return n;
     }
+
+    bool ended() const { return m_ended; }
 
     // Lines so far; a line end at the very end starts no further line.
     std::int64_t count() const {
