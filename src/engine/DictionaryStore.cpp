@@ -14,6 +14,7 @@
 #ifndef _WIN32
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -35,37 +36,6 @@ bool canNameFile(unsigned char byte) {
 
 std::filesystem::path fileNameOf(std::string_view letter) {
     return pathFromUtf8(text::toUtf8(letter) + ".txt");
-}
-
-// The names a letter's file may have, in the order they are looked up: its capital form's, then
-// its small form's. A letter with one form, and the empty letter of the file ".txt", have one
-// name; a letter no file name can hold has none. A new file takes the letter as given.
-struct LetterFileNames {
-    std::array<std::filesystem::path, 2> paths;
-    std::size_t count = 0;
-    std::size_t given = 0;
-
-    std::span<const std::filesystem::path> all() const { return {paths.data(), count}; }
-};
-
-LetterFileNames letterFileNames(const std::filesystem::path& folder, std::string_view letter) {
-    LetterFileNames names;
-    if (letter.empty()) {
-        names.paths[names.count++] = folder / fileNameOf(letter);
-        return names;
-    }
-    const char given = letter.front();
-    if (!canNameFile(static_cast<unsigned char>(given))) {
-        return names;
-    }
-    const char upper = text::toUpper(given);
-    const char lower = text::toLower(given);
-    names.paths[names.count++] = folder / fileNameOf(std::string_view(&upper, 1));
-    if (lower != upper) {
-        names.given = given == upper ? 0 : 1;
-        names.paths[names.count++] = folder / fileNameOf(std::string_view(&lower, 1));
-    }
-    return names;
 }
 
 // "x/y/" as "x/y", so that its parent is x.
@@ -288,6 +258,34 @@ constexpr auto maxWait = std::chrono::milliseconds(100);
 
 } // namespace
 
+// A letter with one form, and the empty letter of the file ".txt", have one name; a letter no file
+// name can hold has none. The capital form's name comes first.
+const DictionaryStore::Names& DictionaryStore::namesOf(std::string_view letter) const {
+    std::unique_ptr<Names>& cached =
+        m_names[letter.empty() ? 256 : static_cast<unsigned char>(letter.front())];
+    if (cached) {
+        return *cached;
+    }
+    cached = std::make_unique<Names>();
+    Names& names = *cached;
+    if (letter.empty()) {
+        names.paths[names.count++] = m_folder / fileNameOf(letter);
+        return names;
+    }
+    const char given = letter.front();
+    if (!canNameFile(static_cast<unsigned char>(given))) {
+        return names;
+    }
+    const char upper = text::toUpper(given);
+    const char lower = text::toLower(given);
+    names.paths[names.count++] = m_folder / fileNameOf(std::string_view(&upper, 1));
+    if (lower != upper) {
+        names.given = given == upper ? 0 : 1;
+        names.paths[names.count++] = m_folder / fileNameOf(std::string_view(&lower, 1));
+    }
+    return names;
+}
+
 DictionaryStore::DictionaryStore(std::filesystem::path folder) : m_folder(std::move(folder)) {
     m_slots.fill(-1);
 }
@@ -302,21 +300,29 @@ DictionaryStore::~DictionaryStore() {
 
 DictionaryStore::LetterFile DictionaryStore::findLetterFile(std::string_view letter) {
     flush();
-    const LetterFileNames names = letterFileNames(m_folder, letter);
+    const Names& names = namesOf(letter);
     if (names.count == 0) {
         return {};
     }
     const std::filesystem::path* taken = nullptr;
-    for (const std::filesystem::path& path : names.all()) {
+    for (std::size_t i = 0; i < names.count; ++i) {
+        const std::filesystem::path& path = names.paths[i];
+#ifdef _WIN32
         std::error_code ignored;
         if (std::filesystem::is_regular_file(path, ignored)) {
-            return {path, true};
+            return {path, true, {}};
         }
+#else
+        struct stat status {};
+        if (::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
+            return {path, true, FileStamp::of(status)};
+        }
+#endif
         if (taken == nullptr && isTaken(path)) {
             taken = &path;
         }
     }
-    return {taken != nullptr ? *taken : names.paths[names.given], false};
+    return {taken != nullptr ? *taken : names.paths[names.given], false, {}};
 }
 
 std::filesystem::path DictionaryStore::letterFilePath(char letter) {
@@ -438,9 +444,9 @@ void DictionaryStore::writePending(Pending& pending) {
 // the folder's lock, after looking again.
 StoreResult DictionaryStore::openLetterFile(std::string_view letter, bool create, AppendFile& out,
                                             std::filesystem::path& path) const {
-    const LetterFileNames names = letterFileNames(m_folder, letter);
+    const Names& names = namesOf(letter);
     const auto openExisting = [&](StoreResult& result) {
-        for (const std::filesystem::path& name : names.all()) {
+        for (const std::filesystem::path& name : std::span(names.paths.data(), names.count)) {
             std::error_code error = out.open(name, false);
             if (!error && out.isRegularFile()) {
                 path = name;
@@ -459,7 +465,7 @@ StoreResult DictionaryStore::openLetterFile(std::string_view letter, bool create
         return false;
     };
     const auto notAFile = [&](StoreResult& result) {
-        for (const std::filesystem::path& name : names.all()) {
+        for (const std::filesystem::path& name : std::span(names.paths.data(), names.count)) {
             if (isTaken(name)) {
                 result = StoreResult::failure(notAFileReason(name));
                 return true;
