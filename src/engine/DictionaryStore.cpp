@@ -2,6 +2,7 @@
 
 #include "engine/AppendFile.h"
 #include "engine/LetterLines.h"
+#include "engine/LineScanner.h"
 #include "engine/WholeFile.h"
 #include "text/Cp1251.h"
 
@@ -352,13 +353,15 @@ StoreResult DictionaryStore::appendLetterLine(char letter, std::string_view text
     flush();
     std::int64_t ignored = 0;
     const LetterLines lines(text);
-    return write(std::string_view(&letter, 1), lines.bytes(), &lines, false, ignored);
+    return write(std::string_view(&letter, 1), lines.bytes(),
+                 static_cast<std::int64_t>(lines.count()), &lines, false, ignored);
 }
 
 StoreResult DictionaryStore::addLines(std::string_view letter, const LetterLines& lines) {
     flush();
     std::int64_t ignored = 0;
-    return write(letter, lines.bytes(), &lines, true, ignored);
+    return write(letter, lines.bytes(), static_cast<std::int64_t>(lines.count()), &lines, true,
+                 ignored);
 }
 
 DictionaryStore::Batch::Batch(DictionaryStore& store, Tally& tally)
@@ -396,9 +399,6 @@ void DictionaryStore::queueLine(char letter, std::string_view text) {
     pending.bytes.append(text);
     pending.bytes.append("\r\n", 2);
     ++pending.lines;
-    if (!pending.hasMark && text.find(endOfFileMark) != std::string_view::npos) {
-        pending.hasMark = true;
-    }
     if (pending.bytes.size() >= pendingBound) {
         writePending(pending);
     }
@@ -423,9 +423,11 @@ void DictionaryStore::flush() {
 
 void DictionaryStore::writePending(Pending& pending) {
     std::int64_t notStored = 0;
-    const LetterLines split = pending.hasMark ? splitQueued(pending.bytes) : LetterLines();
+    // Lines that hold end-of-file marks are laid out one by one.
+    const bool marked = pending.bytes.find(endOfFileMark) != std::string::npos;
+    const LetterLines split = marked ? splitQueued(pending.bytes) : LetterLines();
     const StoreResult result = write(std::string_view(&pending.letter, 1), pending.bytes,
-                                     pending.hasMark ? &split : nullptr, true, notStored);
+                                     pending.lines, marked ? &split : nullptr, true, notStored);
     if (!result.ok && m_tally != nullptr) {
         m_tally->notStored += notStored;
         if (m_tally->firstFailure.empty()) {
@@ -434,7 +436,6 @@ void DictionaryStore::writePending(Pending& pending) {
     }
     pending.bytes.clear();
     pending.lines = 0;
-    pending.hasMark = false;
 }
 
 // The look-up of findLetterFile, done by opening, so that the file written is the file found: the
@@ -513,10 +514,8 @@ StoreResult DictionaryStore::openLetterFile(std::string_view letter, bool create
 // line appended meanwhile. A file that keeps growing is no longer cut. A short write keeps the
 // whole lines that reached the file and takes back the rest.
 StoreResult DictionaryStore::write(std::string_view letter, std::string_view bytes,
-                                   const LetterLines* lines, bool create,
+                                   std::int64_t count, const LetterLines* lines, bool create,
                                    std::int64_t& notStored) const {
-    const auto count = static_cast<std::int64_t>(
-        lines != nullptr ? lines->count() : std::count(bytes.begin(), bytes.end(), '\r'));
     notStored = count;
     if (!letter.empty() && !canNameFile(static_cast<unsigned char>(letter.front()))) {
         return StoreResult::failure(refusedNameReason(letter.front()));
@@ -579,7 +578,7 @@ StoreResult DictionaryStore::write(std::string_view letter, std::string_view byt
                 keep = stored > 0 ? *(end - 1) : 0;
             } else {
                 keep = toWrite.substr(0, written).rfind('\n') + 1; // npos + 1 is 0
-                stored = std::count(toWrite.begin(), toWrite.begin() + keep, '\r');
+                stored = static_cast<std::int64_t>(LineScanner::countCr(toWrite.data(), keep));
             }
             out.takeBack(layout.kept, written, keep);
             notStored = count - stored;

@@ -99,14 +99,13 @@ private:
         char letter = 0;   // the first line's, which names a new file
         std::string bytes; // the lines, each ending with CR LF
         std::int64_t lines = 0;
-        bool hasMark = false; // an end-of-file mark among the bytes
     };
 
     void writePending(Pending& pending);
     StoreResult openLetterFile(std::string_view letter, bool create, class AppendFile& out,
                                std::filesystem::path& path) const;
-    StoreResult write(std::string_view letter, std::string_view bytes, const LetterLines* lines,
-                      bool create, std::int64_t& notStored) const;
+    StoreResult write(std::string_view letter, std::string_view bytes, std::int64_t count,
+                      const LetterLines* lines, bool create, std::int64_t& notStored) const;
 
     std::filesystem::path m_folder;
     mutable std::array<std::unique_ptr<Names>, 257> m_names; // by byte, and the empty letter
