@@ -67,8 +67,12 @@ def read_lines(path, encoding="utf-8"):
         sys.exit(f"make_lexicon: cannot read {path}: {e.strerror} (tools/setup.sh installs it)")
 
 
+def condition_length(condition):
+    return len(re.sub(r"\[[^]]*\]", "x", condition))
+
+
 def suffix_rules(aff):
-    """flag -> list of (strip, add, compiled condition)."""
+    """flag -> (how many final letters its rules look at, list of (strip, add, condition))."""
     rules = {}
     for line in read_lines(aff):
         fields = line.split()
@@ -77,16 +81,27 @@ def suffix_rules(aff):
         flag, strip, add, condition = fields[1], fields[2], fields[3], fields[4]
         strip = "" if strip == "0" else strip
         add = "" if add == "0" else add.split("/")[0]
-        rules.setdefault(flag, []).append((strip, add, re.compile("(" + condition + ")$")))
+        seen, flag_rules = rules.get(flag, (0, []))
+        flag_rules.append((strip, add, re.compile("(" + condition + ")$")))
+        rules[flag] = (max(seen, condition_length(condition), len(strip)), flag_rules)
     return rules
 
 
-def forms(word, flags, rules):
+def forms(word, flags, rules, cache={}):
+    """Every form that the flags' suffix rules make of the word."""
     result = set()
     for flag in flags:
-        for strip, add, condition in rules.get(flag, ()):
-            if condition.search(word) and word.endswith(strip):
-                result.add(word[: len(word) - len(strip)] + add)
+        seen, flag_rules = rules.get(flag, (0, ()))
+        tail = word[-seen:] if seen else ""
+        key = (flag, tail)
+        endings = cache.get(key)
+        if endings is None:
+            endings = [(len(strip), add) for strip, add, condition in flag_rules
+                       if condition.search(tail) and tail.endswith(strip)]
+            cache[key] = endings
+        for strip, add in endings:
+            if len(word) > strip:
+                result.add(word[: len(word) - strip] + add)
     return result
 
 
@@ -131,10 +146,7 @@ def russian_lexicon(dic, aff):
         tags[word] = tag
         for form in word_forms:
             # The longest ending that the form and its lemma do not share, kept from one letter on.
-            common = 0
-            while common < min(len(form), len(word)) and form[common] == word[common]:
-                common += 1
-            common = min(common, len(word) - 1, len(form) - 1)
+            common = min(len(os.path.commonprefix((form, word))), len(word) - 1, len(form) - 1)
             endings.add((form[common:], word[common:]))
     return tags, endings
 
