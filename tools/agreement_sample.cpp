@@ -3,6 +3,7 @@
 // abbreviation; per letter its role (A adjective, N noun), whether a word of that role was found
 // (1/0), the word picked and the word in the phrase; last the noun's gender by the lexicon
 // (m, f, n, p, or - when the last word is no noun).
+// With --classify it reads UTF-8 words, one a line, and prints each with its class instead.
 
 #include "grammar/AgreeingPhrase.h"
 #include "grammar/Lexicon.h"
@@ -79,6 +80,17 @@ int main(int argc, char** argv) {
         } else if (option == "--count") {
             count = std::atoi(argv[i + 1]);
         }
+    }
+    if (argc == 2 && std::string(argv[1]) == "--classify") {
+        std::string line;
+        while (std::getline(std::cin, line)) {
+            const WordClass found = Lexicon::classify(text::fromUtf8(line));
+            std::cout << line << '\t' << (found.adjective ? "adjective " : "")
+                      << (found.noun ? "noun " : "") << (found.noun ? genderName(found) : "")
+                      << (found.possessive ? " possessive" : "") << (found.known ? "" : " guessed")
+                      << '\n';
+        }
+        return 0;
     }
     if (folder.empty()) {
         std::cerr << "usage: agreement_sample --dictionary FOLDER [--seed N] [--count N]\n";

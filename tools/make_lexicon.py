@@ -1,12 +1,12 @@
 #!/usr/bin/env python3
 """Builds the word-class lexicon that the core carries as generated data.
 
-For every Russian noun and adjective of hunspell-ru and every one-word noun and adjective of WordNet
-the lexicon holds one record: the word in small letters (Windows-1251), a tab and one tag byte. The
+For every Russian word of hunspell-ru (proper names in small letters) and every one-word noun and
+adjective of WordNet the lexicon holds one record: the word in small letters (Windows-1251), a tab and one tag byte. The
 records are sorted by their bytes and each ends with a line feed, so the program finds a word by a
 binary search in the text itself.
 
-The tag byte is 0x40 plus these bits:
+The tag byte is 0x40 plus these bits (none for a Russian word that is no noun or adjective):
   1  the word can serve as an adjective (Russian: the full form in -ый, -ий, -ой)
   2  the word can serve as a noun
   4, 8  a noun's gender: 0 masculine, 4 feminine, 8 neuter, 12 plural (a plural-only noun or a
@@ -45,6 +45,7 @@ PLURAL = 12
 POSSESSIVE = 16
 
 RUSSIAN_WORD = re.compile("[а-яё]+")
+RUSSIAN_NAME = re.compile("[А-ЯЁ][а-яё]+")
 ENGLISH_WORD = re.compile("[a-z]+")
 ADJECTIVE_ENDING = re.compile("(ый|ий|ой)$")
 
@@ -120,34 +121,43 @@ def noun_gender(word, flags, word_forms):
 
 
 def russian_lexicon(dic, aff):
+    """Tags of the Russian words and the ending pairs of their forms. Verbs and words without
+    forms (когда, над) are there with no class, so that neither they nor their forms (работали)
+    are taken for nouns; proper names (Москва) count as nouns where no common word is spelled
+    like them."""
     rules = suffix_rules(aff)
     tags = {}
+    names = {}
     endings = set()
     for line in read_lines(dic)[1:]:
         word, _, flag_text = line.partition("/")
-        if not RUSSIAN_WORD.fullmatch(word):
+        if RUSSIAN_NAME.fullmatch(word):
+            word = word.lower()
+            table = names
+        elif RUSSIAN_WORD.fullmatch(word):
+            table = tags
+        else:
             continue
         flags = set(flag_text)
-        if flags & VERB_FLAGS or not flags & (NOUN_FLAGS | {ADJECTIVE_FLAG}):
-            continue
         word_forms = forms(word, flags, rules)
-        tag = tags.get(word, 0)
+        tag = table.get(word, 0)
         possessive = (IRREGULAR_FLAG in flags and word.endswith("ий")
                       and word[:-2] + "ья" in word_forms)
-        if possessive:
+        if flags & VERB_FLAGS:
+            pass
+        elif possessive:
             tag |= ADJECTIVE | POSSESSIVE
         elif ADJECTIVE_FLAG in flags and ADJECTIVE_ENDING.search(word):
             tag |= ADJECTIVE
-        elif flags & NOUN_FLAGS:
-            if not tag & NOUN:
-                tag |= NOUN | noun_gender(word, flags, word_forms)
-        else:
-            continue
-        tags[word] = tag
+        elif flags & NOUN_FLAGS and not tag & NOUN:
+            tag |= NOUN | noun_gender(word, flags, word_forms)
+        table[word] = tag
         for form in word_forms:
             # The longest ending that the form and its lemma do not share, kept from one letter on.
             common = min(len(os.path.commonprefix((form, word))), len(word) - 1, len(form) - 1)
             endings.add((form[common:], word[common:]))
+    for word, tag in names.items():
+        tags.setdefault(word, tag)
     return tags, endings
 
 

@@ -77,8 +77,8 @@ std::vector<std::string> cpList(std::initializer_list<const char*> utf8) {
     return result;
 }
 
-// A form of a word the lexicon knows as a lemma: nothing, or a plural noun when the form is the
-// noun's nominative plural (институты, книги, окна).
+// A form of a word the lexicon knows (научного, институтам, работали): nothing, or a plural noun
+// when the form is a noun's nominative plural (институты, книги, окна).
 std::optional<WordClass> inflectedForm(std::string_view word) {
     static const std::vector<std::string> pluralEndingsMF = cpList({"ы", "и"});
     static const std::vector<std::string> pluralEndingsN = cpList({"а", "я"});
@@ -89,7 +89,7 @@ std::optional<WordClass> inflectedForm(std::string_view word) {
         std::string lemma(word.substr(0, word.size() - pair.form.size()));
         lemma += pair.lemma;
         const auto entry = Lexicon::find(lemma);
-        if (!entry || !(entry->noun || entry->adjective)) {
+        if (!entry) {
             continue;
         }
         // The ending pairs keep the last letter the form shares with its lemma.

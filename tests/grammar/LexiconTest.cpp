@@ -53,8 +53,10 @@ INSTANTIATE_TEST_SUITE_P(
                     ClassCase{"научный", Kind::Adjective}, ClassCase{"синий", Kind::Adjective},
                     ClassCase{"большой", Kind::Adjective}, ClassCase{"лисий", Kind::Adjective},
                     ClassCase{"Научный", Kind::Adjective},
-                    ClassCase{"ИДЕЯ", Kind::Noun, Gender::Feminine}, ClassCase{"idea", Kind::Noun},
-                    ClassCase{"happy", Kind::Adjective}, ClassCase{"blue", Kind::Both}));
+                    ClassCase{"ИДЕЯ", Kind::Noun, Gender::Feminine},
+                    ClassCase{"Москва", Kind::Noun, Gender::Feminine},
+                    ClassCase{"idea", Kind::Noun}, ClassCase{"happy", Kind::Adjective},
+                    ClassCase{"blue", Kind::Both}));
 
 INSTANTIATE_TEST_SUITE_P(PluralOnly, LexiconClassifies,
                          testing::Values(ClassCase{"сани", Kind::Noun, Gender::Plural},
@@ -69,6 +71,9 @@ INSTANTIATE_TEST_SUITE_P(
                     ClassCase{"научная", Kind::Neither}, ClassCase{"институтам", Kind::Neither},
                     ClassCase{"института", Kind::Neither}, ClassCase{"идеей", Kind::Neither},
                     ClassCase{"Институтом", Kind::Neither},
+                    // Verbs, their forms and function words are neither.
+                    ClassCase{"работали", Kind::Neither}, ClassCase{"когда", Kind::Neither},
+                    ClassCase{"Москвой", Kind::Neither},
                     // A noun's nominative plural still serves as a plural noun.
                     ClassCase{"институты", Kind::Noun, Gender::Plural, false},
                     ClassCase{"идеи", Kind::Noun, Gender::Plural, false},
