@@ -103,8 +103,8 @@ int CliApp::run(const std::vector<std::string>& args, std::ostream& out, std::os
         break;
     }
 
-    const DictionaryStore store(options->dictionary ? std::filesystem::path(*options->dictionary)
-                                                    : m_executableDir / "Словари");
+    DictionaryStore store(options->dictionary ? std::filesystem::path(*options->dictionary)
+                                              : m_executableDir / "Словари");
     switch (options->command) {
     case CliOptions::Command::Expand:
         return expand(*options, store, out, err);
@@ -115,7 +115,7 @@ int CliApp::run(const std::vector<std::string>& args, std::ostream& out, std::os
     }
 }
 
-int CliApp::expand(const CliOptions& options, const DictionaryStore& store, std::ostream& out,
+int CliApp::expand(const CliOptions& options, DictionaryStore& store, std::ostream& out,
                    std::ostream& err) const {
     EventDelivery delivery;
     RandomSource random(options.seed ? *options.seed : RandomSource::clockSeed());
@@ -164,7 +164,7 @@ void linkSettings(Harvest& harvest, const HarvestSettings& settings) {
 
 } // namespace
 
-int CliApp::add(const CliOptions& options, const DictionaryStore& store, std::ostream& err) const {
+int CliApp::add(const CliOptions& options, DictionaryStore& store, std::ostream& err) const {
     EventDelivery delivery;
     ConsoleHost host(err);
     Harvest harvest(delivery, store, host, host);
@@ -184,7 +184,7 @@ int CliApp::add(const CliOptions& options, const DictionaryStore& store, std::os
     return status;
 }
 
-int CliApp::harvest(const CliOptions& options, const DictionaryStore& store, std::ostream& out,
+int CliApp::harvest(const CliOptions& options, DictionaryStore& store, std::ostream& out,
                     std::ostream& err) const {
     EventDelivery delivery;
     ConsoleHost host(err);

@@ -28,6 +28,7 @@ protected:
         harvest.onProgressMax.link([this](const Value& v) { log.push_back("max " + v.toText()); });
         harvest.onProgressPos.link([this](const Value& v) { log.push_back("pos " + v.toText()); });
         pump.onPump = [this](int) { log.push_back("pump"); };
+        harvest.setPumpInterval(std::chrono::nanoseconds(0));
     }
 
     fs::path file(std::string_view utf8Name) const { return folder / utf8Path(utf8Name); }
@@ -109,10 +110,12 @@ INSTANTIATE_TEST_SUITE_P(
         WordsCase{"NoWordCharactersNoWords", "кот кит", "", 1, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(HarvestTest, ReportsProgressAfterEachLineIsOnDisk) {
+// Lines may wait in memory, but whatever reads the dictionary while events run sees them.
+TEST_F(HarvestTest, ReportsProgressAfterEachLineAndReadersSeeItsWords) {
     std::vector<std::map<std::string, std::string>> onDisk;
     pump.onPump = [&](int) {
         log.push_back("pump");
+        store.letterFileExists('x');
         onDisk.push_back(dictionary());
     };
     harvestBytes(cp("кот\r\n\r\nкит пёс\r\n"));
@@ -134,7 +137,19 @@ TEST_F(HarvestTest, AFileThatCannotBeReadShowsAnEmptyRun) {
     EXPECT_FALSE(harvest.harvestFile(utf8Of(dir.path() / "missing.txt")).fileRead);
 }
 
-TEST_F(HarvestTest, LowerCaseIsReadPerWordAndStillReadAfterTheWindowCloses) {
+TEST_F(HarvestTest, ProgressByTheClockEndsAtTheLineCount) {
+    harvest.setPumpInterval(std::chrono::hours(1));
+    std::string text;
+    for (int i = 0; i < 1000; ++i) {
+        text += cp("кот\r\n");
+    }
+    harvestBytes(text);
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"visible 1", "max 1000", "pos 1000", "pump", "visible 0"}));
+    EXPECT_EQ(fs::file_size(file("к.txt")), text.size());
+}
+
+TEST_F(HarvestTest, LowerCaseIsReadAfterEachPumpAndStillReadAfterTheWindowCloses) {
     pump.onPump = [&](int calls) {
         log.push_back("pump");
         if (calls == 1) {
@@ -188,7 +203,7 @@ TEST_F(HarvestTest, WordsOfALineGoInAsIfAppendedOneByOne) {
     harvestBytes(line);
 
     const TempFolder other;
-    const DictionaryStore oneByOne(other.path());
+    DictionaryStore oneByOne(other.path());
     writeBytes(other.path() / utf8Path("к.txt"), kBefore);
     writeBytes(other.path() / utf8Path("п.txt"), pBefore);
     Harvest reference(delivery, oneByOne, pump, messages);
