@@ -468,11 +468,14 @@ StoreResult DictionaryStore::openLetterFile(std::string_view letter, bool create
         return false;
     };
     StoreResult result;
-    if (openExisting(result) || notAFile(result)) {
+    if (openExisting(result)) {
         return result;
     }
-    path = names.paths[names.given];
     if (!create) {
+        if (notAFile(result)) {
+            return result;
+        }
+        path = names.paths[names.given];
         return StoreResult::failure(failureReason(
             std::make_error_code(std::errc::no_such_file_or_directory), path, Entry::File));
     }
