@@ -6,7 +6,6 @@
 #include "engine/LetterLines.h"
 #include "engine/LineCounter.h"
 #include "engine/MessageHost.h"
-#include "engine/WholeFile.h"
 #include "engine/WordSplitter.h"
 #include "text/Cp1251.h"
 #include "text/InputEncodingDetector.h"
