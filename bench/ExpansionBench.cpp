@@ -37,7 +37,7 @@ fs::path letterFile(const fs::path& dictionary, char letter) {
 }
 
 void BM_ExpandWarm(benchmark::State& state) {
-    const DictionaryStore store(Workloads::instance().dictionary());
+    DictionaryStore store(Workloads::instance().dictionary());
     EventDelivery delivery;
     delivery.switchOn();
     RandomSource random(1);
@@ -98,7 +98,7 @@ void BM_ExpandCold(benchmark::State& state) {
     for (auto _ : state) {
         const fs::path dictionary = copies.next();
         const auto start = std::chrono::steady_clock::now();
-        auto store = std::make_unique<const DictionaryStore>(dictionary);
+        auto store = std::make_unique<DictionaryStore>(dictionary);
         auto expansion = std::make_unique<Expansion>(delivery, *store, random, messages);
         const std::string phrase = expansion->expand(abbreviation);
         state.SetIterationTime(secondsSince(start));
