@@ -13,10 +13,6 @@ namespace {
 
 constexpr std::size_t maxIndexes = 512;
 
-std::int64_t nanoseconds(const timespec& time) {
-    return static_cast<std::int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
-}
-
 // Reads up to count bytes at offset; false on an error.
 bool readAt(int fd, std::int64_t offset, char* buffer, std::size_t count, std::size_t& got) {
     got = 0;
@@ -133,21 +129,10 @@ void LetterIndex::makeRoom(std::size_t bytes) {
     }
 }
 
-std::string LetterIndex::pick(const std::filesystem::path& path,
+std::string LetterIndex::pick(const std::filesystem::path& path, const FileStamp& stamp,
                               const std::function<std::int64_t(std::int64_t)>& choose) {
-    struct stat status {};
     auto it = m_indexes.find(path.native());
-    if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
-        if (it != m_indexes.end()) {
-            forget(it);
-        }
-        choose(0);
-        return {};
-    }
-    const Key key{static_cast<std::uint64_t>(status.st_dev),
-                  static_cast<std::uint64_t>(status.st_ino), status.st_size,
-                  nanoseconds(status.st_mtim), nanoseconds(status.st_ctim)};
-    if (it != m_indexes.end() && it->second.key == key) {
+    if (it != m_indexes.end() && it->second.key == stamp) {
         Index& index = it->second;
         index.lastUse = ++m_uses;
         const auto count = static_cast<std::int64_t>(index.starts.size());
@@ -177,9 +162,8 @@ std::string LetterIndex::pick(const std::filesystem::path& path,
     }
     Index index;
     index.fd = fd;
-    index.key = {static_cast<std::uint64_t>(opened.st_dev),
-                 static_cast<std::uint64_t>(opened.st_ino), opened.st_size,
-                 nanoseconds(opened.st_mtim), nanoseconds(opened.st_ctim)};
+    // What was read, which may differ from the stamp looked up a moment ago.
+    index.key = FileStamp::of(opened);
     const std::size_t maxStarts = m_bound / sizeof(std::uint64_t);
     std::int64_t count = 0;
     bool fits = true;

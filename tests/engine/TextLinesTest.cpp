@@ -85,14 +85,18 @@ TEST_P(SplitTextLines, TheIndexPicksEveryLine) {
         LetterIndex index(bound);
         for (std::size_t i = 0; i < lines.size(); ++i) {
             std::int64_t count = -1;
-            const std::string entry = index.pick(file, [&](std::int64_t n) {
+            struct stat status {};
+            ASSERT_EQ(::stat(file.c_str(), &status), 0);
+            const std::string entry = index.pick(file, FileStamp::of(status), [&](std::int64_t n) {
                 count = n;
                 return static_cast<std::int64_t>(i);
             });
             ASSERT_EQ(count, static_cast<std::int64_t>(lines.size()));
             ASSERT_EQ(entry, lines[i]) << i << " bound " << bound;
         }
-        EXPECT_EQ(index.pick(file, [](std::int64_t n) { return n; }), "");
+        struct stat status {};
+        ASSERT_EQ(::stat(file.c_str(), &status), 0);
+        EXPECT_EQ(index.pick(file, FileStamp::of(status), [](std::int64_t n) { return n; }), "");
     }
 }
 
