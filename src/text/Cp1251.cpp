@@ -1,5 +1,9 @@
 #include "text/Cp1251.h"
 
+#include "text/InputEncodingDetector.h"
+#include "text/Utf8Decoder.h"
+#include "text/Utf8Stream.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -87,31 +91,12 @@ std::size_t decodeUtf8(std::string_view s, std::size_t i, char32_t& cp) {
         cp = b0;
         return 1;
     }
-    std::size_t length = 0;
-    char32_t min = 0;
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-        length = 2, cp = b0 & 0x1F, min = 0x80;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-        length = 3, cp = b0 & 0x0F, min = 0x800;
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-        length = 4, cp = b0 & 0x07, min = 0x10000;
-    } else {
+    const Utf8Step step = readUtf8Step(s, i);
+    if (step.kind != Utf8Step::Kind::Complete) {
         return 0;
     }
-    if (i + length > s.size()) {
-        return 0;
-    }
-    for (std::size_t k = 1; k < length; ++k) {
-        const auto b = static_cast<unsigned char>(s[i + k]);
-        if ((b & 0xC0) != 0x80) {
-            return 0;
-        }
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-        return 0;
-    }
-    return length;
+    cp = step.codePoint;
+    return step.length;
 }
 
 } // namespace
@@ -171,16 +156,17 @@ bool isValidUtf8(std::string_view bytes) {
 }
 
 std::string fromInputFile(std::string bytes) {
-    constexpr std::string_view bom = "\xEF\xBB\xBF";
-    if (std::string_view(bytes).starts_with(bom)) {
-        return fromUtf8(std::string_view(bytes).substr(bom.size()));
+    InputEncodingDetector detector;
+    detector.feed(bytes);
+    if (!detector.isUtf8()) {
+        return bytes;
     }
-    const bool hasHighBytes = std::any_of(
-        bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-    if (hasHighBytes && isValidUtf8(bytes)) {
-        return fromUtf8(bytes);
-    }
-    return bytes;
+    std::string out;
+    out.reserve(bytes.size());
+    Utf8Decoder decoder;
+    decoder.decode(std::string_view(bytes).substr(detector.bomLength()), out);
+    decoder.finish(out);
+    return out;
 }
 
 char toUpper(char c) {

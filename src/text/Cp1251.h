@@ -20,9 +20,9 @@ std::string fromUtf8(std::string_view utf8);
 
 bool isValidUtf8(std::string_view bytes);
 
-// Contents of a file the user hands us (to harvest or to load): a text that starts with a UTF-8
-// byte-order mark, or is valid UTF-8 with multi-byte sequences, is converted to Windows-1251;
-// anything else is taken as Windows-1251 already.
+// Contents of a file the user hands us (to harvest or to load): a text that InputEncodingDetector
+// judges to be UTF-8 is converted to Windows-1251 without its byte-order mark; anything else is
+// taken as Windows-1251 already.
 std::string fromInputFile(std::string bytes);
 
 // Capital and small forms by exactly the 73 pairs of Windows-1251 (Latin, Russian, Ё, and the

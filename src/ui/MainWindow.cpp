@@ -103,6 +103,7 @@ MainWindow::MainWindow(const DataFolders& folders, DesktopServices& desktop, Ran
     link();
     addShortcuts();
     m_form->setCloseHandler([this] {
+        m_harvest->doStop();
         m_delivery.switchOff();
         QCoreApplication::quit();
     });
