@@ -64,12 +64,16 @@ TEST(MainFormFrameTest, AClientReportedAtTheFramesPositionMeansTheFrameIsThere) 
     ASSERT_FALSE(frame.isNull());
     ASSERT_EQ(form.frameGeometry(), asked);
 
-    form.move(asked.topLeft());
+    // The desktop's report: the client where the frame was asked to be (move() places a window by
+    // its frame).
+    form.move(asked.topLeft() - QPoint(frame.left(), frame.top()));
+    QTest::qWait(20);
+    ASSERT_EQ(form.geometry().topLeft(), asked.topLeft());
     EXPECT_EQ(form.outerPlacement(), asked);
     // A move after that is the user's.
     form.move(asked.topLeft() + QPoint(30, 40));
-    EXPECT_EQ(form.outerPlacement(),
-              QRect(asked.topLeft() + QPoint(30 - frame.left(), 40 - frame.top()), asked.size()));
+    QTest::qWait(20);
+    EXPECT_EQ(form.outerPlacement(), asked.translated(30, 40));
 }
 
 } // namespace
