@@ -1,6 +1,6 @@
 #include "ui/CommandBar.h"
 
-#include "ui/CommandItem.h"
+#include "ui/Commands.h"
 #include "ui/DropDownToolButton.h"
 #include "ui/ResourceImages.h"
 
@@ -11,14 +11,6 @@
 namespace verbilon {
 
 namespace {
-
-const QString ItemText = QStringLiteral("Загрузить...\r\nСохранить...\r\nОчистить\r\n-\r\n"
-                                        "Добавить слово...\r\nДобавить из файла...\r\n-\r\n"
-                                        "Настройки\r\n^Справка");
-
-// The image of each position; none for the separators.
-const char* const ImageNames[] = {"load",    "save", "clear",    "",    "addword",
-                                  "harvest", "",     "settings", "help"};
 
 constexpr int Height = 40;
 
@@ -39,24 +31,21 @@ CommandBar::CommandBar(const EventDelivery& delivery, QWidget* parent)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
 
-    const QList<CommandItem> items = CommandItem::parse(ItemText);
-    for (int position = 0; position < items.size(); ++position) {
-        const CommandItem& item = items[position];
-        if (item.kind == CommandItem::Kind::Separator) {
+    for (int position = 0; position < CommandBarSize; ++position) {
+        const CommandBarRow& item = CommandBarRows[position];
+        if (item.kind == CommandKind::Separator) {
             QWidget* separator = makeSeparator(this);
             separator->setObjectName(QStringLiteral("commandSeparator%1").arg(position));
             row->addWidget(separator);
             m_items.push_back({separator, nullptr});
             continue;
         }
-        const bool dropDown = item.kind == CommandItem::Kind::DropDown;
+        const bool dropDown = item.kind == CommandKind::DropDown;
         QToolButton* button = dropDown ? new DropDownToolButton(this) : new QToolButton(this);
         button->setObjectName(QStringLiteral("commandButton%1").arg(position));
         // The caption is set as text, not through an action, whose icon text would lose "...".
-        button->setText(item.caption);
-        if (position < static_cast<int>(std::size(ImageNames)) && *ImageNames[position]) {
-            button->setIcon(toolBarImage(QString::fromLatin1(ImageNames[position])));
-        }
+        button->setText(QString::fromUtf8(item.caption));
+        button->setIcon(toolBarImage(QString::fromLatin1(item.image)));
         button->setIconSize(QSize(16, 16));
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         button->setAutoRaise(true);
@@ -80,8 +69,8 @@ CommandBar::CommandBar(const EventDelivery& delivery, QWidget* parent)
     }
 }
 
-QToolButton* CommandBar::button(int position) const {
-    return position >= 0 && position < itemCount() ? m_items[position].button : nullptr;
+QToolButton* CommandBar::button(Command command) const {
+    return m_items[position(command)].button;
 }
 
 QWidget* CommandBar::itemWidget(int position) const {

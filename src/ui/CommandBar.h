@@ -1,6 +1,7 @@
 #pragma once
 
 #include "elements/Output.h"
+#include "ui/Commands.h"
 
 #include <QWidget>
 #include <vector>
@@ -9,7 +10,7 @@ class QToolButton;
 
 namespace verbilon {
 
-// The row of commands at the top of the main window, built from one item text (CommandItem).
+// The row of commands at the top of the main window, one item for each row of CommandBarRows.
 // Flat buttons with their caption under the image; 40 pixels high.
 class CommandBar : public QWidget {
     Q_OBJECT
@@ -23,8 +24,7 @@ public:
     Output onButtonDropDown;
 
     int itemCount() const { return static_cast<int>(m_items.size()); }
-    // The button at a position; null for a separator.
-    QToolButton* button(int position) const;
+    QToolButton* button(Command command) const;
     // The widget at a position, separators included.
     QWidget* itemWidget(int position) const;
 

@@ -1,6 +1,6 @@
 #include "ui/HelpMenu.h"
 
-#include "ui/CommandItem.h"
+#include "ui/Commands.h"
 
 #include <QCursor>
 #include <QMenu>
@@ -10,13 +10,11 @@ namespace verbilon {
 HelpMenu::HelpMenu(const EventDelivery& delivery, QWidget* owner)
     : onItemClick(delivery), m_owner(owner), m_menu(new QMenu(owner)) {
     m_menu->setObjectName(QStringLiteral("helpMenu"));
-    const QString items =
-        QStringLiteral("Вызов справки\r\nО программе\r\n-\r\nПОМОЧЬ АВТОРАМ (реклама)");
-    for (const CommandItem& item : CommandItem::parse(items)) {
-        if (item.kind == CommandItem::Kind::Separator) {
+    for (const HelpMenuRow& item : HelpMenuRows) {
+        if (item.kind == CommandKind::Separator) {
             m_menu->addSeparator();
         } else {
-            m_menu->addAction(item.caption);
+            m_menu->addAction(QString::fromUtf8(item.caption));
         }
     }
 }

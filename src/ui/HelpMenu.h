@@ -9,7 +9,8 @@ class QWidget;
 
 namespace verbilon {
 
-// The pop-up menu of the help commands. Positions count the separator, so the last item is 3.
+// The pop-up menu of the help items, one item for each row of HelpMenuRows. Positions count the
+// separator.
 class HelpMenu {
 public:
     HelpMenu(const EventDelivery& delivery, QWidget* owner);

@@ -8,6 +8,7 @@
 #include "ui/AddWordWindow.h"
 #include "ui/CentredOnPrimaryScreen.h"
 #include "ui/CommandBar.h"
+#include "ui/Commands.h"
 #include "ui/EnterEdit.h"
 #include "ui/FileDialogElement.h"
 #include "ui/HarvestProgressBar.h"
@@ -77,13 +78,14 @@ MainWindow::MainWindow(const DataFolders& folders, DesktopServices& desktop, Ran
     // 9
     m_commandBar = std::make_unique<CommandBar>(m_delivery, m_form.get());
     // 10, 11
-    m_commandRouter = std::make_unique<IndexRouter>(m_delivery, 9);
-    m_dropDownRouter = std::make_unique<IndexRouter>(m_delivery, 9);
+    m_commandRouter = std::make_unique<IndexRouter>(m_delivery, CommandBarSize);
+    m_dropDownRouter = std::make_unique<IndexRouter>(m_delivery, CommandBarSize);
     // 14
     m_helpMenu = std::make_unique<HelpMenu>(m_delivery, m_form.get());
     // 15, 17, 18
-    m_helpRouter = std::make_unique<IndexRouter>(m_delivery, 4);
-    m_helpDefaultItem = std::make_unique<ConstantSource>(m_delivery, Value(std::int32_t{0}));
+    m_helpRouter = std::make_unique<IndexRouter>(m_delivery, HelpMenuSize);
+    m_helpDefaultItem =
+        std::make_unique<ConstantSource>(m_delivery, Value(std::int32_t{position(HelpItem::Help)}));
     m_helpMerge = std::make_unique<Merger>(m_delivery);
     // 19
     m_harvest = std::make_unique<Harvest>(m_delivery, m_store, m_eventPump, *m_messageHost);
@@ -155,12 +157,21 @@ void MainWindow::link() {
     FileDialogElement& save = *m_saveDialog;
     FileDialogElement& harvestDialog = *m_harvestDialog;
     ConstantSource& helpDefault = *m_helpDefaultItem;
-    m_commandRouter->output(0).link([&load](const Value& v) { load.doAskFileName(v); });
-    m_commandRouter->output(1).link([&save](const Value& v) { save.doAskFileName(v); });
-    m_commandRouter->output(2).link([&list](const Value& v) { list.doClearList(v); });
-    m_commandRouter->output(5).link(
-        [&harvestDialog](const Value& v) { harvestDialog.doAskFileName(v); });
-    m_commandRouter->output(8).link([&helpDefault](const Value& v) { helpDefault.doEmit(v); });
+    m_commandRouter->output(position(Command::Load)).link([&load](const Value& v) {
+        load.doAskFileName(v);
+    });
+    m_commandRouter->output(position(Command::Save)).link([&save](const Value& v) {
+        save.doAskFileName(v);
+    });
+    m_commandRouter->output(position(Command::Clear)).link([&list](const Value& v) {
+        list.doClearList(v);
+    });
+    m_commandRouter->output(position(Command::Harvest)).link([&harvestDialog](const Value& v) {
+        harvestDialog.doAskFileName(v);
+    });
+    m_commandRouter->output(position(Command::Help)).link([&helpDefault](const Value& v) {
+        helpDefault.doEmit(v);
+    });
     Merger& helpMerge = *m_helpMerge;
     IndexRouter& helpRouter = *m_helpRouter;
     helpDefault.onValue.link([&helpMerge](const Value& v) { helpMerge.doInput(v); });
@@ -175,83 +186,54 @@ void MainWindow::link() {
 
     AddWordWindow& addWord = *m_addWordWindow;
     SettingsWindow& settings = *m_settingsWindow;
-    commandRouter.output(4).link([&addWord](const Value& v) { addWord.doShowWindow(v); });
-    commandRouter.output(7).link([&settings](const Value& v) { settings.doShowSettings(v); });
+    commandRouter.output(position(Command::AddWord)).link([&addWord](const Value& v) {
+        addWord.doShowWindow(v);
+    });
+    commandRouter.output(position(Command::Settings)).link([&settings](const Value& v) {
+        settings.doShowSettings(v);
+    });
     addWord.onWordEntered.link([&harvest](const Value& v) { harvest.doAddWord(v); });
     harvest.WordChars.link([&settings] { return settings.wordChars(); });
     harvest.LowerCaseFlag.link([&settings] { return settings.lowerCaseFlag(); });
 
     HelpMenu& helpMenu = *m_helpMenu;
     InfoElement& info = *m_infoElement;
-    dropDownRouter.output(8).link([&helpMenu](const Value& v) { helpMenu.doPopup(v); });
+    dropDownRouter.output(position(Command::Help)).link([&helpMenu](const Value& v) {
+        helpMenu.doPopup(v);
+    });
     helpMenu.onItemClick.link([&helpMerge](const Value& v) { helpMerge.doInput(v); });
-    helpRouter.output(0).link([&info](const Value& v) { info.doOpenHelp(v); });
-    helpRouter.output(1).link([&info](const Value& v) { info.doShowAbout(v); });
-    helpRouter.output(3).link([&info](const Value& v) { info.doShowSupport(v); });
-}
-
-QList<QKeySequence> MainWindow::commandKeys(Command command) {
-    // Qt's standard key where one fits, the conventional one as well where the desktop's standard
-    // set has none; the help page lists them.
-    const auto keys = [](QKeySequence::StandardKey standard, const QKeySequence& conventional) {
-        QList<QKeySequence> all = QKeySequence::keyBindings(standard);
-        if (!all.contains(conventional)) {
-            all.append(conventional);
-        }
-        return all;
-    };
-    switch (command) {
-    case Command::Load:
-        return keys(QKeySequence::Open, QKeySequence(Qt::CTRL | Qt::Key_O));
-    case Command::Save:
-        return keys(QKeySequence::Save, QKeySequence(Qt::CTRL | Qt::Key_S));
-    case Command::Clear:
-        return {QKeySequence(Qt::CTRL | Qt::Key_L)};
-    case Command::AddWord:
-        return {QKeySequence(Qt::CTRL | Qt::Key_D)};
-    case Command::Harvest:
-        return {QKeySequence(Qt::CTRL | Qt::Key_I)};
-    case Command::Settings:
-        return keys(QKeySequence::Preferences, QKeySequence(Qt::CTRL | Qt::Key_Comma));
-    case Command::Help:
-        return keys(QKeySequence::HelpContents, QKeySequence(Qt::Key_F1));
-    case Command::HelpMenu:
-        return {QKeySequence(Qt::SHIFT | Qt::Key_F1)};
-    case Command::About:
-        return {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A)};
-    case Command::Support:
-        return {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H)};
-    }
-    return {};
+    helpRouter.output(position(HelpItem::Help)).link([&info](const Value& v) {
+        info.doOpenHelp(v);
+    });
+    helpRouter.output(position(HelpItem::About)).link([&info](const Value& v) {
+        info.doShowAbout(v);
+    });
+    helpRouter.output(position(HelpItem::Support)).link([&info](const Value& v) {
+        info.doShowSupport(v);
+    });
 }
 
 void MainWindow::addShortcuts() {
     // Each key takes the way of its button or menu item through the routers.
-    struct Route {
-        Command command;
-        IndexRouter* router;
-        int position;
-    };
-    const Route routes[] = {
-        {Command::Load, m_commandRouter.get(), 0},
-        {Command::Save, m_commandRouter.get(), 1},
-        {Command::Clear, m_commandRouter.get(), 2},
-        {Command::AddWord, m_commandRouter.get(), 4},
-        {Command::Harvest, m_commandRouter.get(), 5},
-        {Command::Settings, m_commandRouter.get(), 7},
-        {Command::Help, m_commandRouter.get(), 8},
-        {Command::HelpMenu, m_dropDownRouter.get(), 8},
-        {Command::About, m_helpRouter.get(), 1},
-        {Command::Support, m_helpRouter.get(), 3},
-    };
-    for (const Route& route : routes) {
+    int count = 0;
+    const auto add = [this, &count](const CommandKeys& keys, IndexRouter* router,
+                                    int itemPosition) {
+        if (keys.isEmpty()) {
+            return;
+        }
         auto* shortcut = new QShortcut(m_form.get());
-        shortcut->setKeys(commandKeys(route.command));
-        shortcut->setObjectName(QStringLiteral("shortcut%1").arg(static_cast<int>(route.command)));
-        IndexRouter* router = route.router;
-        const int position = route.position;
-        QObject::connect(shortcut, &QShortcut::activated, m_form.get(),
-                         [router, position] { router->doRoute(Value(std::int32_t{position})); });
+        shortcut->setKeys(keys.sequences());
+        shortcut->setObjectName(QStringLiteral("shortcut%1").arg(count++));
+        QObject::connect(shortcut, &QShortcut::activated, m_form.get(), [router, itemPosition] {
+            router->doRoute(Value(std::int32_t{itemPosition}));
+        });
+    };
+    for (int k = 0; k < CommandBarSize; ++k) {
+        add(CommandBarRows[k].keys, m_commandRouter.get(), k);
+        add(CommandBarRows[k].arrowKeys, m_dropDownRouter.get(), k);
+    }
+    for (int k = 0; k < HelpMenuSize; ++k) {
+        add(HelpMenuRows[k].keys, m_helpRouter.get(), k);
     }
 }
 

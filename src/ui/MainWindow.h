@@ -10,8 +10,6 @@
 #include "settings/PersistBinding.h"
 #include "ui/QtEventPump.h"
 
-#include <QKeySequence>
-#include <QList>
 #include <QString>
 #include <filesystem>
 #include <memory>
@@ -54,21 +52,6 @@ public:
     MainWindow& operator=(const MainWindow&) = delete;
 
     static PersistBinding formBinding();
-
-    // The commands that keys reach: the command bar's buttons, its help menu and that menu's items.
-    enum class Command {
-        Load,
-        Save,
-        Clear,
-        AddWord,
-        Harvest,
-        Settings,
-        Help,
-        HelpMenu,
-        About,
-        Support
-    };
-    static QList<QKeySequence> commandKeys(Command command);
 
     const EventDelivery& delivery() const { return m_delivery; }
     MainForm& form() const { return *m_form; }

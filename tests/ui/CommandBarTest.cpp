@@ -27,7 +27,7 @@ protected:
     }
 
     DropDownToolButton* helpButton() const {
-        return qobject_cast<DropDownToolButton*>(bar.button(8));
+        return qobject_cast<DropDownToolButton*>(bar.button(Command::Help));
     }
     // A point of the help button's main part, left of its arrow.
     QPoint helpMainPart() const {
@@ -60,7 +60,7 @@ TEST_P(CommandBarEntries, LeftClickReportsPositionRightClickNothing) {
     EXPECT_TRUE(clicks.empty());
 
     QTest::mouseClick(widget, Qt::LeftButton, {}, point);
-    QToolButton* button = bar.button(entry.position);
+    auto* button = qobject_cast<QToolButton*>(widget);
     if (*entry.caption == '\0') {
         EXPECT_EQ(button, nullptr);
         EXPECT_TRUE(clicks.empty());
@@ -90,24 +90,25 @@ TEST_F(CommandBarTest, ArrowPartReportsDropDownOnlyOnHelp) {
     ASSERT_TRUE(arrow.isValid());
     QTest::mousePress(helpButton(), Qt::LeftButton, {}, arrow.center());
     QTest::mouseRelease(helpButton(), Qt::LeftButton, {}, arrow.center());
-    EXPECT_EQ(dropDowns, std::vector<Value>{Value(8)});
+    EXPECT_EQ(dropDowns, std::vector<Value>{Value(position(Command::Help))});
     EXPECT_TRUE(clicks.empty());
 
     QTest::mouseClick(helpButton(), Qt::RightButton, {}, arrow.center());
     EXPECT_EQ(dropDowns.size(), 1u);
-    for (int position = 0; position < 8; ++position) {
-        EXPECT_EQ(qobject_cast<DropDownToolButton*>(bar.button(position)), nullptr);
+    for (int k = 0; k < bar.itemCount(); ++k) {
+        EXPECT_EQ(qobject_cast<DropDownToolButton*>(bar.itemWidget(k)) != nullptr,
+                  k == position(Command::Help));
     }
 }
 
 TEST_F(CommandBarTest, EmptyPartOfTheBarAndSwitchedOffDeliveryFireNothing) {
-    const QRect last = bar.itemWidget(8)->geometry();
+    const QRect last = bar.itemWidget(bar.itemCount() - 1)->geometry();
     ASSERT_LT(last.right() + 20, bar.width());
     QTest::mouseClick(&bar, Qt::LeftButton, {}, QPoint(last.right() + 20, bar.height() / 2));
     EXPECT_TRUE(clicks.empty());
 
     delivery.switchOff();
-    QTest::mouseClick(bar.button(0), Qt::LeftButton);
+    QTest::mouseClick(bar.button(Command::Load), Qt::LeftButton);
     EXPECT_TRUE(clicks.empty());
 }
 

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QToolButton>
+#include <optional>
 
 namespace verbilon::test {
 namespace {
@@ -73,7 +74,7 @@ protected:
     }
 
     DropDownToolButton* helpButton() const {
-        return static_cast<DropDownToolButton*>(window().commandBar().button(8));
+        return static_cast<DropDownToolButton*>(window().commandBar().button(Command::Help));
     }
 
     std::function<void()> whenSettingsShow;
@@ -81,35 +82,49 @@ protected:
 };
 
 struct CommandCase {
-    int position;
+    Command command;
     const char* outcome;
-    friend void PrintTo(const CommandCase& c, std::ostream* out) { *out << c.position; }
+    friend void PrintTo(const CommandCase& c, std::ostream* out) {
+        *out << CommandBarRows[position(c.command)].image;
+    }
 };
 
 class CommandBarRouting : public CommandRoutingTest,
                           public ::testing::WithParamInterface<CommandCase> {};
 
 TEST_P(CommandBarRouting, EachButtonEndsInItsOperation) {
-    const int position = GetParam().position;
-    if (position == 7) {
+    const Command command = GetParam().command;
+    if (command == Command::Settings) {
         whenSettingsShow();
     }
-    QWidget* item = window().commandBar().itemWidget(position);
-    ASSERT_NE(item, nullptr);
+    QToolButton* button = window().commandBar().button(command);
+    ASSERT_NE(button, nullptr);
     // Left of the arrow part, where the help button has one.
-    const QPoint point =
-        position == 8 ? QPoint(helpButton()->arrowRect().left() / 2, 10) : item->rect().center();
-    QTest::mouseClick(item, Qt::LeftButton, {}, point);
+    const QPoint point = command == Command::Help ? QPoint(helpButton()->arrowRect().left() / 2, 10)
+                                                  : button->rect().center();
+    QTest::mouseClick(button, Qt::LeftButton, {}, point);
     EXPECT_EQ(outcome(), GetParam().outcome);
     EXPECT_FALSE(window().helpMenu().menu()->isVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Positions, CommandBarRouting,
-    ::testing::Values(CommandCase{0, "dialog:Загрузить;"}, CommandCase{1, "dialog:Сохранить;"},
-                      CommandCase{2, "cleared;"}, CommandCase{3, ""}, CommandCase{4, "addword;"},
-                      CommandCase{5, "dialog:Выберите файл, откуда добавлять слова;"},
-                      CommandCase{6, ""}, CommandCase{7, "settings;"}, CommandCase{8, "help;"}));
+    Commands, CommandBarRouting,
+    ::testing::Values(
+        CommandCase{Command::Load, "dialog:Загрузить;"},
+        CommandCase{Command::Save, "dialog:Сохранить;"}, CommandCase{Command::Clear, "cleared;"},
+        CommandCase{Command::AddWord, "addword;"},
+        CommandCase{Command::Harvest, "dialog:Выберите файл, откуда добавлять слова;"},
+        CommandCase{Command::Settings, "settings;"}, CommandCase{Command::Help, "help;"}));
+
+TEST_F(CommandRoutingTest, SeparatorsDoNothing) {
+    for (int k = 0; k < window().commandBar().itemCount(); ++k) {
+        if (CommandBarRows[k].kind == CommandKind::Separator) {
+            QWidget* item = window().commandBar().itemWidget(k);
+            QTest::mouseClick(item, Qt::LeftButton, {}, item->rect().center());
+        }
+    }
+    EXPECT_EQ(outcome(), "");
+}
 
 TEST_F(CommandRoutingTest, RightClicksDoNothing) {
     for (int position = 0; position < window().commandBar().itemCount(); ++position) {
@@ -120,26 +135,28 @@ TEST_F(CommandRoutingTest, RightClicksDoNothing) {
 }
 
 struct MenuCase {
-    int position; // -1: Escape
+    std::optional<HelpItem> item; // none: Escape
     const char* outcome;
-    friend void PrintTo(const MenuCase& c, std::ostream* out) { *out << c.position; }
+    friend void PrintTo(const MenuCase& c, std::ostream* out) {
+        *out << (c.item ? HelpMenuRows[position(*c.item)].caption : "Escape");
+    }
 };
 
 class HelpMenuRouting : public CommandRoutingTest,
                         public ::testing::WithParamInterface<MenuCase> {};
 
 TEST_P(HelpMenuRouting, TheArrowOpensTheMenuAndItsItemsEndInTheirOperations) {
-    const int position = GetParam().position;
+    const std::optional<HelpItem> item = GetParam().item;
     QMenu* menu = window().helpMenu().menu();
     bool menuOpened = false;
     whenShown([menu] { return static_cast<QWidget*>(menu); },
-              [&, position](QWidget*) {
+              [&, item](QWidget*) {
                   menuOpened = true;
-                  if (position < 0) {
+                  if (!item) {
                       QTest::keyClick(menu, Qt::Key_Escape);
                       return;
                   }
-                  QAction* action = menu->actions().at(position);
+                  QAction* action = menu->actions().at(position(*item));
                   QTest::mouseClick(menu, Qt::LeftButton, {},
                                     menu->actionGeometry(action).center());
               });
@@ -151,8 +168,10 @@ TEST_P(HelpMenuRouting, TheArrowOpensTheMenuAndItsItemsEndInTheirOperations) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Items, HelpMenuRouting,
-                         ::testing::Values(MenuCase{0, "help;"}, MenuCase{1, "box:О программе;"},
-                                           MenuCase{3, "support;"}, MenuCase{-1, ""}));
+                         ::testing::Values(MenuCase{HelpItem::Help, "help;"},
+                                           MenuCase{HelpItem::About, "box:О программе;"},
+                                           MenuCase{HelpItem::Support, "support;"},
+                                           MenuCase{std::nullopt, ""}));
 
 struct KeyCase {
     const char* name;
@@ -213,19 +232,32 @@ TEST_F(CommandRoutingTest, TheHelpPageListsEveryKey) {
     QFile page(QStringLiteral(":/help/help.html"));
     ASSERT_TRUE(page.open(QIODevice::ReadOnly));
     const QString html = QString::fromUtf8(page.readAll());
-    using Command = MainWindow::Command;
-    for (const Command command :
-         {Command::Load, Command::Save, Command::Clear, Command::AddWord, Command::Harvest,
-          Command::Settings, Command::Help, Command::HelpMenu, Command::About, Command::Support}) {
-        const QList<QKeySequence> keys = MainWindow::commandKeys(command);
-        ASSERT_FALSE(keys.isEmpty());
-        EXPECT_TRUE(html.contains(keys.last().toString(QKeySequence::PortableText)))
-            << keys.last().toString().toStdString();
+    QList<verbilon::CommandKeys> all;
+    for (const CommandBarRow& row : CommandBarRows) {
+        if (row.kind != CommandKind::Separator) {
+            all << row.keys;
+            EXPECT_FALSE(row.keys.isEmpty()) << row.caption;
+        }
+        if (row.kind == CommandKind::DropDown) {
+            all << row.arrowKeys;
+            EXPECT_FALSE(row.arrowKeys.isEmpty()) << row.caption;
+        }
+    }
+    for (const HelpMenuRow& row : HelpMenuRows) {
+        all << row.keys;
+    }
+    for (const verbilon::CommandKeys& keys : all) {
+        if (keys.isEmpty()) {
+            continue;
+        }
+        const QList<QKeySequence> sequences = keys.sequences();
+        EXPECT_TRUE(html.contains(sequences.last().toString(QKeySequence::PortableText)))
+            << sequences.last().toString().toStdString();
     }
 }
 
 TEST_F(CommandRoutingTest, TheAddWordWindowFilesWordsIntoTheDictionary) {
-    window().commandRouter().doRoute(Value(std::int32_t{4}));
+    route(window(), Command::AddWord);
     EnterEdit* edit = window().addWordWindow().wordEdit();
     typeText(edit, QStringLiteral("кот"));
     EXPECT_TRUE(pressKey(edit, Qt::Key_Return));
@@ -243,7 +275,7 @@ TEST_F(CommandRoutingTest, SettingsSteerAHarvestAndSurviveARestart) {
 
     m_desktop.dialogAnswers.push_back(
         FileDialogAnswer{QString::fromStdU16String(file("text.txt").u16string()), {}});
-    window().commandRouter().doRoute(Value(std::int32_t{5}));
+    route(window(), Command::Harvest);
     // и is no word character, so кит gives к and т; the box files Кот in small letters.
     EXPECT_EQ(readBytes(dictionary() / fs::path(u8"к.txt")), cp("кот\r\nк\r\n"));
     EXPECT_EQ(readBytes(dictionary() / fs::path(u8"т.txt")), cp("т\r\n"));
@@ -263,9 +295,8 @@ TEST_F(CommandRoutingTest, AHarvestStartedDuringAHarvestRunsInsideIt) {
     m_desktop.dialogAnswers = {answer("outer.txt"), answer("inner.txt")};
     window().harvest().setPumpInterval(std::chrono::nanoseconds(0));
     // The user starts the second harvest while the first lets the window work after its first line.
-    QTimer::singleShot(0, &window().form(),
-                       [this] { window().commandRouter().doRoute(Value(std::int32_t{5})); });
-    window().commandRouter().doRoute(Value(std::int32_t{5}));
+    QTimer::singleShot(0, &window().form(), [this] { route(window(), Command::Harvest); });
+    route(window(), Command::Harvest);
 
     EXPECT_EQ(readBytes(dictionary() / fs::path(u8"К.txt")), cp("Кот\r\nкит\r\nКлён\r\n"));
     // Both harvests reported to the one bar: it is hidden and keeps the inner file's range.

@@ -95,25 +95,25 @@ TEST_F(HelpMenuTest, OnlyTheHelpArrowOfTheCommandBarOpensTheMenu) {
     bar.onButtonClick.link([&](const Value& v) { clicks.push_back(v); });
     int dropDowns = 0;
     bar.onButtonDropDown.link([&](const Value& v) {
-        EXPECT_EQ(v, Value(8));
+        EXPECT_EQ(v, Value(position(Command::Help)));
         ++dropDowns;
         menu.doPopup();
     });
-    auto* help = qobject_cast<DropDownToolButton*>(bar.button(8));
+    auto* help = qobject_cast<DropDownToolButton*>(bar.button(Command::Help));
     ASSERT_NE(help, nullptr);
 
     QTest::mouseClick(help, Qt::LeftButton, {},
                       QPoint(help->arrowRect().left() / 2, help->height() / 2));
-    EXPECT_EQ(clicks, std::vector<Value>{Value(8)});
+    EXPECT_EQ(clicks, std::vector<Value>{Value(position(Command::Help))});
     EXPECT_EQ(dropDowns, 0);
 
     whenMenuOpen([](QMenu* open) { QTest::keyClick(open, Qt::Key_Escape); });
     QTest::mousePress(help, Qt::LeftButton, {}, help->arrowRect().center());
     EXPECT_TRUE(chosen.empty());
 
-    whenMenuOpen([](QMenu* open) { clickItem(open, 3); });
+    whenMenuOpen([](QMenu* open) { clickItem(open, position(HelpItem::Support)); });
     QTest::mousePress(help, Qt::LeftButton, {}, help->arrowRect().center());
-    EXPECT_EQ(chosen, std::vector<Value>{Value(3)});
+    EXPECT_EQ(chosen, std::vector<Value>{Value(position(HelpItem::Support))});
     EXPECT_EQ(dropDowns, 2);
     EXPECT_EQ(clicks.size(), 1u);
 }

@@ -292,8 +292,8 @@ TEST_F(MainWindowLifeTest, CloseHidesTheChildWindowsAndEndsTheProgram) {
     SupportWindow& support = *window().infoElement().supportWindow();
     ASSERT_TRUE(runLoop([&] {
         ASSERT_TRUE(waitUntilShown());
-        window().commandRouter().doRoute(Value(std::int32_t{4}));
-        window().helpRouter().doRoute(Value(std::int32_t{3}));
+        route(window(), Command::AddWord);
+        route(window(), HelpItem::Support);
         ASSERT_TRUE(addWord.isVisible());
         ASSERT_TRUE(support.isVisible());
         window().form().close();
@@ -313,7 +313,7 @@ TEST_F(MainWindowLifeTest, CloseWhileTheSettingsWindowIsOpenEndsTheProgramAndSav
             settings.lowerCaseBox()->setChecked(true);
             window().form().close();
         });
-        window().commandRouter().doRoute(Value(std::int32_t{7})); // modal until the close
+        route(window(), Command::Settings); // modal until the close
         routeReturned = true;
         EXPECT_FALSE(settings.isVisible());
         EXPECT_TRUE(window().form().isEnabled());
@@ -347,7 +347,7 @@ TEST_F(MainWindowLifeTest, HarvestRunningAtCloseStopsAfterItsLine) {
         ASSERT_TRUE(waitUntilShown());
         // The close arrives while the harvest lets pending events run.
         QTimer::singleShot(0, &window().form(), [&] { window().form().close(); });
-        window().commandRouter().doRoute(Value(std::int32_t{5}));
+        route(window(), Command::Harvest);
         harvestReturned = true;
     }));
     EXPECT_TRUE(harvestReturned);
@@ -382,11 +382,11 @@ protected:
 
 TEST_F(MainWindowShownTest, CommandCaptionsFitTheBarAtTheWindowsFont) {
     const CommandBar& bar = window().commandBar();
-    for (int position = 0; position < bar.itemCount(); ++position) {
-        if (const QToolButton* button = bar.button(position)) {
-            EXPECT_LE(button->sizeHint().height(), 40) << position;
+    for (int k = 0; k < bar.itemCount(); ++k) {
+        if (const auto* button = qobject_cast<const QToolButton*>(bar.itemWidget(k))) {
+            EXPECT_LE(button->sizeHint().height(), 40) << k;
             EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()), button->width())
-                << position;
+                << k;
         }
     }
 }
@@ -503,10 +503,9 @@ TEST_F(MainWindowShownTest, CommandsReachTheListThroughItsDialogs) {
     const QString listFile = QString::fromStdU16String(file("list.txt").u16string());
     const QString savedFile = QString::fromStdU16String(file("saved.txt").u16string());
     const QStringList filters{QStringLiteral("Текстовые файлы (*.txt)"), QStringLiteral("Все (*)")};
-    IndexRouter& commands = window().commandRouter();
 
     m_desktop.dialogAnswers.push_back(FileDialogAnswer{listFile, filters[1]});
-    commands.doRoute(Value(std::int32_t{0}));
+    route(window(), Command::Load);
     ASSERT_EQ(m_desktop.dialogRequests.size(), 1u);
     EXPECT_EQ(m_desktop.dialogRequests[0].kind, FileDialogRequest::Kind::Open);
     EXPECT_EQ(m_desktop.dialogRequests[0].title, QStringLiteral("Загрузить"));
@@ -515,18 +514,18 @@ TEST_F(MainWindowShownTest, CommandsReachTheListThroughItsDialogs) {
     EXPECT_EQ(window().resultList().listText(), cp("кот\r\nпёс\r\n"));
     EXPECT_EQ(firstVisibleLine(window().resultList()), 2);
 
-    commands.doRoute(Value(std::int32_t{0})); // cancelled
+    route(window(), Command::Load); // cancelled
     EXPECT_EQ(m_desktop.dialogRequests[1].selectedFilter, filters[1]) << "the last one confirmed";
 
     m_desktop.dialogAnswers.push_back(FileDialogAnswer{savedFile, filters[0]});
-    commands.doRoute(Value(std::int32_t{1}));
+    route(window(), Command::Save);
     EXPECT_EQ(m_desktop.dialogRequests[2].kind, FileDialogRequest::Kind::Save);
     EXPECT_EQ(m_desktop.dialogRequests[2].title, QStringLiteral("Сохранить"));
     EXPECT_EQ(m_desktop.dialogRequests[2].filters, filters);
     EXPECT_TRUE(m_desktop.dialogRequests[2].confirmOverwrite);
     EXPECT_EQ(readBytes(file("saved.txt")), cp("кот\r\nпёс\r\n"));
 
-    commands.doRoute(Value(std::int32_t{2}));
+    route(window(), Command::Clear);
     EXPECT_EQ(window().resultList().listText(), "");
     EXPECT_TRUE(m_desktop.boxes.empty());
 }
@@ -539,7 +538,7 @@ TEST_F(MainWindowShownTest, HarvestDialogFeedsTheHarvestAndItsBar) {
     std::vector<int> positions;
     QObject::connect(&window().progressBar(), &QProgressBar::valueChanged, &window().progressBar(),
                      [&](int value) { positions.push_back(value); });
-    window().commandRouter().doRoute(Value(std::int32_t{5}));
+    route(window(), Command::Harvest);
 
     const FileDialogRequest& request = m_desktop.dialogRequests.at(0);
     EXPECT_EQ(request.title, QStringLiteral("Выберите файл, откуда добавлять слова"));

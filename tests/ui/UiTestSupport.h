@@ -4,8 +4,10 @@
 #include "QtPrinters.h"
 #include "RecordingDesktop.h"
 #include "Typing.h"
+#include "elements/IndexRouter.h"
 #include "engine/RandomSource.h"
 #include "text/Cp1251.h"
+#include "ui/Commands.h"
 #include "ui/MainForm.h"
 #include "ui/MainWindow.h"
 
@@ -33,6 +35,14 @@ inline fs::path pathOf(const QString& name) {
 }
 
 // A whole main window in a temporary program folder with its dictionary folder.
+// Sends a command, or a help menu item, the way its button or menu item does.
+inline void route(MainWindow& window, Command command) {
+    window.commandRouter().doRoute(Value(std::int32_t{position(command)}));
+}
+inline void route(MainWindow& window, HelpItem item) {
+    window.helpRouter().doRoute(Value(std::int32_t{position(item)}));
+}
+
 class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
