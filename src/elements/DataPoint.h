@@ -18,7 +18,6 @@ public:
     DataPoint& operator=(const DataPoint&) = delete;
 
     void link(Source source) { m_source = std::move(source); }
-    bool isLinked() const { return static_cast<bool>(m_source); }
 
     Value read() const { return m_source && m_delivery.isOn() ? m_source() : Value(); }
 

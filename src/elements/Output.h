@@ -18,7 +18,6 @@ public:
     Output& operator=(const Output&) = delete;
 
     void link(Input input) { m_input = std::move(input); }
-    bool isLinked() const { return static_cast<bool>(m_input); }
 
     void fire(const Value& value = {}) const {
         if (m_input && m_delivery.isOn()) {

@@ -62,11 +62,4 @@ std::string Value::toText() const {
     return {};
 }
 
-double Value::toReal() const {
-    if (isReal()) {
-        return std::get<double>(m_data);
-    }
-    return toInteger();
-}
-
 } // namespace verbilon

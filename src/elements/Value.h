@@ -23,7 +23,6 @@ public:
 
     std::int32_t toInteger() const;
     std::string toText() const;
-    double toReal() const;
 
     bool operator==(const Value&) const = default;
 

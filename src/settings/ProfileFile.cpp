@@ -62,16 +62,6 @@ ProfileText ProfileFile::read() const {
     return ProfileText(readAll(m_path).value_or(std::string()));
 }
 
-std::optional<std::string> ProfileFile::readString(std::string_view section,
-                                                   std::string_view key) const {
-    return read().value(section, key);
-}
-
-std::int32_t ProfileFile::readInteger(std::string_view section, std::string_view key,
-                                      std::int32_t defaultValue) const {
-    return read().integer(section, key, defaultValue);
-}
-
 std::optional<std::string>
 ProfileFile::write(std::string_view section,
                    const std::vector<std::pair<std::string, std::string>>& keyValues) const {

@@ -24,12 +24,6 @@ public:
     // keys.
     ProfileText read() const;
 
-    // The value of a key, or nothing when the file, the section or the key is missing.
-    std::optional<std::string> readString(std::string_view section, std::string_view key) const;
-    // An optional sign and leading digits; a missing or empty value gives the default.
-    std::int32_t readInteger(std::string_view section, std::string_view key,
-                             std::int32_t defaultValue) const;
-
     // Writes the keys in one go: a new file beside the old one, renamed over it. On failure the old
     // file stays whole and the reason is returned.
     std::optional<std::string>

@@ -10,8 +10,7 @@ namespace verbilon {
 
 AbbreviationPanel::AbbreviationPanel(const EventDelivery& delivery, QWidget* parent)
     : QWidget(parent), onAbbreviation(delivery),
-      m_label(new QLabel(QStringLiteral("Слово:"), this)), m_fanOut(delivery, 2),
-      m_edit(new EnterEdit(delivery, this)) {
+      m_label(new QLabel(QStringLiteral("Слово:"), this)), m_edit(new EnterEdit(delivery, this)) {
     m_edit->setObjectName(QStringLiteral("abbreviationEdit"));
     setObjectName(QStringLiteral("abbreviationPanel"));
     setFixedHeight(30);
@@ -29,10 +28,11 @@ AbbreviationPanel::AbbreviationPanel(const EventDelivery& delivery, QWidget* par
     row->addWidget(m_label);
     row->addWidget(m_edit);
 
-    m_edit->onEnter.link(
-        [this](const Value& typed) { m_fanOut.doInput(Value(text::toUpper(typed.toText()))); });
-    m_fanOut.output(0).link([this](const Value& capitals) { m_edit->doReplaceText(capitals); });
-    m_fanOut.output(1).link([this](const Value& capitals) { onAbbreviation.fire(capitals); });
+    m_edit->onEnter.link([this](const Value& typed) {
+        const Value capitals(text::toUpper(typed.toText()));
+        m_edit->doReplaceText(capitals);
+        onAbbreviation.fire(capitals);
+    });
 }
 
 } // namespace verbilon

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "elements/FanOut.h"
 #include "elements/Output.h"
 
 #include <QWidget>
@@ -26,7 +25,6 @@ public:
 
 private:
     QLabel* m_label;
-    FanOut m_fanOut;
     EnterEdit* m_edit;
 };
 

@@ -10,7 +10,7 @@ namespace verbilon {
 FileDialogElement::FileDialogElement(const EventDelivery& delivery, DesktopServices& desktop,
                                      FileDialogRequest::Kind kind, QString title,
                                      const QString& filterText, QWidget* owner)
-    : onFileChosen(delivery), onDialogCancelled(delivery), m_desktop(desktop), m_owner(owner) {
+    : onFileChosen(delivery), m_desktop(desktop), m_owner(owner) {
     m_request.kind = kind;
     m_request.title = std::move(title);
     m_request.filters = filterEntries(filterText);
@@ -34,7 +34,6 @@ void FileDialogElement::doAskFileName(const Value&) {
     QWidget* owner = QApplication::activeWindow();
     const auto answer = m_desktop.askFileName(owner ? owner : m_owner.data(), m_request);
     if (!answer || answer->path.isEmpty()) {
-        onDialogCancelled.fire();
         return;
     }
     if (m_request.filters.contains(answer->selectedFilter)) {

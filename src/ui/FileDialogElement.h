@@ -21,7 +21,6 @@ public:
                       QWidget* owner);
 
     Output onFileChosen;
-    Output onDialogCancelled;
 
     void doAskFileName(const Value& ignored = {});
 

@@ -35,12 +35,12 @@ namespace {
 const QString kListFilter = QStringLiteral("Текстовые файлы |*.txt|Все |*.*|");
 const QString kHarvestFilter = QStringLiteral("Текстовые файлы |*.txt|Все файлы|*.*|");
 
-} // namespace
-
-PersistBinding MainWindow::formBinding() {
+PersistBinding formBinding() {
     return {true, "left=Left\r\ntop=Top\r\nwidth=Width\r\nheight=Height\r\nwindowsstate=WS",
             text::fromUtf8("Параметры.ini"), text::fromUtf8("Форма")};
 }
+
+} // namespace
 
 MainWindow::MainWindow(const QString& programDirectory, DesktopServices& desktop,
                        RandomSource& random)
@@ -53,7 +53,6 @@ MainWindow::MainWindow(const DataFolders& folders, DesktopServices& desktop, Ran
     m_form = std::make_unique<MainForm>();
     m_form->setWindowIcon(programIcon());
     placeForm();
-    m_startActions.add([form = m_form.get()] { form->setVisible(false); });
     m_messageHost = std::make_unique<QtMessageHost>(m_desktop, m_form.get());
     // 2
     m_resultList = std::make_unique<ResultList>(m_delivery, m_desktop, m_form.get());
@@ -82,11 +81,8 @@ MainWindow::MainWindow(const DataFolders& folders, DesktopServices& desktop, Ran
     m_dropDownRouter = std::make_unique<IndexRouter>(m_delivery, CommandBarSize);
     // 14
     m_helpMenu = std::make_unique<HelpMenu>(m_delivery, m_form.get());
-    // 15, 17, 18
+    // 15; the help default item and its merger (17, 18) are the links to it
     m_helpRouter = std::make_unique<IndexRouter>(m_delivery, HelpMenuSize);
-    m_helpDefaultItem =
-        std::make_unique<ConstantSource>(m_delivery, Value(std::int32_t{position(HelpItem::Help)}));
-    m_helpMerge = std::make_unique<Merger>(m_delivery);
     // 19
     m_harvest = std::make_unique<Harvest>(m_delivery, m_store, m_eventPump, *m_messageHost);
     // 21
@@ -111,7 +107,7 @@ MainWindow::MainWindow(const DataFolders& folders, DesktopServices& desktop, Ran
     });
 
     m_delivery.switchOn();
-    m_startActions.runOnce();
+    m_form->setVisible(false);
 }
 
 MainWindow::~MainWindow() {
@@ -156,7 +152,6 @@ void MainWindow::link() {
     FileDialogElement& load = *m_loadDialog;
     FileDialogElement& save = *m_saveDialog;
     FileDialogElement& harvestDialog = *m_harvestDialog;
-    ConstantSource& helpDefault = *m_helpDefaultItem;
     m_commandRouter->output(position(Command::Load)).link([&load](const Value& v) {
         load.doAskFileName(v);
     });
@@ -169,13 +164,11 @@ void MainWindow::link() {
     m_commandRouter->output(position(Command::Harvest)).link([&harvestDialog](const Value& v) {
         harvestDialog.doAskFileName(v);
     });
-    m_commandRouter->output(position(Command::Help)).link([&helpDefault](const Value& v) {
-        helpDefault.doEmit(v);
-    });
-    Merger& helpMerge = *m_helpMerge;
     IndexRouter& helpRouter = *m_helpRouter;
-    helpDefault.onValue.link([&helpMerge](const Value& v) { helpMerge.doInput(v); });
-    helpMerge.onValue.link([&helpRouter](const Value& v) { helpRouter.doRoute(v); });
+    // The help command's main part chooses the menu's first item.
+    m_commandRouter->output(position(Command::Help)).link([&helpRouter](const Value&) {
+        helpRouter.doRoute(Value(std::int32_t{position(HelpItem::Help)}));
+    });
 
     CommandBar& commandBar = *m_commandBar;
     IndexRouter& commandRouter = *m_commandRouter;
@@ -201,7 +194,7 @@ void MainWindow::link() {
     dropDownRouter.output(position(Command::Help)).link([&helpMenu](const Value& v) {
         helpMenu.doPopup(v);
     });
-    helpMenu.onItemClick.link([&helpMerge](const Value& v) { helpMerge.doInput(v); });
+    helpMenu.onItemClick.link([&helpRouter](const Value& v) { helpRouter.doRoute(v); });
     helpRouter.output(position(HelpItem::Help)).link([&info](const Value& v) {
         info.doOpenHelp(v);
     });

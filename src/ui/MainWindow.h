@@ -1,10 +1,7 @@
 #pragma once
 
-#include "elements/ConstantSource.h"
 #include "elements/EventDelivery.h"
 #include "elements/IndexRouter.h"
-#include "elements/Merger.h"
-#include "elements/StartActions.h"
 #include "engine/DictionaryStore.h"
 #include "settings/DataFolders.h"
 #include "settings/PersistBinding.h"
@@ -51,30 +48,20 @@ public:
     MainWindow(const MainWindow&) = delete;
     MainWindow& operator=(const MainWindow&) = delete;
 
-    static PersistBinding formBinding();
-
     const EventDelivery& delivery() const { return m_delivery; }
     MainForm& form() const { return *m_form; }
     ResultList& resultList() const { return *m_resultList; }
     FileDialogElement& harvestDialog() const { return *m_harvestDialog; }
-    Expansion& expansion() const { return *m_expansion; }
-    Scroller& scroller() const { return *m_scroller; }
-    FileDialogElement& saveDialog() const { return *m_saveDialog; }
-    FileDialogElement& loadDialog() const { return *m_loadDialog; }
     HarvestProgressBar& progressBar() const { return *m_progressBar; }
     CommandBar& commandBar() const { return *m_commandBar; }
     IndexRouter& commandRouter() const { return *m_commandRouter; }
-    IndexRouter& dropDownRouter() const { return *m_dropDownRouter; }
     AddWordWindow& addWordWindow() const { return *m_addWordWindow; }
     AbbreviationPanel& abbreviationPanel() const { return *m_abbreviationPanel; }
     HelpMenu& helpMenu() const { return *m_helpMenu; }
     InfoElement& infoElement() const { return *m_infoElement; }
     IndexRouter& helpRouter() const { return *m_helpRouter; }
-    ConstantSource& helpDefaultItem() const { return *m_helpDefaultItem; }
-    Merger& helpMerge() const { return *m_helpMerge; }
     Harvest& harvest() const { return *m_harvest; }
     SettingsWindow& settingsWindow() const { return *m_settingsWindow; }
-    Startup& startup() const { return *m_startup; }
 
 private:
     void placeForm();
@@ -85,7 +72,6 @@ private:
     DesktopServices& m_desktop;
     RandomSource& m_random;
     EventDelivery m_delivery;
-    StartActions m_startActions;
     DictionaryStore m_store;
     QtEventPump m_eventPump;
     const PersistBinding m_formBinding;
@@ -108,8 +94,6 @@ private:
     std::unique_ptr<HelpMenu> m_helpMenu;                   // 14
     std::unique_ptr<IndexRouter> m_helpRouter;              // 15
     std::unique_ptr<InfoElement> m_infoElement;             // 16
-    std::unique_ptr<ConstantSource> m_helpDefaultItem;      // 17
-    std::unique_ptr<Merger> m_helpMerge;                    // 18
     std::unique_ptr<Harvest> m_harvest;                     // 19
     std::unique_ptr<SettingsWindow> m_settingsWindow;       // 20
     std::unique_ptr<Startup> m_startup;                     // 21

@@ -1,9 +1,5 @@
-#include "elements/ConstantSource.h"
 #include "elements/DataPoint.h"
-#include "elements/FanOut.h"
 #include "elements/IndexRouter.h"
-#include "elements/Merger.h"
-#include "elements/StartActions.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -59,36 +55,4 @@ TEST_F(Elements, IndexRouterFiresOutputKWithNullAndIgnoresOthers) {
     router.doRoute(Value(-1));
     router.doRoute(Value(0.6)); // rounds to 1
     EXPECT_EQ(calls, (std::vector<std::string>{"out2:", "out1:", "out0:", "out1:"}));
-}
-
-TEST_F(Elements, ConstantMergerAndRouterChainLikeTheHelpMenu) {
-    ConstantSource defaultItem(delivery, Value(0));
-    Merger merge(delivery);
-    IndexRouter router(delivery, 4);
-    defaultItem.onValue.link([&](const Value& v) { merge.doInput(v); });
-    merge.onValue.link([&](const Value& v) { router.doRoute(v); });
-    for (int k = 0; k < 4; ++k) {
-        router.output(k).link(record("item" + std::to_string(k)));
-    }
-    defaultItem.doEmit(Value("ignored"));
-    merge.doInput(Value(3));
-    EXPECT_EQ(calls, (std::vector<std::string>{"item0:", "item3:"}));
-}
-
-TEST_F(Elements, FanOutFiresInOrderWithItsOwnCopies) {
-    FanOut fan(delivery, 2);
-    fan.output(0).link(record("first"));
-    fan.output(1).link(record("second"));
-    fan.doInput(Value("НИИ"));
-    EXPECT_EQ(calls, (std::vector<std::string>{"first:НИИ", "second:НИИ"}));
-}
-
-TEST(StartActions, RunOnceInRegistrationOrder) {
-    StartActions actions;
-    std::vector<int> order;
-    actions.add([&] { order.push_back(1); });
-    actions.add([&] { order.push_back(2); });
-    actions.runOnce();
-    actions.runOnce();
-    EXPECT_EQ(order, (std::vector<int>{1, 2}));
 }

@@ -64,7 +64,7 @@ class ProfileRead : public ProfileFileTest, public ::testing::WithParamInterface
 TEST_P(ProfileRead, FindsTheValueByTheProfileRules) {
     const ReadCase& c = GetParam();
     writeBytes(iniPath(), fromUtf8(c.file));
-    const auto value = ProfileFile(iniPath()).readString(fromUtf8(c.section), fromUtf8(c.key));
+    const auto value = ProfileFile(iniPath()).read().value(fromUtf8(c.section), fromUtf8(c.key));
     if (c.expected) {
         ASSERT_TRUE(value.has_value());
         EXPECT_EQ(*value, fromUtf8(*c.expected));
@@ -111,16 +111,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ProfileFileTest, AMissingFileHasNoKeys) {
     const ProfileFile file(iniPath());
-    EXPECT_FALSE(file.readString("S", "k").has_value());
-    EXPECT_EQ(file.readInteger("S", "k", 650), 650);
+    EXPECT_FALSE(file.read().value("S", "k").has_value());
+    EXPECT_EQ(file.read().integer("S", "k", 650), 650);
 }
 
 TEST_F(ProfileFileTest, LongValuesAreCutTo2047Characters) {
     const std::string longValue(3000, 'x');
     writeBytes(iniPath(), "[S]\r\nk=\"" + longValue + "\"\r\nexact=" + std::string(2047, 'y'));
     const ProfileFile file(iniPath());
-    EXPECT_EQ(file.readString("S", "k"), std::string(2047, 'x'));
-    EXPECT_EQ(file.readString("S", "exact"), std::string(2047, 'y'));
+    EXPECT_EQ(file.read().value("S", "k"), std::string(2047, 'x'));
+    EXPECT_EQ(file.read().value("S", "exact"), std::string(2047, 'y'));
 }
 
 struct IntegerCase {
@@ -135,7 +135,7 @@ class ProfileReadInteger : public ProfileFileTest,
 TEST_P(ProfileReadInteger, ReadsSignAndLeadingDigits) {
     const IntegerCase& c = GetParam();
     writeBytes(iniPath(), "[S]\r\n" + (c.value ? "k=" + *c.value + "\r\n" : std::string()));
-    EXPECT_EQ(ProfileFile(iniPath()).readInteger("S", "k", 370), c.expected);
+    EXPECT_EQ(ProfileFile(iniPath()).read().integer("S", "k", 370), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -173,7 +173,7 @@ TEST_P(ProfileWrite, ChangesOnlyTheLinesOfItsKeys) {
     EXPECT_EQ(readBytes(iniPath()), fromUtf8(c.after));
     // What was written reads back; the first of duplicate keys is the one read.
     for (const auto& [key, value] : cp1251(c.keyValues)) {
-        EXPECT_TRUE(file.readString(fromUtf8(c.section), key).has_value()) << key;
+        EXPECT_TRUE(file.read().value(fromUtf8(c.section), key).has_value()) << key;
     }
     EXPECT_EQ(folderEntries(m_folder.path()).size(), 1u) << "a temporary file was left behind";
 }

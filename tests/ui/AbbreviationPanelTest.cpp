@@ -5,6 +5,7 @@
 #include "ui/ResultList.h"
 
 #include <QLabel>
+#include <vector>
 
 namespace verbilon::test {
 namespace {
@@ -37,6 +38,26 @@ TEST_F(AbbreviationPanelTest, EnterPutsCapitalsBackAndAppendsThePhrase) {
     EXPECT_EQ(m_edit->text(), QStringLiteral("НИИ"));
     EXPECT_EQ(list(), cp("нос игла игла \r\nнос игла игла "));
     EXPECT_TRUE(m_desktop.boxes.empty());
+}
+
+// The box shows the capitals before the phrase is asked for, so a message box the expansion
+// shows stands over the capitals.
+TEST(AbbreviationPanelAlone, TheBoxShowsTheCapitalsBeforeSendingThem) {
+    EventDelivery delivery;
+    AbbreviationPanel panel(delivery);
+    QString shownWhenSent;
+    std::vector<Value> sent;
+    panel.onAbbreviation.link([&](const Value& v) {
+        shownWhenSent = panel.edit()->text();
+        sent.push_back(v);
+    });
+    delivery.switchOn();
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    typeText(panel.edit(), QStringLiteral("нИи"));
+    EXPECT_TRUE(pressKey(panel.edit(), Qt::Key_Return));
+    EXPECT_EQ(shownWhenSent, QStringLiteral("НИИ"));
+    EXPECT_EQ(sent, std::vector<Value>{Value(cp("НИИ"))});
 }
 
 TEST_F(AbbreviationPanelTest, EnterInAnEmptyBoxAddsNothing) {

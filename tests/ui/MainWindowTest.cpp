@@ -68,14 +68,14 @@ protected:
         const ProfileFile file(settingsFile());
         const std::string section = cp("Форма");
         for (const char* key : {"Left", "Top", "Width", "Height", "WS"}) {
-            if (!file.readString(section, key)) {
+            if (!file.read().value(section, key)) {
                 return std::nullopt;
             }
         }
-        return Placement{file.readInteger(section, "Left", 0), file.readInteger(section, "Top", 0),
-                         file.readInteger(section, "Width", 0),
-                         file.readInteger(section, "Height", 0),
-                         file.readInteger(section, "WS", 0)};
+        return Placement{
+            file.read().integer(section, "Left", 0), file.read().integer(section, "Top", 0),
+            file.read().integer(section, "Width", 0), file.read().integer(section, "Height", 0),
+            file.read().integer(section, "WS", 0)};
     }
 
     Placement shown() const {
@@ -103,8 +103,8 @@ TEST_F(MainWindowLifeTest, FirstRunIsCentredAtTheBuiltInSize) {
     EXPECT_EQ(stored(), centred);
     // The settings window was never opened; its two values are written all the same.
     const ProfileFile file(settingsFile());
-    EXPECT_EQ(file.readString(cp("Настройки"), cp("символы")), std::string(defaultWordChars));
-    EXPECT_EQ(file.readString(cp("Настройки"), cp("приводить к нижнему регистру")), "0");
+    EXPECT_EQ(file.read().value(cp("Настройки"), cp("символы")), std::string(defaultWordChars));
+    EXPECT_EQ(file.read().value(cp("Настройки"), cp("приводить к нижнему регистру")), "0");
 }
 
 struct StoredCase {
@@ -135,7 +135,7 @@ TEST_P(MainWindowPlacementTest, StoredPlacementWinsOverCentring) {
         }
     });
     EXPECT_EQ(stored(), expected);
-    EXPECT_EQ(ProfileFile(settingsFile()).readString(cp("Другое"), "key"), "value");
+    EXPECT_EQ(ProfileFile(settingsFile()).read().value(cp("Другое"), "key"), "value");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -321,9 +321,10 @@ TEST_F(MainWindowLifeTest, CloseWhileTheSettingsWindowIsOpenEndsTheProgramAndSav
     EXPECT_TRUE(routeReturned);
     destroy();
     EXPECT_TRUE(stored());
-    EXPECT_EQ(
-        ProfileFile(settingsFile()).readString(cp("Настройки"), cp("приводить к нижнему регистру")),
-        "1");
+    EXPECT_EQ(ProfileFile(settingsFile())
+                  .read()
+                  .value(cp("Настройки"), cp("приводить к нижнему регистру")),
+              "1");
 }
 
 // The close stops the harvest after the line it is filing: the words of the lines filed so far
@@ -361,9 +362,10 @@ TEST_F(MainWindowLifeTest, HarvestRunningAtCloseStopsAfterItsLine) {
     }
     EXPECT_EQ(filed, whole);
     destroy();
-    EXPECT_EQ(
-        ProfileFile(settingsFile()).readString(cp("Настройки"), cp("приводить к нижнему регистру")),
-        "1");
+    EXPECT_EQ(ProfileFile(settingsFile())
+                  .read()
+                  .value(cp("Настройки"), cp("приводить к нижнему регистру")),
+              "1");
 }
 
 class MainWindowShownTest : public MainWindowTest {
