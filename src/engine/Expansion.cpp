@@ -153,9 +153,8 @@ Expansion::Phrase Expansion::replaceWord(const Phrase& phrase, std::size_t posit
         return phrase;
     }
     const char letter = phrase.letters[position];
-    const WordRole role = phrase.agreeing
-                              ? AgreeingPhrase::roleAt(position, phrase.letters.size())
-                              : WordRole::Any;
+    const WordRole role =
+        phrase.agreeing ? AgreeingPhrase::roleAt(position, phrase.letters.size()) : WordRole::Any;
     // Every word of the phrase is passed over while the letter has another.
     Picker picker(*this, true);
     for (const auto& word : phrase.picked) {

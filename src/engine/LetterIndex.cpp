@@ -308,10 +308,9 @@ bool LetterIndex::classify(Index* index) {
         return false;
     }
     // Taken out while room is made, so that the room is not made by forgetting this index.
-    auto node = m_indexes.extract(std::find_if(m_indexes.begin(), m_indexes.end(),
-                                               [index](const auto& kept) {
-                                                   return &kept.second == index;
-                                               }));
+    auto node = m_indexes.extract(
+        std::find_if(m_indexes.begin(), m_indexes.end(),
+                     [index](const auto& kept) { return &kept.second == index; }));
     m_bytes -= index->bytes();
     index->adjectives = std::move(adjectives);
     index->nouns = std::move(nouns);
@@ -365,8 +364,8 @@ LetterIndex::pickFitting(const std::filesystem::path& path, const FileStamp& sta
         if (left.empty()) {
             return std::nullopt;
         }
-        return entryAt(*index, left[static_cast<std::size_t>(
-                                   within(static_cast<std::int64_t>(left.size())))]);
+        return entryAt(
+            *index, left[static_cast<std::size_t>(within(static_cast<std::int64_t>(left.size())))]);
     }
 
     // The classes do not fit the bound: read the file through, once to count the fitting
