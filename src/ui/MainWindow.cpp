@@ -177,6 +177,8 @@ void MainWindow::link() {
     addWord.onWordEntered.link([&harvest](const Value& v) { harvest.doAddWord(v); });
     harvest.WordChars.link([&settings] { return settings.wordChars(); });
     harvest.LowerCaseFlag.link([&settings] { return settings.lowerCaseFlag(); });
+    expansion.AgreeFlag.link([&settings] { return settings.agreeFlag(); });
+    expansion.NoRepeatFlag.link([&settings] { return settings.noRepeatFlag(); });
 
     HelpMenu& helpMenu = *m_helpMenu;
     InfoElement& info = *m_infoElement;

@@ -399,6 +399,19 @@ TEST_F(MainWindowShownTest, NewestLineIsTheFirstVisibleLine) {
     EXPECT_EQ(firstVisibleLine(list), 0);
 }
 
+// The settings window's phrase options steer the next expansion at once.
+TEST_F(MainWindowShownTest, TheAgreementBoxMakesTheAdjectiveAgree) {
+    writeLetter("Б", {"большой"});
+    writeLetter("И", {"идея"});
+    ResultList& list = window().resultList();
+    EnterEdit* edit = window().abbreviationPanel().edit();
+    typeText(edit, QStringLiteral("би"));
+    pressKey(edit, Qt::Key_Return);
+    window().settingsWindow().agreeBox()->setChecked(true);
+    pressKey(edit, Qt::Key_Return);
+    EXPECT_EQ(list.listText(), cp("большой идея \r\nбольшая идея "));
+}
+
 TEST_F(MainWindowShownTest, CommandsReachTheListThroughItsDialogs) {
     writeBytes(file("list.txt"), cp("кот\r\nпёс"));
     const QString listFile = QString::fromStdU16String(file("list.txt").u16string());
