@@ -4,6 +4,7 @@
 #include "engine/MessageHost.h"
 #include "engine/RandomSource.h"
 #include "grammar/AgreeingPhrase.h"
+#include "grammar/Lexicon.h"
 #include "text/Cp1251.h"
 
 #include <algorithm>
@@ -114,7 +115,8 @@ void Expansion::doExpand(const Value& abbreviation) {
     if (letters.empty()) {
         return;
     }
-    onPhrase.fire(expand(letters));
+    m_last = expandWords(letters);
+    onPhrase.fire(m_last.text());
 }
 
 std::string Expansion::expand(std::string_view abbreviation) {
@@ -151,6 +153,17 @@ Expansion::Phrase Expansion::replaceWord(const Phrase& phrase, std::size_t posit
     if (position >= phrase.letters.size() || phrase.picked.size() != phrase.letters.size() ||
         phrase.fitted.size() != phrase.letters.size()) {
         return phrase;
+    }
+    if (!phrase.agreeing && AgreeFlag.read().toInteger() != 0) {
+        // The words were picked for no role: each takes the role its class fits.
+        Phrase agreeing = phrase;
+        agreeing.agreeing = true;
+        for (std::size_t i = 0; i < agreeing.picked.size(); ++i) {
+            agreeing.fitted[i] =
+                agreeing.picked[i] && Lexicon::classify(*agreeing.picked[i])
+                                          .fits(AgreeingPhrase::roleAt(i, agreeing.letters.size()));
+        }
+        return replaceWord(agreeing, position);
     }
     const char letter = phrase.letters[position];
     const WordRole role =

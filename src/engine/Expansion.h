@@ -44,7 +44,9 @@ public:
         std::string text() const;
     };
 
+    // Expands and fires onPhrase; the phrase's words stay at hand as lastPhrase.
     void doExpand(const Value& abbreviation);
+    const Phrase& lastPhrase() const { return m_last; }
 
     // The phrase of an abbreviation, with the messages and file creations of missing letters;
     // an empty abbreviation gives an empty phrase and does nothing else.
@@ -52,7 +54,8 @@ public:
     Phrase expandWords(std::string_view abbreviation);
 
     // The phrase with another word of the same letter at the position (when the letter has
-    // another), the other words kept; in an agreeing phrase the adjectives agree anew.
+    // another), the other words kept. In an agreeing phrase, or while agreement is asked for, the
+    // word takes the role of its position and the adjectives agree anew.
     Phrase replaceWord(const Phrase& phrase, std::size_t position);
 
 private:
@@ -63,6 +66,7 @@ private:
     RandomSource& m_random;
     MessageHost& m_messages;
     LetterIndex m_index;
+    Phrase m_last;
 };
 
 } // namespace verbilon

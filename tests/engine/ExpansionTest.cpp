@@ -298,6 +298,21 @@ TEST_F(AgreeingExpansionTest, AnotherWordKeepsTheOthersAndAgreesAnew) {
     const Expansion::Phrase other = expansion.replaceWord(phrase, 0);
     EXPECT_NE(other.picked[0], phrase.picked[0]);
     EXPECT_EQ(other.words[1], phrase.words[1]);
+    // A phrase made without agreement agrees once agreement is asked for.
+    agree = 0;
+    const Expansion::Phrase plain = expansion.expandWords(cp("БИИ"));
+    agree = 1;
+    const Expansion::Phrase agreed = expansion.replaceWord(plain, 2);
+    EXPECT_TRUE(agreed.agreeing) << text::toUtf8(plain.text()) << "/"
+                                 << text::toUtf8(agreed.text());
+    EXPECT_NE(agreed.words[2], plain.words[2]);
+    EXPECT_EQ(agreed.picked[0], plain.picked[0]);
+    // The kept adjective of Б takes the new noun's gender.
+    const std::string ending = agreed.words[0]->substr(agreed.words[0]->size() - 2);
+    EXPECT_EQ(ending, agreed.words[2] == cp("идея")      ? cp("ая")
+                      : agreed.words[2] == cp("изделие") ? cp("ое")
+                                                         : cp("ой"))
+        << text::toUtf8(agreed.text());
     // И has one adjective only: asked for another, the phrase stays as it is.
     const Expansion::Phrase only = expansion.expandWords(cp("ИИ"));
     EXPECT_EQ(expansion.replaceWord(only, 0).text(), only.text());
