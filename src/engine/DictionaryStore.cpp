@@ -1,9 +1,9 @@
 #include "engine/DictionaryStore.h"
 
 #include "engine/AppendFile.h"
+#include "engine/InputFile.h"
 #include "engine/LetterLines.h"
 #include "engine/LineScanner.h"
-#include "engine/WholeFile.h"
 #include "text/Cp1251.h"
 
 #include <algorithm>
@@ -99,9 +99,6 @@ std::string failureReason(std::error_code error, const std::filesystem::path& pa
     }
     if (entry == Entry::Folder) {
         return text::fromUtf8("не удалось создать папку ") + name;
-    }
-    if (error == std::errc::no_such_file_or_directory) {
-        return text::fromUtf8("файл ") + name + text::fromUtf8(" не найден");
     }
     if (error == std::errc::is_a_directory) {
         return name + text::fromUtf8(" — папка, а не файл");
@@ -326,14 +323,6 @@ DictionaryStore::LetterFile DictionaryStore::findLetterFile(std::string_view let
     return {taken != nullptr ? *taken : names.paths[names.given], false, {}};
 }
 
-std::filesystem::path DictionaryStore::letterFilePath(char letter) {
-    return findLetterFile(std::string_view(&letter, 1)).path;
-}
-
-bool DictionaryStore::letterFileExists(char letter) {
-    return findLetterFile(std::string_view(&letter, 1)).exists;
-}
-
 void DictionaryStore::createLetterFile(char letter) {
     if (findLetterFile(std::string_view(&letter, 1)).path.empty()) {
         return;
@@ -349,19 +338,10 @@ void DictionaryStore::createLetterFile(char letter) {
     }
 }
 
-StoreResult DictionaryStore::appendLetterLine(char letter, std::string_view text) {
-    flush();
-    std::int64_t ignored = 0;
-    const LetterLines lines(text);
-    return write(std::string_view(&letter, 1), lines.bytes(),
-                 static_cast<std::int64_t>(lines.count()), &lines, false, ignored);
-}
-
 StoreResult DictionaryStore::addLines(std::string_view letter, const LetterLines& lines) {
     flush();
     std::int64_t ignored = 0;
-    return write(letter, lines.bytes(), static_cast<std::int64_t>(lines.count()), &lines, true,
-                 ignored);
+    return write(letter, lines.bytes(), static_cast<std::int64_t>(lines.count()), &lines, ignored);
 }
 
 DictionaryStore::Batch::Batch(DictionaryStore& store, Tally& tally)
@@ -427,7 +407,7 @@ void DictionaryStore::writePending(Pending& pending) {
     const bool marked = pending.bytes.find(endOfFileMark) != std::string::npos;
     const LetterLines split = marked ? splitQueued(pending.bytes) : LetterLines();
     const StoreResult result = write(std::string_view(&pending.letter, 1), pending.bytes,
-                                     pending.lines, marked ? &split : nullptr, true, notStored);
+                                     pending.lines, marked ? &split : nullptr, notStored);
     if (!result.ok && m_tally != nullptr) {
         m_tally->notStored += notStored;
         if (m_tally->firstFailure.empty()) {
@@ -443,7 +423,7 @@ void DictionaryStore::writePending(Pending& pending) {
 // over, and when no name is a file, reported; a file that is there but cannot be opened for
 // writing ends the search with its error. A new file is made only where no name is taken, under
 // the folder's lock, after looking again.
-StoreResult DictionaryStore::openLetterFile(std::string_view letter, bool create, AppendFile& out,
+StoreResult DictionaryStore::openLetterFile(std::string_view letter, AppendFile& out,
                                             std::filesystem::path& path) const {
     const Names& names = namesOf(letter);
     const auto openExisting = [&](StoreResult& result) {
@@ -478,14 +458,6 @@ StoreResult DictionaryStore::openLetterFile(std::string_view letter, bool create
     if (openExisting(result)) {
         return result;
     }
-    if (!create) {
-        if (notAFile(result)) {
-            return result;
-        }
-        path = names.paths[names.given];
-        return StoreResult::failure(failureReason(
-            std::make_error_code(std::errc::no_such_file_or_directory), path, Entry::File));
-    }
     FolderLock lock;
     if (const std::error_code error = lock.lock(m_folder)) {
         return StoreResult::failure(
@@ -514,7 +486,7 @@ StoreResult DictionaryStore::openLetterFile(std::string_view letter, bool create
 // line appended meanwhile. A file that keeps growing is no longer cut. A short write keeps the
 // whole lines that reached the file and takes back the rest.
 StoreResult DictionaryStore::write(std::string_view letter, std::string_view bytes,
-                                   std::int64_t count, const LetterLines* lines, bool create,
+                                   std::int64_t count, const LetterLines* lines,
                                    std::int64_t& notStored) const {
     notStored = count;
     if (!letter.empty() && !canNameFile(static_cast<unsigned char>(letter.front()))) {
@@ -526,7 +498,7 @@ StoreResult DictionaryStore::write(std::string_view letter, std::string_view byt
     }
     AppendFile out;
     std::filesystem::path path;
-    if (StoreResult opened = openLetterFile(letter, create, out, path); !opened.ok) {
+    if (StoreResult opened = openLetterFile(letter, out, path); !opened.ok) {
         return opened;
     }
     std::error_code error = out.lock();

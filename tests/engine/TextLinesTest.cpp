@@ -165,13 +165,4 @@ INSTANTIATE_TEST_SUITE_P(
                       SplitCase{"ThousandsOfLines", longText(), longTextLines()}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(LoadTextLines, ReadsARealFileAndGivesNothingForWhatIsNoFile) {
-    const TempFolder dir;
-    const auto file = dir.path() / "lines.txt";
-    writeBytes(file, "кот\r\n\r\nкит\nпёс");
-    EXPECT_EQ(loadTextLines(file), (std::vector<std::string>{"кот", "", "кит\nпёс"}));
-    EXPECT_TRUE(loadTextLines(dir.path() / "missing.txt").empty());
-    EXPECT_TRUE(loadTextLines(dir.path()).empty());
-}
-
 } // namespace
