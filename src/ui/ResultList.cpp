@@ -260,8 +260,10 @@ void ResultList::contextMenuEvent(QContextMenuEvent* event) {
     menu->addSeparator();
     menu->addAction(m_anotherWordAction);
     m_menuPlace = cursorForPosition(event->pos());
+    m_anotherWordAction->setEnabled(m_replacer && wordsAt(*m_menuPlace).position);
     menu->exec(event->globalPos());
     m_menuPlace.reset();
+    m_anotherWordAction->setEnabled(true);
 }
 
 void ResultList::keepPhrase(const Expansion::Phrase& phrase) {
@@ -271,33 +273,39 @@ void ResultList::keepPhrase(const Expansion::Phrase& phrase) {
     }
 }
 
+ResultList::WordsAt ResultList::wordsAt(const QTextCursor& place) {
+    WordsAt words;
+    if (place.isNull()) {
+        return words;
+    }
+    const QTextBlock block = place.block();
+    const std::string line = fromDisplay(block.text());
+    const auto* kept = dynamic_cast<const PhraseData*>(block.userData());
+    if (kept && kept->phrase.text() == line) {
+        words.phrase = kept->phrase;
+        words.places = wordPlaces(words.phrase);
+    } else {
+        words.phrase = phraseOfLine(line, words.places);
+    }
+    const int at = place.positionInBlock();
+    for (std::size_t i = 0; i < words.places.size(); ++i) {
+        const auto [start, length] = words.places[i];
+        if (start >= 0 && start <= at && at <= start + length) {
+            words.position = i;
+        }
+    }
+    return words;
+}
+
 bool ResultList::replaceWordAt(const QTextCursor& place) {
-    if (!m_replacer || place.isNull()) {
+    const WordsAt words = wordsAt(place);
+    if (!m_replacer || !words.position) {
         return false;
     }
     QTextBlock block = place.block();
-    const std::string line = fromDisplay(block.text());
-    const auto* kept = dynamic_cast<const PhraseData*>(block.userData());
-    std::vector<std::pair<int, int>> places;
-    Expansion::Phrase phrase;
-    if (kept && kept->phrase.text() == line) {
-        phrase = kept->phrase;
-        places = wordPlaces(phrase);
-    } else {
-        phrase = phraseOfLine(line, places);
-    }
-    // The word the place is in, or the one it follows; the first one a place before it.
-    const int at = place.positionInBlock();
-    std::optional<std::size_t> position;
-    for (std::size_t i = 0; i < places.size(); ++i) {
-        if (places[i].first >= 0 && places[i].first <= at &&
-            at <= places[i].first + places[i].second) {
-            position = i;
-        }
-    }
-    if (!position) {
-        return false;
-    }
+    const Expansion::Phrase& phrase = words.phrase;
+    const std::vector<std::pair<int, int>>& places = words.places;
+    const std::optional<std::size_t>& position = words.position;
     const Expansion::Phrase replaced = m_replacer(phrase, *position);
     if (replaced.words.size() != phrase.words.size()) {
         return false;

@@ -9,6 +9,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace verbilon {
 
@@ -60,6 +62,14 @@ protected:
 
 private:
     void changeByProgram(const std::function<void()>& change);
+    // The words of the place's line, where each stands (start, length; -1 for none), and the
+    // word the place is in or just follows.
+    struct WordsAt {
+        Expansion::Phrase phrase;
+        std::vector<std::pair<int, int>> places;
+        std::optional<std::size_t> position;
+    };
+    static WordsAt wordsAt(const QTextCursor& place);
 
     DesktopServices& m_desktop;
     bool m_changingByProgram = false;

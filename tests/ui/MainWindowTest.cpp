@@ -460,6 +460,18 @@ TEST_F(MainWindowShownTest, AnotherWordReplacesTheWordAtTheCaretOrUnderTheMouse)
     EXPECT_NE(third.substr(0, 3), second.substr(0, 3)) << "the other adjective";
     EXPECT_EQ(third.substr(third.find(' ')), second.substr(second.find(' ')));
 
+    // Over no word, the entry is there but off.
+    list.doAddLine(Value(std::string()));
+    const QPoint empty = list.cursorRect(QTextCursor(list.document()->lastBlock())).center();
+    whenShown([] { return QApplication::activePopupWidget(); },
+              [&](QWidget* menu) {
+                  EXPECT_FALSE(list.anotherWordAction()->isEnabled());
+                  menu->close();
+              });
+    QContextMenuEvent outside(QContextMenuEvent::Mouse, empty, list.viewport()->mapToGlobal(empty));
+    QApplication::sendEvent(list.viewport(), &outside);
+    EXPECT_TRUE(list.anotherWordAction()->isEnabled());
+
     // A line the user typed: its words are those between blanks.
     list.doClearList();
     typeText(&list, QStringLiteral("нос  x"));
