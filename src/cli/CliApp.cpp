@@ -48,8 +48,11 @@ struct HarvestSettings {
 
 } // namespace
 
-CliApp::CliApp(std::filesystem::path executableDir, bool errIsTerminal)
-    : m_executableDir(std::move(executableDir)), m_errIsTerminal(errIsTerminal) {}
+CliApp::CliApp(const std::filesystem::path& executableDir, bool errIsTerminal)
+    : CliApp(DataFolders::portable(executableDir), errIsTerminal) {}
+
+CliApp::CliApp(DataFolders folders, bool errIsTerminal)
+    : m_folders(std::move(folders)), m_errIsTerminal(errIsTerminal) {}
 
 std::string CliApp::usage() {
     return R"(Usage:
@@ -64,20 +67,29 @@ add      files each word under its first letter
 harvest  files every word of each text file
 
 Options:
-  --dict DIR    the dictionary folder (default: "Словари" beside the program)
+  --dict DIR    the dictionary folder (default: "Словари", see Files)
   --seed N      seeds the random choice, so that the same call gives the same phrases
   --count N     N phrases for each abbreviation (default 1)
   --agree       adjectives that agree with a closing noun: научная изящная идея (default:
-                "согласовывать слова" in "Параметры.ini" beside the program, else off)
+                "согласовывать слова" in "Параметры.ini", see Files, else off)
   --no-agree    any word for every letter
   --no-repeat   no word twice in one phrase while its letter has another (default: "без
                 повторов" in "Параметры.ini", else off)
   --repeat      words may come twice
-  --chars SET   the characters that make up words (default: "символы" in "Параметры.ini" beside
-                the program, else the Russian and Latin letters)
+  --chars SET   the characters that make up words (default: "символы" in "Параметры.ini", see
+                Files, else the Russian and Latin letters)
   --lower       convert words to small letters before filing them
   --no-lower    file words as they are (the default, unless "Параметры.ini" says otherwise)
   --            everything after it is an abbreviation, word or file, even when it begins with "-"
+
+Files:
+  A portable copy keeps the dictionary folder "Словари" and the settings file "Параметры.ini"
+  beside the program: whenever "Словари" is there, or the program's folder is writable and holds
+  no installed starter dictionary. Installed (the starter dictionary in ../share/verbilon beside
+  the program's folder, or a folder that cannot be written), each user's dictionary is
+  $XDG_DATA_HOME/verbilon/Словари (default ~/.local/share/verbilon/Словари), copied from the
+  starter dictionary on first use, and the settings file is $XDG_CONFIG_HOME/verbilon/Параметры.ini
+  (default ~/.config/verbilon/Параметры.ini). The window program uses the same places.
 
 Exit status: 0 when everything was done, 1 when a word could not be stored or a file could not be
 read (the rest is still done), 2 for a usage error.
@@ -109,7 +121,7 @@ int CliApp::run(const std::vector<std::string>& args, std::ostream& out, std::os
     }
 
     DictionaryStore store(options->dictionary ? std::filesystem::path(*options->dictionary)
-                                              : m_executableDir / "Словари");
+                                              : m_folders.dictionary());
     switch (options->command) {
     case CliOptions::Command::Expand:
         return expand(*options, store, out, err);
@@ -128,8 +140,7 @@ int CliApp::expand(const CliOptions& options, DictionaryStore& store, std::ostre
     Expansion expansion(delivery, store, random, host);
     expansion.onPhrase.link(
         [&out](const Value& phrase) { out << text::toUtf8(phrase.toText()) << '\n'; });
-    const ProfileText settings =
-        ProfileFile(m_executableDir / std::filesystem::path(u8"Параметры.ini")).read();
+    const ProfileText settings = ProfileFile(m_folders.settingsFile()).read();
     const std::string section = text::fromUtf8("Настройки");
     const auto flag = [&](const std::optional<bool>& given, const char* key) {
         return Value(std::int32_t{
@@ -154,10 +165,9 @@ int CliApp::expand(const CliOptions& options, DictionaryStore& store, std::ostre
 namespace {
 
 HarvestSettings harvestSettings(const CliOptions& options,
-                                const std::filesystem::path& executableDir) {
+                                const std::filesystem::path& settingsFile) {
     // One reading of the file for both keys.
-    const ProfileText settings =
-        ProfileFile(executableDir / std::filesystem::path(u8"Параметры.ini")).read();
+    const ProfileText settings = ProfileFile(settingsFile).read();
     const std::string section = text::fromUtf8("Настройки");
     HarvestSettings result;
     if (options.wordChars) {
@@ -221,7 +231,7 @@ int CliApp::add(const CliOptions& options, DictionaryStore& store, std::ostream&
     EventDelivery delivery;
     ConsoleHost host(err);
     Harvest harvest(delivery, store, host, host);
-    const HarvestSettings settings = harvestSettings(options, m_executableDir);
+    const HarvestSettings settings = harvestSettings(options, m_folders.settingsFile());
     linkSettings(harvest, settings);
     delivery.switchOn();
 
@@ -242,7 +252,7 @@ int CliApp::harvest(const CliOptions& options, DictionaryStore& store, std::ostr
     EventDelivery delivery;
     ConsoleHost host(err);
     Harvest harvest(delivery, store, host, host);
-    const HarvestSettings settings = harvestSettings(options, m_executableDir);
+    const HarvestSettings settings = harvestSettings(options, m_folders.settingsFile());
     linkSettings(harvest, settings);
     TerminalProgress progress(err);
     if (m_errIsTerminal) {

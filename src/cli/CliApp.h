@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/CliOptions.h"
+#include "settings/DataFolders.h"
 
 #include <filesystem>
 #include <ostream>
@@ -20,7 +21,9 @@ public:
 
     // The dictionary folder and the settings file are looked for in executableDir unless an option
     // names the folder. A progress bar is drawn on the error stream only when it is a terminal.
-    explicit CliApp(std::filesystem::path executableDir, bool errIsTerminal = false);
+    explicit CliApp(const std::filesystem::path& executableDir, bool errIsTerminal = false);
+    // The dictionary folder and the settings file where the folders say.
+    explicit CliApp(DataFolders folders, bool errIsTerminal = false);
 
     // Exit status: 0 all done, 1 a word not stored or a file not read (the rest still done),
     // 2 a usage error.
@@ -35,7 +38,7 @@ private:
     int harvest(const CliOptions& options, DictionaryStore& store, std::ostream& out,
                 std::ostream& err) const;
 
-    std::filesystem::path m_executableDir;
+    DataFolders m_folders;
     bool m_errIsTerminal;
 };
 

@@ -1,4 +1,5 @@
 #include "cli/CliApp.h"
+#include "settings/DataFolders.h"
 
 #include <exception>
 #include <filesystem>
@@ -20,8 +21,13 @@ std::filesystem::path executableDir(const char* argv0) {
 
 int main(int argc, char** argv) {
     try {
-        const verbilon::CliApp app(executableDir(argc > 0 ? argv[0] : nullptr),
-                                   isatty(STDERR_FILENO) == 1);
+        const auto folders =
+            verbilon::DataFolders::find(executableDir(argc > 0 ? argv[0] : nullptr),
+                                        verbilon::DataFolders::processEnvironment());
+        if (const auto failed = folders.prepare()) {
+            std::cerr << "verbilon-cli: " << *failed << '\n';
+        }
+        const verbilon::CliApp app(folders, isatty(STDERR_FILENO) == 1);
         return app.run(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), std::cout,
                        std::cerr);
     } catch (const std::exception& e) {

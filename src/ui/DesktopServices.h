@@ -20,8 +20,8 @@ public:
     virtual void showMessageBox(QWidget* owner, const QString& text, const QString& caption) = 0;
     // Modal box with the information icon and an OK button.
     virtual void showInfoBox(QWidget* owner, const QString& text, const QString& caption) = 0;
-    // Hands a file name or a web address to the desktop; the outcome is not looked at.
-    virtual void openDocument(const QString& nameOrAddress) = 0;
+    // Hands a file name or a web address to the desktop; false when the desktop cannot open it.
+    virtual bool openDocument(const QString& nameOrAddress) = 0;
     // A modal file dialog; nothing when the user cancels.
     virtual std::optional<FileDialogAnswer> askFileName(QWidget* owner,
                                                         const FileDialogRequest& request) = 0;

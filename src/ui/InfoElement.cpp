@@ -3,10 +3,12 @@
 #include "engine/RandomSource.h"
 #include "ui/AboutText.h"
 #include "ui/DesktopServices.h"
+#include "ui/HelpWindow.h"
 #include "ui/QtText.h"
 #include "ui/SupportWindow.h"
 #include "ui/WebAddresses.h"
 
+#include <QFileInfo>
 #include <QPushButton>
 
 namespace verbilon {
@@ -22,11 +24,23 @@ InfoElement::InfoElement(QWidget* owner, DesktopServices& desktop, RandomSource&
 
 InfoElement::~InfoElement() {
     delete m_supportWindow.data(); // unless its owner has taken it along already
+    delete m_helpWindow.data();
 }
 
 void InfoElement::doOpenHelp(const Value& /*ignored*/) {
-    // No directory: the desktop looks in the working directory.
-    m_desktop.openDocument(QStringLiteral("Справка.chm"));
+    // No directory: the help document is looked for in the working directory.
+    const QString document = QStringLiteral("Справка.chm");
+    if (QFileInfo(document).isFile() && m_desktop.openDocument(document)) {
+        return;
+    }
+    if (!m_helpWindow) {
+        m_helpWindow = new HelpWindow(m_owner);
+    }
+    m_helpWindow->showActivated();
+}
+
+HelpWindow* InfoElement::helpWindow() const {
+    return m_helpWindow;
 }
 
 void InfoElement::doShowAbout(const Value& /*ignored*/) {

@@ -11,6 +11,7 @@ namespace verbilon {
 
 class DesktopServices;
 class RandomSource;
+class HelpWindow;
 class SupportWindow;
 
 // The help document, the About message and the support window with its two web addresses.
@@ -21,7 +22,8 @@ public:
     InfoElement(const InfoElement&) = delete;
     InfoElement& operator=(const InfoElement&) = delete;
 
-    // Input 0: hands the help document, by its bare name, to the desktop.
+    // Input 0: hands the help document, by its bare name, to the desktop; when there is no such
+    // file or the desktop cannot open it, shows the program's own help page.
     void doOpenHelp(const Value& ignored = {});
     // Input 1: shows the About message; returns when the user has closed it.
     void doShowAbout(const Value& ignored = {});
@@ -29,6 +31,8 @@ public:
     void doShowSupport(const Value& ignored = {});
 
     SupportWindow* supportWindow() const { return m_supportWindow; }
+    // The help page's window, once it has been needed.
+    HelpWindow* helpWindow() const;
 
     // The advertisement page for a random real 0 <= r < 1: number round-half-even(r * 99).
     static std::string adPageAddress(double r);
@@ -39,6 +43,7 @@ private:
     RandomSource& m_random;
     std::string m_aboutText;
     QPointer<SupportWindow> m_supportWindow;
+    QPointer<HelpWindow> m_helpWindow;
 };
 
 } // namespace verbilon

@@ -14,7 +14,22 @@ bool isNormalState(Qt::WindowStates states) {
     return !(states & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
 }
 
+// Window coordinates and sizes as the window systems hold them (16 bits): far enough off any
+// screen, and no arithmetic on them overflows.
+int saneCoordinate(int n) {
+    return std::clamp(n, -32768, 32767);
+}
+
+int saneSize(int n) {
+    return std::clamp(n, 0, 32767);
+}
+
 } // namespace
+
+QRect MainForm::saneOuter(const QRect& outer) {
+    return {saneCoordinate(outer.x()), saneCoordinate(outer.y()), saneSize(outer.width()),
+            saneSize(outer.height())};
+}
 
 MainForm::MainForm(QWidget* parent) : QWidget(parent), m_regions(new QVBoxLayout(this)) {
     setObjectName(QStringLiteral("mainWindow"));
@@ -40,19 +55,15 @@ QMargins MainForm::frameSize() const {
 }
 
 QRect MainForm::outerPlacement() const {
-    const bool normal = isNormalState(windowState());
-    const QRect client = normal ? geometry() : normalGeometry();
-    if (m_frameFitted) {
-        return client.marginsAdded(m_frameMargins);
-    }
-    if (m_shown && normal && frameSize().isNull()) {
+    if (!m_frameFitted && m_shown && isNormalState(windowState()) && frameSize().isNull()) {
         // A desktop that draws no frame: the window is its own outer frame.
-        return client;
+        return geometry();
     }
     return m_outer;
 }
 
-void MainForm::setOuterPlacement(const QRect& outer) {
+void MainForm::setOuterPlacement(const QRect& asked) {
+    const QRect outer = saneOuter(asked);
     m_outer = outer;
     const QMargins frame = m_frameFitted ? m_frameMargins : QMargins();
     const QSize client(std::max(0, outer.width() - frame.left() - frame.right()),
@@ -68,6 +79,7 @@ void MainForm::setOuterPlacement(const QRect& outer) {
         // A created window would take move() as the client's position, which some platforms
         // keep on the screen; the frame position is what is asked for.
         handle->setFramePosition(outer.topLeft());
+        m_askedFramePosition = outer.topLeft();
     } else {
         move(outer.topLeft());
     }
@@ -124,24 +136,31 @@ void MainForm::setPersistedProperty(std::string_view name, const Value& value) {
         setPlacementState(value.toInteger());
         return;
     }
-    QRect outer = outerPlacement();
+    const QRect current = outerPlacement();
+    int left = current.x();
+    int top = current.y();
+    int width = current.width();
+    int height = current.height();
     const int n = value.toInteger();
     if (name == "left") {
-        outer.moveLeft(n);
+        left = saneCoordinate(n);
     } else if (name == "top") {
-        outer.moveTop(n);
+        top = saneCoordinate(n);
     } else if (name == "width") {
-        outer.setWidth(n);
+        width = saneSize(n);
     } else if (name == "height") {
-        outer.setHeight(n);
+        height = saneSize(n);
     } else {
         return;
     }
-    setOuterPlacement(outer);
+    setOuterPlacement(QRect(left, top, width, height));
 }
 
 void MainForm::trackPlacement() {
-    if (!isVisible() || !isNormalState(windowState())) {
+    const QWindow* handle = windowHandle();
+    if (!isVisible() || !isNormalState(windowState()) || !handle ||
+        !isNormalState(handle->windowStates())) {
+        // A minimised or maximised window keeps the placement it returns to.
         return;
     }
     const QMargins frame = frameSize();
@@ -155,7 +174,18 @@ void MainForm::trackPlacement() {
         // The frame is known now: the outer frame takes the placement asked for.
         m_frameFitted = true;
         setOuterPlacement(m_outer);
+        return;
     }
+    const QRect client = geometry();
+    QRect outer = client.marginsAdded(frame);
+    if (m_askedFramePosition && client.topLeft() == *m_askedFramePosition) {
+        // Right after the frame was placed, a desktop may report the frame's position as the
+        // client's until the window next moves: the frame is where it was asked to be.
+        outer.moveTopLeft(*m_askedFramePosition);
+    } else {
+        m_askedFramePosition.reset();
+    }
+    m_outer = outer;
 }
 
 void MainForm::closeEvent(QCloseEvent* event) {

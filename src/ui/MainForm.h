@@ -5,6 +5,7 @@
 #include <QRect>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class QVBoxLayout;
 
@@ -26,7 +27,7 @@ public:
 
     // The outer frame of the normal (not minimised or maximised) placement.
     QRect outerPlacement() const;
-    // Sets the outer frame; the frame's size is taken off as soon as the desktop tells it.
+    // Sets the outer frame, each value kept in the range window systems hold.
     void setOuterPlacement(const QRect& outer);
     // 0 normal, 1 minimised, 2 maximised.
     int placementState() const;
@@ -43,11 +44,13 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    static QRect saneOuter(const QRect& outer);
     QMargins frameSize() const;
     void trackPlacement();
 
     QVBoxLayout* m_regions;
-    QRect m_outer; // the placement asked for, until the frame is known
+    QRect m_outer; // the normal placement: asked for, then as the desktop tells it
+    std::optional<QPoint> m_askedFramePosition;
     bool m_shown = false;
     bool m_frameFitted = false;
     QMargins m_frameMargins;

@@ -43,8 +43,11 @@ PersistBinding MainWindow::formBinding() {
 
 MainWindow::MainWindow(const QString& programDirectory, DesktopServices& desktop,
                        RandomSource& random)
-    : m_directory(toPath(programDirectory)), m_desktop(desktop), m_random(random),
-      m_store(m_directory / std::filesystem::path(u8"Словари")), m_formBinding(formBinding()) {
+    : MainWindow(DataFolders::portable(toPath(programDirectory)), desktop, random) {}
+
+MainWindow::MainWindow(const DataFolders& folders, DesktopServices& desktop, RandomSource& random)
+    : m_directory(folders.settingsDirectory()), m_desktop(desktop), m_random(random),
+      m_store(folders.dictionary()), m_formBinding(formBinding()) {
     // 1
     m_form = std::make_unique<MainForm>();
     m_form->setWindowIcon(programIcon());
@@ -195,16 +198,68 @@ void MainWindow::link() {
     helpRouter.output(3).link([&info](const Value& v) { info.doShowSupport(v); });
 }
 
+QList<QKeySequence> MainWindow::commandKeys(Command command) {
+    // Qt's standard key where one fits, the conventional one as well where the desktop's standard
+    // set has none; the help page lists them.
+    const auto keys = [](QKeySequence::StandardKey standard, const QKeySequence& conventional) {
+        QList<QKeySequence> all = QKeySequence::keyBindings(standard);
+        if (!all.contains(conventional)) {
+            all.append(conventional);
+        }
+        return all;
+    };
+    switch (command) {
+    case Command::Load:
+        return keys(QKeySequence::Open, QKeySequence(Qt::CTRL | Qt::Key_O));
+    case Command::Save:
+        return keys(QKeySequence::Save, QKeySequence(Qt::CTRL | Qt::Key_S));
+    case Command::Clear:
+        return {QKeySequence(Qt::CTRL | Qt::Key_L)};
+    case Command::AddWord:
+        return {QKeySequence(Qt::CTRL | Qt::Key_D)};
+    case Command::Harvest:
+        return {QKeySequence(Qt::CTRL | Qt::Key_I)};
+    case Command::Settings:
+        return keys(QKeySequence::Preferences, QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    case Command::Help:
+        return keys(QKeySequence::HelpContents, QKeySequence(Qt::Key_F1));
+    case Command::HelpMenu:
+        return {QKeySequence(Qt::SHIFT | Qt::Key_F1)};
+    case Command::About:
+        return {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A)};
+    case Command::Support:
+        return {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H)};
+    }
+    return {};
+}
+
 void MainWindow::addShortcuts() {
-    // The conventional keys reach the same routing as the command bar's buttons.
-    const std::pair<QKeySequence, int> keys[] = {
-        {QKeySequence::HelpContents, 8}, {QKeySequence::Open, 0}, {QKeySequence::Save, 1}};
-    for (const auto& [key, position] : keys) {
-        auto* shortcut = new QShortcut(key, m_form.get());
-        shortcut->setObjectName(QStringLiteral("shortcut%1").arg(position));
-        QObject::connect(shortcut, &QShortcut::activated, m_form.get(), [this, position] {
-            m_commandRouter->doRoute(Value(std::int32_t{position}));
-        });
+    // Each key takes the way of its button or menu item through the routers.
+    struct Route {
+        Command command;
+        IndexRouter* router;
+        int position;
+    };
+    const Route routes[] = {
+        {Command::Load, m_commandRouter.get(), 0},
+        {Command::Save, m_commandRouter.get(), 1},
+        {Command::Clear, m_commandRouter.get(), 2},
+        {Command::AddWord, m_commandRouter.get(), 4},
+        {Command::Harvest, m_commandRouter.get(), 5},
+        {Command::Settings, m_commandRouter.get(), 7},
+        {Command::Help, m_commandRouter.get(), 8},
+        {Command::HelpMenu, m_dropDownRouter.get(), 8},
+        {Command::About, m_helpRouter.get(), 1},
+        {Command::Support, m_helpRouter.get(), 3},
+    };
+    for (const Route& route : routes) {
+        auto* shortcut = new QShortcut(m_form.get());
+        shortcut->setKeys(commandKeys(route.command));
+        shortcut->setObjectName(QStringLiteral("shortcut%1").arg(static_cast<int>(route.command)));
+        IndexRouter* router = route.router;
+        const int position = route.position;
+        QObject::connect(shortcut, &QShortcut::activated, m_form.get(),
+                         [router, position] { router->doRoute(Value(std::int32_t{position})); });
     }
 }
 

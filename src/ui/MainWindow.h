@@ -6,9 +6,12 @@
 #include "elements/Merger.h"
 #include "elements/StartActions.h"
 #include "engine/DictionaryStore.h"
+#include "settings/DataFolders.h"
 #include "settings/PersistBinding.h"
 #include "ui/QtEventPump.h"
 
+#include <QKeySequence>
+#include <QList>
 #include <QString>
 #include <filesystem>
 #include <memory>
@@ -34,14 +37,16 @@ class Scroller;
 class Startup;
 
 // The main window object: builds every element of the window in a fixed order, links them, and
-// starts them. The dictionary folder and the settings file are in the given directory. The
+// starts them. The dictionary folder and the settings file are where the folders say. The
 // elements are members in their numbered creation order. Four of them are holders: the members
 // of the add-word window, the input panel, the help element and the settings window, which get
 // their child only after the startup element has been created. C++ destroys the members in
 // reverse order, each holder with its child.
 class MainWindow {
 public:
+    // The dictionary folder and the settings file beside the program.
     MainWindow(const QString& programDirectory, DesktopServices& desktop, RandomSource& random);
+    MainWindow(const DataFolders& folders, DesktopServices& desktop, RandomSource& random);
     // Writes the placement to the settings file, then destroys the elements.
     ~MainWindow();
 
@@ -49,6 +54,21 @@ public:
     MainWindow& operator=(const MainWindow&) = delete;
 
     static PersistBinding formBinding();
+
+    // The commands that keys reach: the command bar's buttons, its help menu and that menu's items.
+    enum class Command {
+        Load,
+        Save,
+        Clear,
+        AddWord,
+        Harvest,
+        Settings,
+        Help,
+        HelpMenu,
+        About,
+        Support
+    };
+    static QList<QKeySequence> commandKeys(Command command);
 
     const EventDelivery& delivery() const { return m_delivery; }
     MainForm& form() const { return *m_form; }
@@ -78,7 +98,7 @@ private:
     void link();
     void addShortcuts();
 
-    const std::filesystem::path m_directory;
+    const std::filesystem::path m_directory; // of the settings file
     DesktopServices& m_desktop;
     RandomSource& m_random;
     EventDelivery m_delivery;

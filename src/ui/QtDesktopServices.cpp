@@ -4,6 +4,7 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QUrl>
 
@@ -11,9 +12,19 @@ namespace verbilon {
 
 namespace {
 
+constexpr int kTitleBarRoom = 160;
+
 void showBox(QWidget* owner, QMessageBox::Icon icon, const QString& text, const QString& caption) {
     QWidget* active = QApplication::activeWindow();
     QMessageBox box(icon, caption, text, QMessageBox::Ok, active ? active : owner);
+    // A short text makes a narrow box, and the desktop cuts the caption to fit its title bar:
+    // leave room for the caption and the title bar's icon and buttons.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        const int captionWidth = QFontMetrics(QApplication::font()).horizontalAdvance(caption);
+        grid->addItem(new QSpacerItem(captionWidth + kTitleBarRoom, 0, QSizePolicy::Minimum,
+                                      QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
     box.exec();
 }
 
@@ -28,10 +39,10 @@ void QtDesktopServices::showInfoBox(QWidget* owner, const QString& text, const Q
     showBox(owner, QMessageBox::Information, text, caption);
 }
 
-void QtDesktopServices::openDocument(const QString& nameOrAddress) {
+bool QtDesktopServices::openDocument(const QString& nameOrAddress) {
     const QUrl address(nameOrAddress, QUrl::StrictMode);
     const bool isAddress = address.isValid() && address.scheme().size() > 1;
-    QDesktopServices::openUrl(
+    return QDesktopServices::openUrl(
         isAddress ? address : QUrl::fromLocalFile(QFileInfo(nameOrAddress).absoluteFilePath()));
 }
 

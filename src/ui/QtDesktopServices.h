@@ -9,7 +9,7 @@ class QtDesktopServices : public DesktopServices {
 public:
     void showMessageBox(QWidget* owner, const QString& text, const QString& caption) override;
     void showInfoBox(QWidget* owner, const QString& text, const QString& caption) override;
-    void openDocument(const QString& nameOrAddress) override;
+    bool openDocument(const QString& nameOrAddress) override;
     std::optional<FileDialogAnswer> askFileName(QWidget* owner,
                                                 const FileDialogRequest& request) override;
 };

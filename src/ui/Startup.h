@@ -18,6 +18,7 @@ public:
 
 private:
     void tick();
+    void showIconic();
 
     QPointer<QWidget> m_mainWindow;
     QTimer* m_timer;

@@ -1,7 +1,10 @@
 #include "engine/RandomSource.h"
+#include "settings/DataFolders.h"
 #include "ui/InformationSwitch.h"
 #include "ui/MainWindow.h"
 #include "ui/QtDesktopServices.h"
+#include "ui/QtText.h"
+#include "ui/RussianTranslations.h"
 
 #include <QApplication>
 
@@ -9,6 +12,8 @@ int main(int argc, char** argv) {
     // Only the first argument counts, exactly as given, before Qt looks at the command line.
     const bool informationOnly = verbilon::showsInformationOnly(argc, argv);
     QApplication application(argc, argv);
+    QGuiApplication::setDesktopFileName(QStringLiteral("verbilon"));
+    verbilon::installRussianTranslations(application);
     verbilon::QtDesktopServices desktop;
     if (informationOnly) {
         desktop.showMessageBox(nullptr, QStringLiteral("Сделано на C++ и Qt."),
@@ -16,6 +21,11 @@ int main(int argc, char** argv) {
         return 0;
     }
     verbilon::RandomSource random(verbilon::RandomSource::clockSeed());
-    verbilon::MainWindow window(QCoreApplication::applicationDirPath(), desktop, random);
+    const auto folders =
+        verbilon::DataFolders::find(verbilon::toPath(QCoreApplication::applicationDirPath()),
+                                    verbilon::DataFolders::processEnvironment());
+    // A dictionary that could not be prepared is reported by the first word that cannot be used.
+    folders.prepare();
+    verbilon::MainWindow window(folders, desktop, random);
     return QApplication::exec();
 }

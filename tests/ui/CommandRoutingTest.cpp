@@ -1,18 +1,21 @@
 #include "UiTestSupport.h"
 #include "WindowWaits.h"
 #include "engine/Harvest.h"
+#include "ui/AbbreviationPanel.h"
 #include "ui/AddWordWindow.h"
 #include "ui/CommandBar.h"
 #include "ui/DropDownToolButton.h"
 #include "ui/EnterEdit.h"
 #include "ui/HarvestProgressBar.h"
 #include "ui/HelpMenu.h"
+#include "ui/HelpWindow.h"
 #include "ui/InfoElement.h"
 #include "ui/ResultList.h"
 #include "ui/SettingsWindow.h"
 #include "ui/SupportWindow.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QToolButton>
@@ -48,6 +51,10 @@ protected:
         }
         for (const QString& opened : m_desktop.opened) {
             seen += "open:" + opened.toStdString() + ";";
+        }
+        if (window().infoElement().helpWindow() &&
+            window().infoElement().helpWindow()->isVisible()) {
+            seen += "help;";
         }
         if (window().resultList().listText().empty()) {
             seen += "cleared;";
@@ -102,8 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CommandCase{0, "dialog:Загрузить;"}, CommandCase{1, "dialog:Сохранить;"},
                       CommandCase{2, "cleared;"}, CommandCase{3, ""}, CommandCase{4, "addword;"},
                       CommandCase{5, "dialog:Выберите файл, откуда добавлять слова;"},
-                      CommandCase{6, ""}, CommandCase{7, "settings;"},
-                      CommandCase{8, "open:Справка.chm;"}));
+                      CommandCase{6, ""}, CommandCase{7, "settings;"}, CommandCase{8, "help;"}));
 
 TEST_F(CommandRoutingTest, RightClicksDoNothing) {
     for (int position = 0; position < window().commandBar().itemCount(); ++position) {
@@ -145,17 +151,77 @@ TEST_P(HelpMenuRouting, TheArrowOpensTheMenuAndItsItemsEndInTheirOperations) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Items, HelpMenuRouting,
-                         ::testing::Values(MenuCase{0, "open:Справка.chm;"},
-                                           MenuCase{1, "box:О программе;"}, MenuCase{3, "support;"},
-                                           MenuCase{-1, ""}));
+                         ::testing::Values(MenuCase{0, "help;"}, MenuCase{1, "box:О программе;"},
+                                           MenuCase{3, "support;"}, MenuCase{-1, ""}));
 
-TEST_F(CommandRoutingTest, ConventionalKeysReachTheirCommands) {
+struct KeyCase {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    const char* outcome;
+    friend void PrintTo(const KeyCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class CommandKeys : public CommandRoutingTest, public ::testing::WithParamInterface<KeyCase> {};
+
+// Typed where the user types: into the abbreviation box, which has the focus.
+TEST_P(CommandKeys, EveryCommandHasAKey) {
+    const KeyCase& c = GetParam();
     window().form().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window().form()));
-    QTest::keyClick(&window().form(), Qt::Key_F1);
-    QTest::keyClick(&window().form(), Qt::Key_O, Qt::ControlModifier);
-    QTest::keyClick(&window().form(), Qt::Key_S, Qt::ControlModifier);
-    EXPECT_EQ(outcome(), "dialog:Загрузить;dialog:Сохранить;open:Справка.chm;");
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_EQ(focus, window().abbreviationPanel().edit());
+    if (c.key == Qt::Key_Comma) {
+        whenSettingsShow();
+    }
+    bool menuOpened = false;
+    QMenu* menu = window().helpMenu().menu();
+    if (c.key == Qt::Key_F1 && c.modifiers == Qt::ShiftModifier) {
+        whenShown([menu] { return static_cast<QWidget*>(menu); },
+                  [&](QWidget*) {
+                      menuOpened = true;
+                      menu->close();
+                  });
+    }
+    QTest::keyClick(focus, c.key, c.modifiers);
+    std::string seen = outcome();
+    if (menuOpened) {
+        seen += "menu;";
+    }
+    EXPECT_EQ(seen, c.outcome);
+    EXPECT_TRUE(window().abbreviationPanel().edit()->text().isEmpty()) << "the key typed nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, CommandKeys,
+    ::testing::Values(KeyCase{"CtrlO", Qt::Key_O, Qt::ControlModifier, "dialog:Загрузить;"},
+                      KeyCase{"CtrlS", Qt::Key_S, Qt::ControlModifier, "dialog:Сохранить;"},
+                      KeyCase{"CtrlL", Qt::Key_L, Qt::ControlModifier, "cleared;"},
+                      KeyCase{"CtrlD", Qt::Key_D, Qt::ControlModifier, "addword;"},
+                      KeyCase{"CtrlI", Qt::Key_I, Qt::ControlModifier,
+                              "dialog:Выберите файл, откуда добавлять слова;"},
+                      KeyCase{"CtrlComma", Qt::Key_Comma, Qt::ControlModifier, "settings;"},
+                      KeyCase{"F1", Qt::Key_F1, Qt::NoModifier, "help;"},
+                      KeyCase{"ShiftF1", Qt::Key_F1, Qt::ShiftModifier, "menu;"},
+                      KeyCase{"CtrlShiftA", Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier,
+                              "box:О программе;"},
+                      KeyCase{"CtrlShiftH", Qt::Key_H, Qt::ControlModifier | Qt::ShiftModifier,
+                              "support;"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CommandRoutingTest, TheHelpPageListsEveryKey) {
+    QFile page(QStringLiteral(":/help/help.html"));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(page.readAll());
+    using Command = MainWindow::Command;
+    for (const Command command :
+         {Command::Load, Command::Save, Command::Clear, Command::AddWord, Command::Harvest,
+          Command::Settings, Command::Help, Command::HelpMenu, Command::About, Command::Support}) {
+        const QList<QKeySequence> keys = MainWindow::commandKeys(command);
+        ASSERT_FALSE(keys.isEmpty());
+        EXPECT_TRUE(html.contains(keys.last().toString(QKeySequence::PortableText)))
+            << keys.last().toString().toStdString();
+    }
 }
 
 TEST_F(CommandRoutingTest, TheAddWordWindowFilesWordsIntoTheDictionary) {

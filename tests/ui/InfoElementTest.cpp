@@ -9,13 +9,18 @@
 #include "engine/RandomSource.h"
 #include "text/Cp1251.h"
 #include "ui/AboutText.h"
+#include "ui/HelpWindow.h"
 #include "ui/SupportWindow.h"
 
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 #include <gtest/gtest.h>
 
 namespace verbilon {
@@ -50,10 +55,59 @@ protected:
     InfoElement info{&owner, desktop, random};
 };
 
-TEST_F(InfoElementTest, HelpIsTheBareDocumentName) {
+struct HelpCase {
+    const char* name;
+    bool documentThere; // "Справка.chm" in the working folder
+    bool desktopOpensIt;
+    bool opened;   // handed to the desktop
+    bool helpPage; // the program's own page shown
+    friend void PrintTo(const HelpCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class InfoElementHelpTest : public InfoElementTest, public ::testing::WithParamInterface<HelpCase> {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(working.isValid());
+        previous = QDir::currentPath();
+        QDir::setCurrent(working.path());
+    }
+    void TearDown() override { QDir::setCurrent(previous); }
+    QTemporaryDir working;
+    QString previous;
+};
+
+TEST_P(InfoElementHelpTest, TheHelpDocumentOrElseTheProgramsOwnPage) {
+    const HelpCase& c = GetParam();
+    if (c.documentThere) {
+        QFile document(QDir(working.path()).filePath(QStringLiteral("Справка.chm")));
+        ASSERT_TRUE(document.open(QIODevice::WriteOnly));
+    }
+    desktop.openSucceeds = c.desktopOpensIt;
     info.doOpenHelp();
-    EXPECT_EQ(desktop.opened, QStringList{QStringLiteral("Справка.chm")});
+    EXPECT_EQ(desktop.opened,
+              c.opened ? QStringList{QStringLiteral("Справка.chm")} : QStringList{});
+    HelpWindow* help = info.helpWindow();
+    ASSERT_EQ(help != nullptr && help->isVisible(), c.helpPage);
+    if (c.helpPage) {
+        EXPECT_TRUE(test::becomesActive(help));
+        const QString page = help->browser()->toPlainText();
+        for (const char* expected :
+             {"Словари", "Параметры.ini", "Добавить из файла...", "Ctrl+I"}) {
+            EXPECT_TRUE(page.contains(QString::fromUtf8(expected))) << expected;
+        }
+        // Asked again, the one window comes to the front.
+        help->close();
+        info.doOpenHelp();
+        EXPECT_EQ(info.helpWindow(), help);
+        EXPECT_TRUE(help->isVisible());
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, InfoElementHelpTest,
+                         ::testing::Values(HelpCase{"DocumentOpened", true, true, true, false},
+                                           HelpCase{"NoViewer", true, false, true, true},
+                                           HelpCase{"NoDocument", false, true, false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InfoElementTest, AboutShowsTheElevenLinesWithTheInformationIcon) {
     EXPECT_EQ(text::toUtf8(AboutText()), ExpectedAbout);

@@ -51,5 +51,30 @@ TEST_F(MainFormTest, WithoutAFrameTheWindowIsItsOwnOuterPlacement) {
     EXPECT_EQ(form.outerPlacement(), QRect(33, 44, 500, 300)) << "also once closed";
 }
 
+// Some desktops (X11 window managers placing a window by its frame) report the frame's position as
+// the client's until the window next moves. Read as a client position, the placement would creep
+// by the frame at every restore.
+TEST(MainFormFrameTest, AClientReportedAtTheFramesPositionMeansTheFrameIsThere) {
+    MainForm form;
+    const QRect asked{100, 50, 600, 400};
+    form.setOuterPlacement(asked);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const QMargins frame = form.windowHandle()->frameMargins();
+    ASSERT_FALSE(frame.isNull());
+    ASSERT_EQ(form.frameGeometry(), asked);
+
+    // The desktop's report: the client where the frame was asked to be (move() places a window by
+    // its frame).
+    form.move(asked.topLeft() - QPoint(frame.left(), frame.top()));
+    QTest::qWait(20);
+    ASSERT_EQ(form.geometry().topLeft(), asked.topLeft());
+    EXPECT_EQ(form.outerPlacement(), asked);
+    // A move after that is the user's.
+    form.move(asked.topLeft() + QPoint(30, 40));
+    QTest::qWait(20);
+    EXPECT_EQ(form.outerPlacement(), asked.translated(30, 40));
+}
+
 } // namespace
 } // namespace verbilon

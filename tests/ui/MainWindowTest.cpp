@@ -22,6 +22,7 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QToolButton>
+#include <QWindow>
 #include <optional>
 #include <set>
 
@@ -129,6 +130,9 @@ TEST_P(MainWindowPlacementTest, StoredPlacementWinsOverCentring) {
                              c.top.value_or(area.y() + (area.height() - c.height) / 2), c.width,
                              c.height, c.state};
     runOnce([&] {
+        // A minimised start is iconified once the desktop shows the window.
+        static_cast<void>(
+            QTest::qWaitFor([&] { return window().form().placementState() == c.state; }, 2000));
         EXPECT_EQ(window().form().placementState(), c.state);
         if (c.state == 0) {
             EXPECT_EQ(shown(), expected);
@@ -162,6 +166,101 @@ TEST_F(MainWindowLifeTest, TenRunsLeaveThePlacementAsItWas) {
         ASSERT_EQ(stored(), (Placement{100, 50, 600, 400, 0})) << "after run " << run + 1;
     }
 }
+
+// The user goes between the normal and the maximised window as often as he likes, starting
+// maximised, so the window was never normal before it was restored: the normal placement stays.
+TEST_F(MainWindowLifeTest, MaximiseAndRestoreCyclesKeepTheNormalPlacement) {
+    writeSettings("[Форма]\r\nLeft=100\r\nTop=50\r\nWidth=650\r\nHeight=370\r\nWS=2\r\n");
+    const Placement normal{100, 50, 650, 370, 0};
+    const auto toState = [this](int state) {
+        window().form().setPlacementState(state);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window().form().placementState() == state; }));
+        QTest::qWait(20);
+    };
+    runOnce([&] {
+        ASSERT_EQ(window().form().placementState(), 2);
+        toState(0);
+        EXPECT_EQ(shown(), normal);
+    });
+    ASSERT_EQ(stored(), normal);
+    writeSettings("[Форма]\r\nLeft=100\r\nTop=50\r\nWidth=650\r\nHeight=370\r\nWS=2\r\n");
+    for (int cycle = 1; cycle <= 4; ++cycle) {
+        runOnce([&] {
+            toState(0);
+            EXPECT_EQ(shown(), normal) << "cycle " << cycle;
+            toState(2);
+        });
+        ASSERT_EQ(stored(), (Placement{100, 50, 650, 370, 2})) << "after cycle " << cycle;
+    }
+}
+
+// A stored minimised state starts the window minimised, and restored it stands where it was
+// stored. (This desktop activates every window it shows; a real one was seen to restore a window
+// that asked to be activated.)
+TEST_F(MainWindowLifeTest, StoredMinimisedStartsMinimisedAndRestoresInPlace) {
+    writeSettings("[Форма]\r\nLeft=100\r\nTop=50\r\nWidth=600\r\nHeight=300\r\nWS=1\r\n");
+    runOnce([&] {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window().form().placementState() == 1; }, 2000));
+        ASSERT_TRUE(window().form().windowHandle());
+        EXPECT_TRUE(window().form().windowHandle()->windowStates() & Qt::WindowMinimized);
+        EXPECT_EQ(window().form().placementState(), 1);
+        window().form().setPlacementState(0);
+        window().form().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window().form()));
+        EXPECT_EQ(shown(), (Placement{100, 50, 600, 300, 0}));
+    });
+    EXPECT_EQ(stored(), (Placement{100, 50, 600, 300, 0}));
+}
+
+struct ExtremeCase {
+    const char* name;
+    const char* settings;
+    Placement
+        expected; // a width or height of 0: whatever the desktop made of it, below the default
+    friend void PrintTo(const ExtremeCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class MainWindowExtremeTest : public MainWindowLifeTest,
+                              public ::testing::WithParamInterface<ExtremeCase> {};
+
+// The extremes of a 32-bit value, read from the file, go into the placement arithmetic clamped to
+// the window systems' 16-bit range, and a second run keeps what the first stored.
+TEST_P(MainWindowExtremeTest, ExtremeValuesAreClampedNotWrapped) {
+    writeSettings(std::string("[Форма]\r\n") + GetParam().settings);
+    runOnce();
+    const auto first = stored();
+    ASSERT_TRUE(first);
+    const Placement& expected = GetParam().expected;
+    // At the edge of the range, a desktop may still shift the window by its frame.
+    EXPECT_NEAR(first->left, expected.left, 8);
+    EXPECT_NEAR(first->top, expected.top, 8);
+    if (expected.width > 0) {
+        EXPECT_EQ(first->width, expected.width);
+    } else {
+        EXPECT_GE(first->width, 0);
+        EXPECT_LT(first->width, 650);
+    }
+    if (expected.height > 0) {
+        EXPECT_EQ(first->height, expected.height);
+    } else {
+        EXPECT_GE(first->height, 0);
+        EXPECT_LT(first->height, 370);
+    }
+    runOnce();
+    EXPECT_EQ(stored(), first);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, MainWindowExtremeTest,
+    ::testing::Values(
+        ExtremeCase{"MostNegative",
+                    "Left=-2147483648\r\nTop=-2147483649\r\nWidth=2147483647\r\nHeight=300\r\n",
+                    {-32768, 32767, 32767, 300, 0}},
+        ExtremeCase{"MostPositive",
+                    "Left=2147483647\r\nTop=2147483648\r\nWidth=-2147483648\r\nHeight="
+                    "-1\r\n",
+                    {32767, -32768, 0, 0, 0}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MainWindowLifeTest, TenRunsFromNoSettingsFileStayCentred) {
     runOnce();

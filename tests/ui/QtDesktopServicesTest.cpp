@@ -23,7 +23,11 @@ TEST(QtDesktopServicesTest, MessageBoxHasNoIconAndOnlyOk) {
     QMessageBox::StandardButtons buttons;
     QString text;
     QString caption;
+    int width = 0;
+    int captionWidth = 0;
     whenModal<QMessageBox>([&](QMessageBox* box) {
+        width = box->width();
+        captionWidth = QFontMetrics(QApplication::font()).horizontalAdvance(box->windowTitle());
         icon = box->icon();
         buttons = box->standardButtons();
         text = box->text();
@@ -36,6 +40,8 @@ TEST(QtDesktopServicesTest, MessageBoxHasNoIconAndOnlyOk) {
     EXPECT_EQ(buttons, QMessageBox::Ok);
     EXPECT_EQ(text, QStringLiteral("Сделано на C++ и Qt."));
     EXPECT_EQ(caption, QStringLiteral("Информация"));
+    // Wide enough for the whole caption beside a title bar's icon and three buttons.
+    EXPECT_GE(width, captionWidth + 4 * 32);
 }
 
 TEST(QtDesktopServicesTest, OpenDialogTakesATypedNameAsItStands) {

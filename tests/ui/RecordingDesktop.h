@@ -19,6 +19,7 @@ public:
 
     std::vector<Box> boxes;
     QStringList opened;
+    bool openSucceeds = true;
     std::vector<FileDialogRequest> dialogRequests;
     std::deque<std::optional<FileDialogAnswer>> dialogAnswers; // empty queue: cancel
 
@@ -28,7 +29,10 @@ public:
     void showInfoBox(QWidget*, const QString& text, const QString& caption) override {
         boxes.push_back({text, caption, true});
     }
-    void openDocument(const QString& nameOrAddress) override { opened << nameOrAddress; }
+    bool openDocument(const QString& nameOrAddress) override {
+        opened << nameOrAddress;
+        return openSucceeds;
+    }
     std::optional<FileDialogAnswer> askFileName(QWidget*,
                                                 const FileDialogRequest& request) override {
         dialogRequests.push_back(request);

@@ -1,0 +1,146 @@
+#include "settings/DataFolders.h"
+
+#include <cstdlib>
+#include <system_error>
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace verbilon {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path dictionaryName(u8"Словари");
+const fs::path settingsName(u8"Параметры.ini");
+
+bool isWritableFolder(const fs::path& folder) {
+#ifdef _WIN32
+    return _waccess(folder.c_str(), 2) == 0;
+#else
+    return access(folder.c_str(), W_OK) == 0;
+#endif
+}
+
+// An XDG variable counts only when it holds an absolute path.
+std::optional<fs::path> xdgFolder(const DataFolders::Environment& environment, const char* name,
+                                  const fs::path& homeDefault) {
+    if (const auto value = environment(name); value && fs::path(*value).is_absolute()) {
+        return fs::path(*value);
+    }
+    if (const auto home = environment("HOME"); home && !home->empty()) {
+        return fs::path(*home) / homeDefault;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> failure(const std::string& what, const std::error_code& error) {
+    return what + ": " + error.message();
+}
+
+} // namespace
+
+DataFolders DataFolders::portable(const fs::path& executableDir) {
+    DataFolders folders;
+    folders.m_dictionary = executableDir / dictionaryName;
+    folders.m_settingsDirectory = executableDir;
+    return folders;
+}
+
+fs::path DataFolders::starterBeside(const fs::path& executableDir) {
+    return executableDir.parent_path() / "share" / "verbilon" / dictionaryName;
+}
+
+DataFolders DataFolders::find(const fs::path& executableDir, const Environment& environment) {
+    std::error_code error;
+    const fs::path starter = starterBeside(executableDir);
+    const bool hasStarter = fs::is_directory(starter, error);
+    if (fs::exists(executableDir / dictionaryName, error) ||
+        (!hasStarter && isWritableFolder(executableDir))) {
+        return portable(executableDir);
+    }
+    const auto data = xdgFolder(environment, "XDG_DATA_HOME", fs::path(".local") / "share");
+    const auto config = xdgFolder(environment, "XDG_CONFIG_HOME", ".config");
+    if (!data || !config) {
+        return portable(executableDir); // no home to go to
+    }
+    DataFolders folders;
+    folders.m_dictionary = *data / "verbilon" / dictionaryName;
+    folders.m_settingsDirectory = *config / "verbilon";
+    folders.m_starter = hasStarter ? starter : fs::path();
+    folders.m_installed = true;
+    return folders;
+}
+
+DataFolders::Environment DataFolders::processEnvironment() {
+    return [](const char* name) -> std::optional<std::string> {
+        const char* value = std::getenv(name);
+        if (value == nullptr) {
+            return std::nullopt;
+        }
+        return std::string(value);
+    };
+}
+
+fs::path DataFolders::settingsFile() const {
+    return m_settingsDirectory / settingsName;
+}
+
+std::optional<std::string> DataFolders::prepare() const {
+    if (!m_installed) {
+        return std::nullopt;
+    }
+    std::error_code error;
+    fs::create_directories(m_settingsDirectory, error);
+    if (error) {
+        return failure(m_settingsDirectory.string(), error);
+    }
+    if (fs::exists(m_dictionary, error)) {
+        return std::nullopt;
+    }
+    fs::create_directories(m_dictionary.parent_path(), error);
+    if (error) {
+        return failure(m_dictionary.parent_path().string(), error);
+    }
+    if (m_starter.empty()) {
+        fs::create_directory(m_dictionary, error);
+        return error ? failure(m_dictionary.string(), error) : std::nullopt;
+    }
+    // Copied whole into a new folder, then renamed into place: another copy of the program
+    // starting at the same time never sees half a dictionary.
+    fs::path partial = m_dictionary;
+    partial += ".new-" + std::to_string(
+#ifdef _WIN32
+                             static_cast<long>(std::rand())
+#else
+                             static_cast<long>(getpid())
+#endif
+                         );
+    fs::remove_all(partial, error);
+    fs::copy(m_starter, partial, fs::copy_options::recursive, error);
+    if (error) {
+        fs::remove_all(partial, error);
+        return failure(m_starter.string(), error);
+    }
+    // The starter is installed read-only; the user's copy is the user's to grow.
+    for (const auto& entry : fs::recursive_directory_iterator(partial, error)) {
+        fs::permissions(entry.path(), fs::perms::owner_read | fs::perms::owner_write,
+                        fs::perm_options::add, error);
+    }
+    fs::permissions(partial, fs::perms::owner_all, fs::perm_options::add, error);
+    fs::rename(partial, m_dictionary, error);
+    if (error) {
+        std::error_code ignored;
+        fs::remove_all(partial, ignored);
+        // Another copy of the program may have put its own there first.
+        return fs::is_directory(m_dictionary, ignored) ? std::nullopt
+                                                       : failure(m_dictionary.string(), error);
+    }
+    return std::nullopt;
+}
+
+} // namespace verbilon

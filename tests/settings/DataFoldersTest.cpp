@@ -1,0 +1,121 @@
+#include "settings/DataFolders.h"
+
+#include "FileBytes.h"
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+#include <map>
+#include <unistd.h>
+
+namespace verbilon {
+namespace {
+
+namespace fs = std::filesystem;
+using test::readBytes;
+using test::TempFolder;
+using test::writeBytes;
+
+const fs::path dictionaryName(u8"Словари");
+
+// A prefix with bin/ and, where asked, an installed starter dictionary; a home folder.
+class DataFoldersTest : public ::testing::Test {
+protected:
+    DataFoldersTest() {
+        fs::create_directories(bin());
+        fs::create_directories(home());
+    }
+    fs::path bin() const { return root.path() / "prefix" / "bin"; }
+    fs::path home() const { return root.path() / "home"; }
+    fs::path starter() const {
+        return root.path() / "prefix" / "share" / "verbilon" / dictionaryName;
+    }
+    void installStarter() {
+        fs::create_directories(starter());
+        writeBytes(starter() / fs::path(u8"К.txt"), "\xea\xee\xf2\r\n");
+        fs::permissions(starter() / fs::path(u8"К.txt"),
+                        fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    }
+    DataFolders::Environment environment() const {
+        return [this](const char* name) -> std::optional<std::string> {
+            const auto found = variables.find(name);
+            if (found == variables.end()) {
+                return std::nullopt;
+            }
+            return found->second;
+        };
+    }
+    DataFolders find() const { return DataFolders::find(bin(), environment()); }
+
+    TempFolder root;
+    std::map<std::string, std::string> variables{{"HOME", home().string()}};
+};
+
+TEST_F(DataFoldersTest, AWritableFolderWithoutAStarterIsPortable) {
+    const DataFolders folders = find();
+    EXPECT_FALSE(folders.installed());
+    EXPECT_EQ(folders.dictionary(), bin() / dictionaryName);
+    EXPECT_EQ(folders.settingsFile(), bin() / fs::path(u8"Параметры.ini"));
+    EXPECT_EQ(folders.prepare(), std::nullopt);
+    EXPECT_FALSE(fs::exists(home() / ".local")) << "a portable copy writes nothing in the home";
+}
+
+TEST_F(DataFoldersTest, ADictionaryBesideTheProgramKeepsItPortable) {
+    installStarter();
+    fs::create_directory(bin() / dictionaryName);
+    EXPECT_FALSE(find().installed());
+}
+
+TEST_F(DataFoldersTest, AnInstalledStarterSendsTheUserToTheHomeFolders) {
+    installStarter();
+    const DataFolders folders = find();
+    EXPECT_TRUE(folders.installed());
+    EXPECT_EQ(folders.dictionary(), home() / ".local" / "share" / "verbilon" / dictionaryName);
+    EXPECT_EQ(folders.settingsFile(),
+              home() / ".config" / "verbilon" / fs::path(u8"Параметры.ini"));
+}
+
+TEST_F(DataFoldersTest, XdgFoldersWinWhenTheyAreAbsolute) {
+    installStarter();
+    variables["XDG_DATA_HOME"] = (root.path() / "data").string();
+    variables["XDG_CONFIG_HOME"] = "relative/config"; // not absolute: ignored
+    const DataFolders folders = find();
+    EXPECT_EQ(folders.dictionary(), root.path() / "data" / "verbilon" / dictionaryName);
+    EXPECT_EQ(folders.settingsDirectory(), home() / ".config" / "verbilon");
+}
+
+TEST_F(DataFoldersTest, AFolderThatCannotBeWrittenIsInstalled) {
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "root writes every folder";
+    }
+    fs::permissions(bin(),
+                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    const DataFolders folders = find();
+    fs::permissions(bin(), fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_TRUE(folders.installed());
+    EXPECT_TRUE(folders.starterDictionary().empty());
+    EXPECT_EQ(folders.prepare(), std::nullopt);
+    EXPECT_TRUE(fs::is_directory(folders.dictionary()));
+}
+
+TEST_F(DataFoldersTest, TheFirstUseCopiesTheStarterAndLaterUsesKeepTheUsersWords) {
+    installStarter();
+    const DataFolders folders = find();
+    ASSERT_EQ(folders.prepare(), std::nullopt);
+    const fs::path letter = folders.dictionary() / fs::path(u8"К.txt");
+    EXPECT_EQ(readBytes(letter), "\xea\xee\xf2\r\n");
+    EXPECT_NE(fs::status(letter).permissions() & fs::perms::owner_write, fs::perms::none)
+        << "the user's copy can grow";
+    EXPECT_TRUE(fs::is_directory(folders.settingsDirectory()));
+
+    writeBytes(letter, "\xea\xe8\xf2\r\n");
+    ASSERT_EQ(folders.prepare(), std::nullopt);
+    EXPECT_EQ(readBytes(letter), "\xea\xe8\xf2\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folders.dictionary().parent_path()),
+                            fs::directory_iterator()),
+              1)
+        << "no partial copy is left beside it";
+}
+
+} // namespace
+} // namespace verbilon
