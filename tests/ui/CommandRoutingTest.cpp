@@ -222,6 +222,9 @@ TEST_F(CommandRoutingTest, TheHelpPageListsEveryKey) {
         EXPECT_TRUE(html.contains(keys.last().toString(QKeySequence::PortableText)))
             << keys.last().toString().toStdString();
     }
+    const QString anotherWord =
+        window().resultList().anotherWordAction()->shortcut().toString(QKeySequence::PortableText);
+    EXPECT_TRUE(html.contains(anotherWord)) << anotherWord.toStdString();
 }
 
 TEST_F(CommandRoutingTest, TheAddWordWindowFilesWordsIntoTheDictionary) {
