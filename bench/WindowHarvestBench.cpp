@@ -25,7 +25,7 @@ public:
 
     void showMessageBox(QWidget*, const QString&, const QString&) override { ++boxes; }
     void showInfoBox(QWidget*, const QString&, const QString&) override { ++boxes; }
-    void openDocument(const QString&) override {}
+    bool openDocument(const QString&) override { return true; }
     std::optional<FileDialogAnswer> askFileName(QWidget*, const FileDialogRequest&) override {
         return FileDialogAnswer{m_answer, {}};
     }

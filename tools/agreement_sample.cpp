@@ -1,10 +1,16 @@
-// Expands random Russian abbreviations into agreeing phrases from a dictionary folder, for
+// Expands random Russian abbreviations into agreeing phrases from a dictionary folder, through the
+// program's own expansion, for
 // tools/agreement_quality.py. Each phrase is one line of tab-separated UTF-8 fields: the
 // abbreviation; per letter its role (A adjective, N noun), whether a word of that role was found
 // (1/0), the word picked and the word in the phrase; last the noun's gender by the lexicon
 // (m, f, n, p, or - when the last word is no noun).
 // With --classify it reads UTF-8 words, one a line, and prints each with its class instead.
 
+#include "elements/EventDelivery.h"
+#include "engine/DictionaryStore.h"
+#include "engine/Expansion.h"
+#include "engine/MessageHost.h"
+#include "engine/RandomSource.h"
 #include "grammar/AgreeingPhrase.h"
 #include "grammar/Lexicon.h"
 #include "text/Cp1251.h"
@@ -24,38 +30,10 @@ namespace {
 
 using namespace verbilon;
 
-struct LetterWords {
-    std::vector<std::string> all;
-    std::vector<std::string> adjectives;
-    std::vector<std::string> nouns;
+class SilentMessages : public MessageHost {
+public:
+    void showMessageBox(const std::string&, const std::string&) override {}
 };
-
-LetterWords readLetter(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    LetterWords words;
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        std::size_t end = bytes.find('\n', start);
-        if (end == std::string::npos) {
-            end = bytes.size();
-        }
-        std::string word = bytes.substr(start, end - start);
-        if (!word.empty() && word.back() == '\r') {
-            word.pop_back();
-        }
-        const WordClass found = Lexicon::classify(word);
-        if (found.adjective) {
-            words.adjectives.push_back(word);
-        }
-        if (found.noun) {
-            words.nouns.push_back(word);
-        }
-        words.all.push_back(std::move(word));
-        start = end + 1;
-    }
-    return words;
-}
 
 const char* genderName(const WordClass& noun) {
     if (!noun.noun) {
@@ -98,64 +76,46 @@ int main(int argc, char** argv) {
     }
 
     // The Russian capital letters whose file the dictionary has.
-    std::map<char, LetterWords> letters;
+    std::vector<char> alphabet;
     for (int byte = 0xC0; byte <= 0xDF; ++byte) {
         const char letter = static_cast<char>(byte);
-        const auto file = folder / (text::toUtf8(std::string(1, letter)) + ".txt");
-        if (std::filesystem::is_regular_file(file)) {
-            letters[letter] = readLetter(file);
+        if (std::filesystem::is_regular_file(folder /
+                                             (text::toUtf8(std::string(1, letter)) + ".txt"))) {
+            alphabet.push_back(letter);
         }
     }
-    if (letters.empty()) {
+    if (alphabet.empty()) {
         std::cerr << "agreement_sample: no Russian letter files in " << folder << "\n";
         return 1;
     }
-    std::vector<char> alphabet;
-    for (const auto& entry : letters) {
-        alphabet.push_back(entry.first);
-    }
+
+    // The program's own expansion, with agreement.
+    EventDelivery delivery;
+    DictionaryStore store(folder);
+    RandomSource randomSource(seed);
+    SilentMessages messages;
+    Expansion expansion(delivery, store, randomSource, messages);
+    expansion.AgreeFlag.link([] { return Value(std::int32_t{1}); });
+    delivery.switchOn();
 
     std::mt19937_64 random(seed);
     const auto below = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
-    const auto pick = [&](char letter, WordRole role) -> std::optional<std::string> {
-        const auto found = letters.find(letter);
-        if (found == letters.end()) {
-            return std::nullopt;
-        }
-        const auto& words = role == WordRole::Adjective ? found->second.adjectives
-                            : role == WordRole::Noun    ? found->second.nouns
-                                                        : found->second.all;
-        if (words.empty()) {
-            return std::nullopt;
-        }
-        return words[below(words.size())];
-    };
-
     for (int n = 0; n < count; ++n) {
         std::string abbreviation;
         const std::size_t length = 3 + below(3);
         for (std::size_t i = 0; i < length; ++i) {
             abbreviation += alphabet[below(alphabet.size())];
         }
-        std::vector<std::pair<std::string, bool>> picked;
-        const auto recordingPick = [&](char letter, WordRole role) {
-            auto word = pick(letter, role);
-            if (role != WordRole::Any) {
-                picked.emplace_back(word.value_or(""), word.has_value());
-            } else if (word) {
-                picked.back().first = *word;
-            }
-            return word;
-        };
-        const auto words = AgreeingPhrase::build(abbreviation, recordingPick);
+        const Expansion::Phrase phrase = expansion.expandWords(abbreviation);
         std::cout << text::toUtf8(abbreviation);
-        for (std::size_t i = 0; i < words.size(); ++i) {
-            const bool noun = AgreeingPhrase::roleAt(i, words.size()) == WordRole::Noun;
-            std::cout << '\t' << (noun ? 'N' : 'A') << '\t' << (picked[i].second ? 1 : 0) << '\t'
-                      << text::toUtf8(picked[i].first) << '\t'
-                      << text::toUtf8(words[i].value_or(""));
+        for (std::size_t i = 0; i < phrase.words.size(); ++i) {
+            const bool noun = AgreeingPhrase::roleAt(i, phrase.words.size()) == WordRole::Noun;
+            std::cout << '\t' << (noun ? 'N' : 'A') << '\t' << (phrase.fitted[i] ? 1 : 0) << '\t'
+                      << text::toUtf8(phrase.picked[i].value_or("")) << '\t'
+                      << text::toUtf8(phrase.words[i].value_or(""));
         }
-        std::cout << '\t' << genderName(Lexicon::classify(words.back().value_or(""))) << '\n';
+        std::cout << '\t' << genderName(Lexicon::classify(phrase.words.back().value_or("")))
+                  << '\n';
     }
     return 0;
 }

@@ -56,7 +56,8 @@ CliApp::CliApp(DataFolders folders, bool errIsTerminal)
 
 std::string CliApp::usage() {
     return R"(Usage:
-  verbilon-cli [--dict DIR] [--seed N] expand ABBR...
+  verbilon-cli [--dict DIR] [--seed N] [--count N] [--agree|--no-agree] [--no-repeat|--repeat]
+               expand ABBR...
   verbilon-cli [--dict DIR] [--chars SET] [--lower|--no-lower] add WORD...
   verbilon-cli [--dict DIR] [--chars SET] [--lower|--no-lower] harvest FILE...
   verbilon-cli --help | --version
@@ -68,6 +69,13 @@ harvest  files every word of each text file
 Options:
   --dict DIR    the dictionary folder (default: "Словари", see Files)
   --seed N      seeds the random choice, so that the same call gives the same phrases
+  --count N     N phrases for each abbreviation (default 1)
+  --agree       adjectives that agree with a closing noun: научная изящная идея (default:
+                "согласовывать слова" in "Параметры.ini", see Files, else off)
+  --no-agree    any word for every letter
+  --no-repeat   no word twice in one phrase while its letter has another (default: "без
+                повторов" in "Параметры.ini", else off)
+  --repeat      words may come twice
   --chars SET   the characters that make up words (default: "символы" in "Параметры.ini", see
                 Files, else the Russian and Latin letters)
   --lower       convert words to small letters before filing them
@@ -132,10 +140,23 @@ int CliApp::expand(const CliOptions& options, DictionaryStore& store, std::ostre
     Expansion expansion(delivery, store, random, host);
     expansion.onPhrase.link(
         [&out](const Value& phrase) { out << text::toUtf8(phrase.toText()) << '\n'; });
+    const ProfileText settings = ProfileFile(m_folders.settingsFile()).read();
+    const std::string section = text::fromUtf8("Настройки");
+    const auto flag = [&](const std::optional<bool>& given, const char* key) {
+        return Value(std::int32_t{
+            (given ? *given : settings.integer(section, text::fromUtf8(key), 0) != 0) ? 1 : 0});
+    };
+    const Value agree = flag(options.agree, "согласовывать слова");
+    const Value noRepeat = flag(options.noRepeat, "без повторов");
+    expansion.AgreeFlag.link([&agree] { return agree; });
+    expansion.NoRepeatFlag.link([&noRepeat] { return noRepeat; });
     delivery.switchOn();
 
     for (const std::string& abbreviation : options.operands) {
-        expansion.doExpand(text::toUpper(text::fromUtf8(abbreviation)));
+        const std::string letters = text::toUpper(text::fromUtf8(abbreviation));
+        for (std::uint64_t i = 0; i < options.count; ++i) {
+            expansion.doExpand(letters);
+        }
     }
     out << std::flush;
     return 0;

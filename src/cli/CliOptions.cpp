@@ -20,7 +20,7 @@ std::optional<CliOptions::Command> commandNamed(std::string_view name) {
     return std::nullopt;
 }
 
-std::optional<std::uint64_t> parseSeed(std::string_view text) {
+std::optional<std::uint64_t> parseWhole(std::string_view text) {
     std::uint64_t seed = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seed);
     if (text.empty() || ec != std::errc() || end != text.data() + text.size()) {
@@ -38,6 +38,7 @@ std::optional<CliOptions> CliOptions::parse(const std::vector<std::string>& args
     bool version = false;
     bool onlyOperands = false;
     bool seedGiven = false;
+    bool expandOptionGiven = false;
     bool harvestOptionGiven = false;
     std::optional<Command> command;
 
@@ -66,7 +67,8 @@ std::optional<CliOptions> CliOptions::parse(const std::vector<std::string>& args
             name = arg.substr(0, equals);
             value = arg.substr(equals + 1);
         }
-        const bool takesValue = name == "--dict" || name == "--seed" || name == "--chars";
+        const bool takesValue =
+            name == "--dict" || name == "--seed" || name == "--chars" || name == "--count";
         if (takesValue && !value) {
             if (i + 1 == args.size()) {
                 error = name + " needs a value";
@@ -89,13 +91,28 @@ std::optional<CliOptions> CliOptions::parse(const std::vector<std::string>& args
             }
             options.dictionary = *value;
         } else if (name == "--seed") {
-            options.seed = parseSeed(*value);
+            options.seed = parseWhole(*value);
             if (!options.seed) {
                 error = "--seed needs a whole number from 0 to 18446744073709551615, not \"" +
                         *value + "\"";
                 return std::nullopt;
             }
             seedGiven = true;
+        } else if (name == "--count") {
+            const auto count = parseWhole(*value);
+            if (!count || *count == 0) {
+                error = "--count needs a whole number from 1 to 18446744073709551615, not \"" +
+                        *value + "\"";
+                return std::nullopt;
+            }
+            options.count = *count;
+            expandOptionGiven = true;
+        } else if (name == "--agree" || name == "--no-agree") {
+            options.agree = name == "--agree";
+            expandOptionGiven = true;
+        } else if (name == "--no-repeat" || name == "--repeat") {
+            options.noRepeat = name == "--no-repeat";
+            expandOptionGiven = true;
         } else if (name == "--chars") {
             options.wordChars = *value;
             harvestOptionGiven = true;
@@ -123,6 +140,10 @@ std::optional<CliOptions> CliOptions::parse(const std::vector<std::string>& args
     options.command = *command;
     if (seedGiven && options.command != Command::Expand) {
         error = "--seed applies to expand only";
+        return std::nullopt;
+    }
+    if (expandOptionGiven && options.command != Command::Expand) {
+        error = "--count, --agree, --no-agree, --repeat and --no-repeat apply to expand only";
         return std::nullopt;
     }
     if (harvestOptionGiven && options.command == Command::Expand) {

@@ -17,6 +17,9 @@ struct CliOptions {
     std::optional<std::uint64_t> seed;
     std::optional<std::string> wordChars;
     std::optional<bool> lowerCase;
+    std::optional<bool> agree;
+    std::optional<bool> noRepeat;
+    std::uint64_t count = 1; // phrases per abbreviation
 
     // Options may stand before or after the command; after "--" everything is an operand. On a
     // usage error returns nothing and says why in `error`.

@@ -3,7 +3,12 @@
 #include "engine/DictionaryStore.h"
 #include "engine/MessageHost.h"
 #include "engine/RandomSource.h"
+#include "grammar/AgreeingPhrase.h"
+#include "grammar/Lexicon.h"
 #include "text/Cp1251.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace verbilon {
 
@@ -19,35 +24,189 @@ std::string missingLetterText(char letter) {
 
 } // namespace
 
+std::string Expansion::Phrase::text() const {
+    std::string phrase;
+    for (const auto& word : words) {
+        if (word) {
+            phrase += *word;
+            phrase += ' ';
+        }
+    }
+    return phrase;
+}
+
+class Expansion::Picker {
+public:
+    Picker(Expansion& expansion, bool noRepeat) : m_expansion(expansion), m_noRepeat(noRepeat) {}
+
+    // Any entry of the letter's file, drawn as the plain expansion draws it; a missing file is
+    // told and created, and gives nothing.
+    std::optional<std::string> any(char letter) {
+        static const std::string caption = text::fromUtf8("Словарь не найден");
+        const DictionaryStore::LetterFile file =
+            m_expansion.m_store.findLetterFile(std::string_view(&letter, 1));
+        if (!file.exists) {
+            m_expansion.m_messages.showMessageBox(missingLetterText(letter), caption);
+            m_expansion.m_store.createLetterFile(letter);
+            return std::nullopt;
+        }
+        const auto choose = [this](std::int64_t count) {
+            return Value::roundHalfEven(m_expansion.m_random.next() *
+                                        (static_cast<double>(count) - 1.0));
+        };
+        std::optional<std::string> word;
+        if (m_noRepeat) {
+            word = m_expansion.m_index.pickFitting(file.path, file.stamp, WordRole::Any, choose,
+                                                   avoid());
+        }
+        if (!word) {
+            word = m_expansion.m_index.pick(file.path, file.stamp, choose);
+        }
+        return used(std::move(word));
+    }
+
+    // A word of the letter's file that can take the role, uniformly among those that can;
+    // nothing, and no other effect, when the letter has no file.
+    std::optional<std::string> fitting(char letter, WordRole role) {
+        const DictionaryStore::LetterFile file =
+            m_expansion.m_store.findLetterFile(std::string_view(&letter, 1));
+        if (!file.exists) {
+            return std::nullopt;
+        }
+        const auto choose = [this](std::int64_t count) {
+            return static_cast<std::int64_t>(
+                std::floor(m_expansion.m_random.next() * static_cast<double>(count)));
+        };
+        return used(m_expansion.m_index.pickFitting(file.path, file.stamp, role, choose,
+                                                    m_noRepeat ? avoid() : LetterIndex::Avoid{}));
+    }
+
+    void avoidWord(const std::optional<std::string>& word) {
+        if (word && !word->empty()) {
+            m_used.push_back(text::toLower(*word));
+        }
+    }
+
+private:
+    LetterIndex::Avoid avoid() const {
+        return [this](std::string_view entry) {
+            return !entry.empty() &&
+                   std::find(m_used.begin(), m_used.end(), text::toLower(entry)) != m_used.end();
+        };
+    }
+
+    std::optional<std::string> used(std::optional<std::string> word) {
+        avoidWord(word);
+        return word;
+    }
+
+    Expansion& m_expansion;
+    bool m_noRepeat;
+    std::vector<std::string> m_used;
+};
+
 Expansion::Expansion(const EventDelivery& delivery, DictionaryStore& store, RandomSource& random,
                      MessageHost& messages)
-    : onPhrase(delivery), m_store(store), m_random(random), m_messages(messages) {}
+    : onPhrase(delivery), AgreeFlag(delivery), NoRepeatFlag(delivery), m_store(store),
+      m_random(random), m_messages(messages) {}
 
 void Expansion::doExpand(const Value& abbreviation) {
     const std::string letters = abbreviation.toText();
     if (letters.empty()) {
         return;
     }
-    onPhrase.fire(expand(letters));
+    m_last = expandWords(letters);
+    onPhrase.fire(m_last.text());
 }
 
 std::string Expansion::expand(std::string_view abbreviation) {
-    static const std::string caption = text::fromUtf8("Словарь не найден");
-    std::string phrase;
-    for (const char letter : abbreviation) {
-        const DictionaryStore::LetterFile file =
-            m_store.findLetterFile(std::string_view(&letter, 1));
-        if (!file.exists) {
-            m_messages.showMessageBox(missingLetterText(letter), caption);
-            m_store.createLetterFile(letter);
-            continue;
+    return expandWords(abbreviation).text();
+}
+
+Expansion::Phrase Expansion::expandWords(std::string_view abbreviation) {
+    Phrase phrase;
+    phrase.letters = abbreviation;
+    phrase.agreeing = AgreeFlag.read().toInteger() != 0;
+    Picker picker(*this, NoRepeatFlag.read().toInteger() != 0);
+    if (!phrase.agreeing) {
+        for (const char letter : abbreviation) {
+            phrase.picked.push_back(picker.any(letter));
+            phrase.fitted.push_back(false);
         }
-        phrase += m_index.pick(file.path, file.stamp, [this](std::int64_t count) {
-            return Value::roundHalfEven(m_random.next() * (static_cast<double>(count) - 1.0));
-        });
-        phrase += ' ';
+        phrase.words = phrase.picked;
+        return phrase;
     }
+    phrase.words = AgreeingPhrase::build(
+        abbreviation, [&](char letter, WordRole role) -> std::optional<std::string> {
+            if (role == WordRole::Any) {
+                phrase.picked.back() = picker.any(letter);
+                return phrase.picked.back();
+            }
+            phrase.picked.push_back(picker.fitting(letter, role));
+            phrase.fitted.push_back(phrase.picked.back().has_value());
+            return phrase.picked.back();
+        });
     return phrase;
+}
+
+Expansion::Phrase Expansion::replaceWord(const Phrase& phrase, std::size_t position) {
+    if (position >= phrase.letters.size() || phrase.picked.size() != phrase.letters.size() ||
+        phrase.fitted.size() != phrase.letters.size()) {
+        return phrase;
+    }
+    if (!phrase.agreeing && AgreeFlag.read().toInteger() != 0) {
+        // The words were picked for no role: each takes the role its class fits.
+        Phrase agreeing = phrase;
+        agreeing.agreeing = true;
+        for (std::size_t i = 0; i < agreeing.picked.size(); ++i) {
+            agreeing.fitted[i] =
+                agreeing.picked[i] && Lexicon::classify(*agreeing.picked[i])
+                                          .fits(AgreeingPhrase::roleAt(i, agreeing.letters.size()));
+        }
+        return replaceWord(agreeing, position);
+    }
+    const char letter = phrase.letters[position];
+    const WordRole role =
+        phrase.agreeing ? AgreeingPhrase::roleAt(position, phrase.letters.size()) : WordRole::Any;
+    // Every word of the phrase is passed over while the letter has another.
+    Picker picker(*this, true);
+    for (const auto& word : phrase.picked) {
+        picker.avoidWord(word);
+    }
+    std::optional<std::string> word;
+    bool fitted = false;
+    const DictionaryStore::LetterFile file = m_store.findLetterFile(std::string_view(&letter, 1));
+    if (file.exists && role != WordRole::Any) {
+        word = picker.fitting(letter, role);
+        fitted = word.has_value();
+        if (!word && phrase.fitted[position]) {
+            return phrase; // the only word of its kind: another kind would break the agreement
+        }
+    }
+    if (!word && file.exists) {
+        word = picker.any(letter);
+    }
+    if (!word) {
+        return phrase; // nothing else to pick: the word stays
+    }
+    Phrase replaced = phrase;
+    replaced.picked[position] = word;
+    replaced.fitted[position] = fitted;
+    if (!phrase.agreeing) {
+        replaced.words[position] = word;
+        return replaced;
+    }
+    // The kept words again, through the same agreement.
+    std::size_t at = 0;
+    replaced.words = AgreeingPhrase::build(
+        phrase.letters, [&](char, WordRole asked) -> std::optional<std::string> {
+            if (asked != WordRole::Any) {
+                ++at;
+                return replaced.fitted[at - 1] ? replaced.picked[at - 1] : std::nullopt;
+            }
+            return replaced.picked[at - 1];
+        });
+    return replaced;
 }
 
 } // namespace verbilon

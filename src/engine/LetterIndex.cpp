@@ -1,5 +1,7 @@
 #include "engine/LetterIndex.h"
 
+#include "grammar/Lexicon.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -129,6 +131,63 @@ std::string readEntry(int fd, std::uint64_t from, std::uint64_t to) {
     return entry;
 }
 
+// Calls onEntry(line, entry) for each line among the first textEnd bytes of the file, in order,
+// until it returns false; each entry as readEntry gives it.
+template <typename OnEntry> void forEachEntry(int fd, std::uint64_t textEnd, OnEntry onEntry) {
+    constexpr std::size_t blockSize = std::size_t{1} << 18;
+    std::vector<char> block(blockSize);
+    std::string entry;
+    std::int64_t line = -1;
+    bool inLine = false;
+    bool afterCr = false;
+    bool cut = false;
+    std::uint64_t offset = 0;
+    while (offset < textEnd) {
+        std::size_t got = 0;
+        if (!readAt(fd, static_cast<std::int64_t>(offset), block.data(),
+                    static_cast<std::size_t>(std::min<std::uint64_t>(textEnd - offset, blockSize)),
+                    got) ||
+            got == 0) {
+            break;
+        }
+        for (std::size_t k = 0; k < got; ++k) {
+            const char c = block[k];
+            if (!inLine) {
+                const bool lineFeedOfCrLf = afterCr && c == '\n';
+                afterCr = false;
+                if (lineFeedOfCrLf) {
+                    continue;
+                }
+                inLine = true;
+                cut = false;
+                entry.clear();
+                ++line;
+            }
+            if (c == '\r') {
+                if (entry.size() > LetterIndex::maxEntry) {
+                    entry.clear();
+                }
+                if (!onEntry(line, entry)) {
+                    return;
+                }
+                inLine = false;
+                afterCr = true;
+            } else if (c == '\0') {
+                cut = true;
+            } else if (!cut && entry.size() <= LetterIndex::maxEntry) {
+                entry += c;
+            }
+        }
+        offset += got;
+    }
+    if (inLine) {
+        if (entry.size() > LetterIndex::maxEntry) {
+            entry.clear();
+        }
+        onEntry(line, entry);
+    }
+}
+
 } // namespace
 
 LetterIndex::LetterIndex(std::size_t memoryBound) : m_bound(memoryBound) {}
@@ -154,20 +213,12 @@ void LetterIndex::makeRoom(std::size_t bytes) {
     }
 }
 
-std::string LetterIndex::pick(const std::filesystem::path& path, const FileStamp& stamp,
-                              const std::function<std::int64_t(std::int64_t)>& choose) {
+LetterIndex::Index* LetterIndex::current(const std::filesystem::path& path, const FileStamp& stamp,
+                                         Index& unkept) {
     auto it = m_indexes.find(path.native());
     if (it != m_indexes.end() && it->second.key == stamp) {
-        Index& index = it->second;
-        index.lastUse = ++m_uses;
-        const auto count = static_cast<std::int64_t>(index.starts.size());
-        const std::int64_t chosen = choose(count);
-        if (chosen < 0 || chosen >= count) {
-            return {};
-        }
-        const auto at = static_cast<std::size_t>(chosen);
-        return readEntry(index.fd, index.starts[at],
-                         at + 1 < index.starts.size() ? index.starts[at + 1] : index.textEnd);
+        it->second.lastUse = ++m_uses;
+        return &it->second;
     }
     if (it != m_indexes.end()) {
         forget(it);
@@ -182,68 +233,194 @@ std::string LetterIndex::pick(const std::filesystem::path& path, const FileStamp
         if (fd >= 0) {
             ::close(fd);
         }
-        choose(0);
-        return {};
+        return nullptr;
     }
     Index index;
     index.fd = fd;
     // What was read, which may differ from the stamp looked up a moment ago.
     index.key = FileStamp::of(opened);
     const std::size_t maxStarts = m_bound / sizeof(std::uint64_t);
-    std::int64_t count = 0;
-    bool fits = true;
     index.starts.reserve(
         std::min<std::size_t>(static_cast<std::size_t>(opened.st_size) / 12, maxStarts));
     const std::int64_t textEnd = scanLines(fd, opened.st_size, [&](std::int64_t start) {
-        ++count;
-        if (fits && index.starts.size() < maxStarts) {
+        ++index.count;
+        if (index.startsKept && index.starts.size() < maxStarts) {
             index.starts.push_back(static_cast<std::uint64_t>(start));
-        } else if (fits) {
-            fits = false;
+        } else if (index.startsKept) {
+            index.startsKept = false;
             index.starts = {};
         }
         return true;
     });
     if (textEnd < 0) {
         ::close(fd);
-        choose(0);
-        return {};
+        return nullptr;
     }
     index.textEnd = static_cast<std::uint64_t>(textEnd);
-    const std::int64_t chosen = choose(count);
-    std::string entry;
-    if (chosen >= 0 && chosen < count && fits) {
-        const auto at = static_cast<std::size_t>(chosen);
-        entry = readEntry(fd, index.starts[at],
-                          at + 1 < index.starts.size() ? index.starts[at + 1] : index.textEnd);
-    } else if (chosen >= 0 && chosen < count) {
-        // Too many lines to keep their starts: find the chosen one by reading through again.
-        std::int64_t line = -1;
-        std::uint64_t from = 0;
-        std::uint64_t to = index.textEnd;
-        scanLines(fd, textEnd, [&](std::int64_t start) {
-            if (++line == chosen) {
-                from = static_cast<std::uint64_t>(start);
-                return true;
-            }
-            if (line > chosen) {
-                to = static_cast<std::uint64_t>(start);
-                return false;
-            }
-            return true;
-        });
-        entry = readEntry(fd, from, to);
-    }
-    if (!fits) {
-        ::close(fd);
-        return entry;
+    if (!index.startsKept) {
+        unkept = std::move(index);
+        return nullptr;
     }
     index.starts.shrink_to_fit();
     makeRoom(index.bytes());
     index.lastUse = ++m_uses;
     m_bytes += index.bytes();
-    m_indexes.emplace(path.native(), std::move(index));
+    return &m_indexes.emplace(path.native(), std::move(index)).first->second;
+}
+
+std::string LetterIndex::entryAt(const Index& index, std::int64_t line) {
+    if (index.startsKept) {
+        const auto at = static_cast<std::size_t>(line);
+        return readEntry(index.fd, index.starts[at],
+                         at + 1 < index.starts.size() ? index.starts[at + 1] : index.textEnd);
+    }
+    // Too many lines to keep their starts: find the chosen one by reading through again.
+    std::int64_t seen = -1;
+    std::uint64_t from = 0;
+    std::uint64_t to = index.textEnd;
+    scanLines(index.fd, static_cast<std::int64_t>(index.textEnd), [&](std::int64_t start) {
+        if (++seen == line) {
+            from = static_cast<std::uint64_t>(start);
+            return true;
+        }
+        if (seen > line) {
+            to = static_cast<std::uint64_t>(start);
+            return false;
+        }
+        return true;
+    });
+    return readEntry(index.fd, from, to);
+}
+
+std::string LetterIndex::pick(const std::filesystem::path& path, const FileStamp& stamp,
+                              const std::function<std::int64_t(std::int64_t)>& choose) {
+    Index unkept;
+    const Index* index = current(path, stamp, unkept);
+    if (!index && unkept.fd < 0) {
+        choose(0);
+        return {};
+    }
+    const Index& file = index ? *index : unkept;
+    const std::int64_t chosen = choose(file.count);
+    std::string entry;
+    if (chosen >= 0 && chosen < file.count) {
+        entry = entryAt(file, chosen);
+    }
+    if (!index) {
+        ::close(unkept.fd);
+    }
     return entry;
+}
+
+bool LetterIndex::classify(Index* index) {
+    if (index->classified) {
+        return true;
+    }
+    std::vector<std::uint32_t> adjectives;
+    std::vector<std::uint32_t> nouns;
+    forEachEntry(index->fd, index->textEnd, [&](std::int64_t line, const std::string& entry) {
+        const WordClass found = Lexicon::classify(entry);
+        if (found.adjective) {
+            adjectives.push_back(static_cast<std::uint32_t>(line));
+        }
+        if (found.noun) {
+            nouns.push_back(static_cast<std::uint32_t>(line));
+        }
+        return true;
+    });
+    adjectives.shrink_to_fit();
+    nouns.shrink_to_fit();
+    const std::size_t added = (adjectives.capacity() + nouns.capacity()) * sizeof(std::uint32_t);
+    if (index->bytes() + added > m_bound) {
+        return false;
+    }
+    // Taken out while room is made, so that the room is not made by forgetting this index.
+    auto node = m_indexes.extract(
+        std::find_if(m_indexes.begin(), m_indexes.end(),
+                     [index](const auto& kept) { return &kept.second == index; }));
+    m_bytes -= index->bytes();
+    index->adjectives = std::move(adjectives);
+    index->nouns = std::move(nouns);
+    index->classified = true;
+    makeRoom(index->bytes());
+    m_bytes += index->bytes();
+    m_indexes.insert(std::move(node));
+    return true;
+}
+
+std::optional<std::string>
+LetterIndex::pickFitting(const std::filesystem::path& path, const FileStamp& stamp, WordRole role,
+                         const std::function<std::int64_t(std::int64_t)>& choose,
+                         const Avoid& avoid) {
+    Index unkept;
+    Index* index = current(path, stamp, unkept);
+    if (!index && unkept.fd < 0) {
+        return std::nullopt;
+    }
+    const auto within = [&](std::int64_t count) {
+        return std::clamp<std::int64_t>(choose(count), 0, count - 1);
+    };
+    const auto accepted = [&](const std::string& entry) { return !avoid || !avoid(entry); };
+
+    if (index && (role == WordRole::Any || classify(index))) {
+        const std::vector<std::uint32_t>& lines =
+            role == WordRole::Adjective ? index->adjectives : index->nouns;
+        const std::int64_t count =
+            role == WordRole::Any ? index->count : static_cast<std::int64_t>(lines.size());
+        const auto lineOf = [&](std::int64_t k) {
+            return role == WordRole::Any ? k : static_cast<std::int64_t>(lines[k]);
+        };
+        if (count == 0) {
+            return std::nullopt;
+        }
+        // A few draws find an entry not passed over almost always; otherwise every entry is
+        // looked at, so that one is found whenever there is one.
+        constexpr int draws = 8;
+        for (int i = 0; i < draws; ++i) {
+            std::string entry = entryAt(*index, lineOf(within(count)));
+            if (accepted(entry)) {
+                return entry;
+            }
+        }
+        std::vector<std::int64_t> left;
+        for (std::int64_t k = 0; k < count; ++k) {
+            if (accepted(entryAt(*index, lineOf(k)))) {
+                left.push_back(lineOf(k));
+            }
+        }
+        if (left.empty()) {
+            return std::nullopt;
+        }
+        return entryAt(
+            *index, left[static_cast<std::size_t>(within(static_cast<std::int64_t>(left.size())))]);
+    }
+
+    // The classes do not fit the bound: read the file through, once to count the fitting
+    // entries and once to take the chosen one.
+    const Index& file = index ? *index : unkept;
+    const auto fits = [&](const std::string& entry) {
+        return Lexicon::classify(entry).fits(role) && accepted(entry);
+    };
+    std::int64_t count = 0;
+    forEachEntry(file.fd, file.textEnd, [&](std::int64_t, const std::string& entry) {
+        count += fits(entry) ? 1 : 0;
+        return true;
+    });
+    std::optional<std::string> chosen;
+    if (count > 0) {
+        std::int64_t left = within(count);
+        forEachEntry(file.fd, file.textEnd, [&](std::int64_t, const std::string& entry) {
+            if (fits(entry) && left-- == 0) {
+                chosen = entry;
+                return false;
+            }
+            return true;
+        });
+    }
+    if (!index) {
+        ::close(unkept.fd);
+    }
+    return chosen;
 }
 
 } // namespace verbilon

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "engine/FileStamp.h"
+#include "grammar/WordClass.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -32,6 +35,17 @@ public:
     std::string pick(const std::filesystem::path& path, const FileStamp& stamp,
                      const std::function<std::int64_t(std::int64_t)>& choose);
 
+    // An entry among those of the file that fit the role by their word class (every entry for
+    // WordRole::Any), chosen by choose(count of them), passing over entries that avoid rejects;
+    // nothing when the file has no such entry or cannot be read. The classes of a file's lines
+    // are found the first time a role is asked of it and kept with its index, which the stamp
+    // checks as for pick.
+    using Avoid = std::function<bool(std::string_view entry)>;
+    std::optional<std::string> pickFitting(const std::filesystem::path& path,
+                                           const FileStamp& stamp, WordRole role,
+                                           const std::function<std::int64_t(std::int64_t)>& choose,
+                                           const Avoid& avoid = {});
+
     static constexpr std::size_t maxEntry = std::size_t{16} << 20;
 
 private:
@@ -39,12 +53,28 @@ private:
         FileStamp key;
         int fd = -1;
         std::vector<std::uint64_t> starts; // of each line
+        std::int64_t count = 0;            // of lines, also when their starts are not kept
+        bool startsKept = true;
         std::uint64_t textEnd = 0;
         std::uint64_t lastUse = 0;
-        std::size_t bytes() const { return starts.capacity() * sizeof(std::uint64_t) + 256; }
+        // The lines that can serve as adjectives and as nouns, once asked for.
+        bool classified = false;
+        std::vector<std::uint32_t> adjectives;
+        std::vector<std::uint32_t> nouns;
+        std::size_t bytes() const {
+            return starts.capacity() * sizeof(std::uint64_t) +
+                   (adjectives.capacity() + nouns.capacity()) * sizeof(std::uint32_t) + 256;
+        }
     };
 
-    Index* indexOf(const std::filesystem::path& path);
+    // The index of the file as it is now: the kept one while its stamp matches, else one made
+    // afresh and kept. When the starts of its lines pass the bound, the fresh index is left in
+    // `unkept` (its descriptor the caller's to close) and nothing is returned; when the file
+    // cannot be read, unkept.fd stays -1.
+    Index* current(const std::filesystem::path& path, const FileStamp& stamp, Index& unkept);
+    static std::string entryAt(const Index& index, std::int64_t line);
+    // Finds the classes of the lines of a kept index, when they fit the bound.
+    bool classify(Index* index);
     void makeRoom(std::size_t bytes);
     void forget(std::unordered_map<std::string, Index>::iterator it);
 

@@ -4,6 +4,8 @@
 #include "text/Cp1251.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -82,7 +84,23 @@ std::vector<std::string> cpList(std::initializer_list<const char*> utf8) {
 std::optional<WordClass> inflectedForm(std::string_view word) {
     static const std::vector<std::string> pluralEndingsMF = cpList({"ы", "и"});
     static const std::vector<std::string> pluralEndingsN = cpList({"а", "я"});
-    for (const auto& pair : inflectionEndings()) {
+    // Only the pairs whose form ends with the word's last letter can match; in their order.
+    static const std::vector<std::vector<const EndingPair*>> byLastLetter = [] {
+        std::vector<std::vector<const EndingPair*>> groups(256);
+        for (const auto& pair : inflectionEndings()) {
+            for (int last = 0; last < 256; ++last) {
+                if (pair.form.empty() || static_cast<unsigned char>(pair.form.back()) == last) {
+                    groups[static_cast<std::size_t>(last)].push_back(&pair);
+                }
+            }
+        }
+        return groups;
+    }();
+    if (word.empty()) {
+        return std::nullopt;
+    }
+    for (const EndingPair* candidate : byLastLetter[static_cast<unsigned char>(word.back())]) {
+        const EndingPair& pair = *candidate;
         if (word.size() < pair.form.size() + 2 || !word.ends_with(pair.form)) {
             continue;
         }
@@ -195,29 +213,34 @@ WordClass guessEnglish(std::string_view word) {
 } // namespace
 
 std::optional<WordClass> Lexicon::find(std::string_view word) {
+    // Where each record starts, found once, and where the text after the last one starts: a
+    // search then compares keys only. A record is the key, a tab, the tag and a line feed.
+    static const std::vector<std::uint32_t> starts = [] {
+        std::vector<std::uint32_t> result;
+        const char* data = lexicon_data::records;
+        const std::size_t size = lexicon_data::recordsSize;
+        std::size_t at = 0;
+        while (at < size) {
+            result.push_back(static_cast<std::uint32_t>(at));
+            const void* end = std::memchr(data + at, '\n', size - at);
+            at =
+                end ? static_cast<std::size_t>(static_cast<const char*>(end) - data) + 1 : size + 1;
+        }
+        result.push_back(static_cast<std::uint32_t>(at));
+        return result;
+    }();
     const char* data = lexicon_data::records;
-    std::size_t low = 0;
-    std::size_t high = lexicon_data::recordsSize;
-    while (low < high) {
-        std::size_t start = low + (high - low) / 2;
-        while (start > low && data[start - 1] != '\n') {
-            --start;
-        }
-        std::size_t tab = start;
-        while (data[tab] != '\t') {
-            ++tab;
-        }
-        const std::string_view key(data + start, tab - start);
-        if (key == word) {
-            return fromTag(data[tab + 1]);
-        }
-        if (key < word) {
-            low = tab + 3; // tab, tag, line feed
-        } else {
-            high = start;
-        }
+    const auto keyAt = [data](const std::uint32_t* start) {
+        return std::string_view(data + start[0], start[1] - start[0] - 3);
+    };
+    const std::uint32_t* const first = starts.data();
+    const std::uint32_t* const last = starts.data() + starts.size() - 1;
+    const std::uint32_t* const found = std::partition_point(
+        first, last, [&](const std::uint32_t& start) { return keyAt(&start) < word; });
+    if (found == last || keyAt(found) != word) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    return fromTag(data[found[1] - 2]);
 }
 
 WordClass Lexicon::classify(std::string_view word) {

@@ -138,7 +138,13 @@ void MainWindow::link() {
     Expansion& expansion = *m_expansion;
     m_abbreviationPanel->onAbbreviation.link(
         [&expansion](const Value& v) { expansion.doExpand(v); });
-    expansion.onPhrase.link([&list](const Value& v) { list.doAddLine(v); });
+    expansion.onPhrase.link([&list, &expansion](const Value& v) {
+        list.doAddLine(v);
+        list.keepPhrase(expansion.lastPhrase());
+    });
+    list.setWordReplacer([&expansion](const Expansion::Phrase& phrase, std::size_t position) {
+        return expansion.replaceWord(phrase, position);
+    });
     m_loadDialog->onFileChosen.link([&list](const Value& v) { list.doLoadList(v); });
     m_saveDialog->onFileChosen.link([&list](const Value& v) { list.doSaveList(v); });
 
@@ -188,6 +194,8 @@ void MainWindow::link() {
     addWord.onWordEntered.link([&harvest](const Value& v) { harvest.doAddWord(v); });
     harvest.WordChars.link([&settings] { return settings.wordChars(); });
     harvest.LowerCaseFlag.link([&settings] { return settings.lowerCaseFlag(); });
+    expansion.AgreeFlag.link([&settings] { return settings.agreeFlag(); });
+    expansion.NoRepeatFlag.link([&settings] { return settings.noRepeatFlag(); });
 
     HelpMenu& helpMenu = *m_helpMenu;
     InfoElement& info = *m_infoElement;

@@ -4,14 +4,18 @@
 #include "text/Cp1251.h"
 #include "ui/DesktopServices.h"
 
+#include <QAction>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QSaveFile>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <memory>
 
 namespace verbilon {
 
@@ -20,11 +24,63 @@ namespace {
 constexpr char16_t kLineFeedPicture = u'\u240A';
 constexpr char16_t kCarriageReturnPicture = u'\u240D';
 
+// The words of a phrase, kept with its line while the line reads as the phrase.
+class PhraseData : public QTextBlockUserData {
+public:
+    explicit PhraseData(Expansion::Phrase phrase) : phrase(std::move(phrase)) {}
+    Expansion::Phrase phrase;
+};
+
+// Where each word of a phrase stands in its line: start and length, or -1 for none.
+std::vector<std::pair<int, int>> wordPlaces(const Expansion::Phrase& phrase) {
+    std::vector<std::pair<int, int>> places;
+    int at = 0;
+    for (const auto& word : phrase.words) {
+        if (word) {
+            places.emplace_back(at, static_cast<int>(word->size()));
+            at += static_cast<int>(word->size()) + 1;
+        } else {
+            places.emplace_back(-1, 0);
+        }
+    }
+    return places;
+}
+
+// A line whose words are not known: each run of non-blanks is a word of its first letter.
+Expansion::Phrase phraseOfLine(const std::string& line, std::vector<std::pair<int, int>>& places) {
+    Expansion::Phrase phrase;
+    for (std::size_t from = 0; from < line.size();) {
+        if (line[from] == ' ') {
+            ++from;
+            continue;
+        }
+        std::size_t end = line.find(' ', from);
+        if (end == std::string::npos) {
+            end = line.size();
+        }
+        const std::string word = line.substr(from, end - from);
+        phrase.letters += text::toUpper(word.substr(0, 1));
+        phrase.picked.emplace_back(word);
+        phrase.fitted.push_back(false);
+        phrase.words.emplace_back(word);
+        places.emplace_back(static_cast<int>(from), static_cast<int>(word.size()));
+        from = end;
+    }
+    return phrase;
+}
+
 } // namespace
 
 ResultList::ResultList(const EventDelivery& delivery, DesktopServices& desktop, QWidget* parent)
-    : QPlainTextEdit(parent), onListChanged(delivery), m_desktop(desktop) {
+    : QPlainTextEdit(parent), onListChanged(delivery), m_desktop(desktop),
+      m_anotherWordAction(new QAction(QStringLiteral("Другое слово"), this)) {
     setObjectName(QStringLiteral("resultList"));
+    m_anotherWordAction->setObjectName(QStringLiteral("anotherWordAction"));
+    // Shown in the menu; the list itself takes the key for the word at the caret.
+    m_anotherWordAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    m_anotherWordAction->setShortcutContext(Qt::WidgetShortcut);
+    connect(m_anotherWordAction, &QAction::triggered, this,
+            [this] { replaceWordAt(m_menuPlace ? *m_menuPlace : textCursor()); });
     setLineWrapMode(QPlainTextEdit::NoWrap);
     // Lets the view go down until the last line is the first visible one.
     setCenterOnScroll(true);
@@ -181,6 +237,11 @@ void ResultList::doSaveList(const Value& fileName) {
 }
 
 void ResultList::keyPressEvent(QKeyEvent* event) {
+    if (QKeySequence(event->keyCombination()) == m_anotherWordAction->shortcut()) {
+        replaceWordAt(textCursor());
+        event->accept();
+        return;
+    }
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (enter && event->modifiers().testFlag(Qt::ShiftModifier)) {
         // Shift+Enter would break the line inside its block; every line break is a new line.
@@ -191,6 +252,92 @@ void ResultList::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QPlainTextEdit::keyPressEvent(event);
+}
+
+void ResultList::contextMenuEvent(QContextMenuEvent* event) {
+    std::unique_ptr<QMenu> menu(createStandardContextMenu(event->pos()));
+    menu->setObjectName(QStringLiteral("resultListMenu"));
+    menu->addSeparator();
+    menu->addAction(m_anotherWordAction);
+    m_menuPlace = cursorForPosition(event->pos());
+    m_anotherWordAction->setEnabled(m_replacer && wordsAt(*m_menuPlace).position);
+    menu->exec(event->globalPos());
+    m_menuPlace.reset();
+    m_anotherWordAction->setEnabled(true);
+}
+
+void ResultList::keepPhrase(const Expansion::Phrase& phrase) {
+    QTextBlock last = document()->lastBlock();
+    if (fromDisplay(last.text()) == phrase.text()) {
+        last.setUserData(new PhraseData(phrase));
+    }
+}
+
+ResultList::WordsAt ResultList::wordsAt(const QTextCursor& place) {
+    WordsAt words;
+    if (place.isNull()) {
+        return words;
+    }
+    const QTextBlock block = place.block();
+    const std::string line = fromDisplay(block.text());
+    const auto* kept = dynamic_cast<const PhraseData*>(block.userData());
+    if (kept && kept->phrase.text() == line) {
+        words.phrase = kept->phrase;
+        words.places = wordPlaces(words.phrase);
+    } else {
+        words.phrase = phraseOfLine(line, words.places);
+    }
+    const int at = place.positionInBlock();
+    for (std::size_t i = 0; i < words.places.size(); ++i) {
+        const auto [start, length] = words.places[i];
+        if (start >= 0 && start <= at && at <= start + length) {
+            words.position = i;
+        }
+    }
+    return words;
+}
+
+bool ResultList::replaceWordAt(const QTextCursor& place) {
+    const WordsAt words = wordsAt(place);
+    if (!m_replacer || !words.position) {
+        return false;
+    }
+    QTextBlock block = place.block();
+    const Expansion::Phrase& phrase = words.phrase;
+    const std::vector<std::pair<int, int>>& places = words.places;
+    const std::optional<std::size_t>& position = words.position;
+    const Expansion::Phrase replaced = m_replacer(phrase, *position);
+    if (replaced.words.size() != phrase.words.size()) {
+        return false;
+    }
+    // Each changed word in its place, the last first, as one step of the undo history.
+    QTextCursor edit(block);
+    edit.beginEditBlock();
+    int caret = -1;
+    for (std::size_t i = places.size(); i-- > 0;) {
+        if (places[i].first < 0 || replaced.words[i] == phrase.words[i] || !replaced.words[i]) {
+            continue;
+        }
+        edit.setPosition(block.position() + places[i].first);
+        edit.setPosition(block.position() + places[i].first + places[i].second,
+                         QTextCursor::KeepAnchor);
+        edit.insertText(toDisplay(*replaced.words[i]));
+        if (i == *position) {
+            caret = edit.position();
+        }
+    }
+    edit.endEditBlock();
+    block = edit.block();
+    if (fromDisplay(block.text()) == replaced.text()) {
+        block.setUserData(new PhraseData(replaced));
+    }
+    if (caret >= 0) {
+        QTextCursor moved = textCursor();
+        moved.setPosition(caret);
+        setTextCursor(moved);
+        ensureCursorVisible();
+    }
+    return true;
 }
 
 bool ResultList::canInsertFromMimeData(const QMimeData* source) const {

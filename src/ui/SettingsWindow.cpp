@@ -32,25 +32,42 @@ const PersistBinding& lowerCaseBinding() {
     return binding;
 }
 
+const PersistBinding& agreeBinding() {
+    static const PersistBinding binding = settingsBinding("checked=согласовывать слова");
+    return binding;
+}
+
+const PersistBinding& noRepeatBinding() {
+    static const PersistBinding binding = settingsBinding("checked=без повторов");
+    return binding;
+}
+
 } // namespace
 
 SettingsWindow::SettingsWindow(QWidget* owner, std::filesystem::path settingsDirectory)
-    : ChildWindow(owner, QStringLiteral("Настройки"), QSize(400, 120)),
+    : ChildWindow(owner, QStringLiteral("Настройки"), QSize(400, 170)),
       m_settingsDirectory(std::move(settingsDirectory)), m_wordCharsEdit(new QLineEdit(this)),
       m_label(new QLabel(QStringLiteral("Символы в словах:"), this)),
       m_closeButton(new QPushButton(QStringLiteral("Закрыть"), this)),
       m_lowerCaseBox(new QCheckBox(QStringLiteral("Приводить к нижнему регистру"), this)),
-      m_wordCharsTarget(m_wordCharsEdit), m_lowerCaseTarget(m_lowerCaseBox) {
+      m_agreeBox(new QCheckBox(QStringLiteral("Согласовывать слова"), this)),
+      m_noRepeatBox(new QCheckBox(QStringLiteral("Без повторов"), this)),
+      m_wordCharsTarget(m_wordCharsEdit), m_lowerCaseTarget(m_lowerCaseBox),
+      m_agreeTarget(m_agreeBox), m_noRepeatTarget(m_noRepeatBox) {
     setObjectName(QStringLiteral("settingsWindow"));
     m_wordCharsEdit->setObjectName(QStringLiteral("wordCharsEdit"));
     m_closeButton->setObjectName(QStringLiteral("closeButton"));
     m_lowerCaseBox->setObjectName(QStringLiteral("lowerCaseBox"));
+    m_agreeBox->setObjectName(QStringLiteral("agreeBox"));
+    m_noRepeatBox->setObjectName(QStringLiteral("noRepeatBox"));
     move(35, 105);
 
     place(m_label, QRect(5, 5, 101, 17));
     place(m_wordCharsEdit, QRect(5, 25, 385, 20));
     place(m_closeButton, QRect(325, 70, 65, 20), Qt::AlignRight);
     place(m_lowerCaseBox, QRect(5, 55, 185, 20));
+    place(m_agreeBox, QRect(5, 80, 185, 20));
+    place(m_noRepeatBox, QRect(5, 105, 185, 20));
     m_label->adjustSize(); // sized to its text
 
     // Neither Enter nor Escape presses "Закрыть".
@@ -58,12 +75,18 @@ SettingsWindow::SettingsWindow(QWidget* owner, std::filesystem::path settingsDir
     m_closeButton->setDefault(false);
     setTabOrder(m_wordCharsEdit, m_closeButton);
     setTabOrder(m_closeButton, m_lowerCaseBox);
+    setTabOrder(m_lowerCaseBox, m_agreeBox);
+    setTabOrder(m_agreeBox, m_noRepeatBox);
     connect(m_closeButton, &QPushButton::clicked, this, &QWidget::close);
 
     m_wordCharsEdit->setText(toQString(defaultWordChars));
     m_lowerCaseBox->setChecked(false);
+    m_agreeBox->setChecked(false);
+    m_noRepeatBox->setChecked(false);
     RestorePersisted(m_wordCharsTarget, wordCharsBinding(), m_settingsDirectory);
     RestorePersisted(m_lowerCaseTarget, lowerCaseBinding(), m_settingsDirectory);
+    RestorePersisted(m_agreeTarget, agreeBinding(), m_settingsDirectory);
+    RestorePersisted(m_noRepeatTarget, noRepeatBinding(), m_settingsDirectory);
     m_wordCharsEdit->home(false); // show the set from its beginning
 }
 
@@ -115,10 +138,26 @@ Value SettingsWindow::lowerCaseFlag() const {
     return Value(std::int32_t{m_lowerCaseBox->isChecked() ? 1 : 0});
 }
 
+Value SettingsWindow::agreeFlag() const {
+    return Value(std::int32_t{m_agreeBox->isChecked() ? 1 : 0});
+}
+
+Value SettingsWindow::noRepeatFlag() const {
+    return Value(std::int32_t{m_noRepeatBox->isChecked() ? 1 : 0});
+}
+
 std::optional<std::string> SettingsWindow::saveSettings() const {
-    auto failure = SavePersisted(m_wordCharsTarget, wordCharsBinding(), m_settingsDirectory);
-    auto second = SavePersisted(m_lowerCaseTarget, lowerCaseBinding(), m_settingsDirectory);
-    return failure ? failure : second;
+    std::optional<std::string> failure;
+    for (const auto& [target, binding] : {std::pair{&m_wordCharsTarget, &wordCharsBinding()},
+                                          std::pair{&m_lowerCaseTarget, &lowerCaseBinding()},
+                                          std::pair{&m_agreeTarget, &agreeBinding()},
+                                          std::pair{&m_noRepeatTarget, &noRepeatBinding()}}) {
+        auto result = SavePersisted(*target, *binding, m_settingsDirectory);
+        if (!failure) {
+            failure = std::move(result);
+        }
+    }
+    return failure;
 }
 
 void SettingsWindow::closeEvent(QCloseEvent* event) {

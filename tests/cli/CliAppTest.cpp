@@ -109,6 +109,11 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"SeedTooLarge", {"--seed=18446744073709551616", "expand", "А"}, 2, ""},
         UsageCase{"SeedOnAdd", {"--seed", "1", "add", "кот"}, 2, ""},
         UsageCase{"LowerOnExpand", {"--lower", "expand", "А"}, 2, ""},
+        UsageCase{"CountZero", {"--count", "0", "expand", "А"}, 2, ""},
+        UsageCase{"CountNotANumber", {"--count=2x", "expand", "А"}, 2, ""},
+        UsageCase{"AgreeOnAdd", {"--agree", "add", "кот"}, 2, ""},
+        UsageCase{"NoRepeatOnHarvest", {"harvest", "--no-repeat", "f.txt"}, 2, ""},
+        UsageCase{"ValueOnAgree", {"--agree=1", "expand", "А"}, 2, ""},
         UsageCase{"UnknownOption", {"--quiet", "expand", "А"}, 2, ""},
         UsageCase{"ValueOnFlag", {"--lower=1", "add", "кот"}, 2, ""},
         UsageCase{"DashWordNeedsSeparator", {"add", "-кот"}, 2, ""},
@@ -137,6 +142,46 @@ TEST_F(CliAppTest, ExpandCapitalisesAndASeedRepeatsThePhrases) {
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(run(args).out, first.out);
     }
+}
+
+// Agreement and repeats follow the settings file unless an option says otherwise; --count gives
+// that many phrases per abbreviation.
+TEST_F(CliAppTest, PhraseOptionsFollowTheSettingsUnlessOverridden) {
+    test::writeBytes(dictionary() / "Б.txt", cp("большой\r\nбелый\r\n"));
+    test::writeBytes(dictionary() / "И.txt", cp("идея\r\n"));
+    const auto lines = [](const std::string& out) {
+        std::vector<std::string> result;
+        std::istringstream in(out);
+        for (std::string line; std::getline(in, line);) {
+            result.push_back(line);
+        }
+        return result;
+    };
+    const auto all = [&](const std::vector<std::string>& args, auto check) {
+        const Outcome result = run(args);
+        EXPECT_EQ(result.status, 0);
+        const std::vector<std::string> phrases = lines(result.out);
+        EXPECT_EQ(phrases.size(), 40u);
+        for (const std::string& phrase : phrases) {
+            EXPECT_TRUE(check(phrase)) << phrase;
+        }
+    };
+    const auto agreeing = [](const std::string& p) {
+        return p == "большая идея " || p == "белая идея ";
+    };
+    const auto plain = [](const std::string& p) {
+        return p == "большой идея " || p == "белый идея ";
+    };
+    all({"--count", "20", "expand", "би", "БИ"}, plain);
+    all({"--agree", "--count=20", "expand", "би", "БИ"}, agreeing);
+    writeSettings("[Настройки]\r\nсогласовывать слова=1\r\nбез повторов=1\r\n");
+    all({"--count", "40", "expand", "би"}, agreeing);
+    all({"--count", "40", "--no-agree", "expand", "би"}, plain);
+    all({"--count", "40", "expand", "бби"}, [](const std::string& p) {
+        return p == "большая белая идея " || p == "белая большая идея ";
+    });
+    const Outcome repeats = run({"--repeat", "--seed", "3", "--count", "40", "expand", "бби"});
+    EXPECT_NE(repeats.out.find("белая белая идея"), std::string::npos) << repeats.out;
 }
 
 TEST_F(CliAppTest, MissingLetterIsReportedAndCreatedEmpty) {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <map>
+#include <set>
 
 using namespace std::string_literals;
 using namespace verbilon;
@@ -150,6 +151,203 @@ TEST_F(ExpansionTest, FirstAndLastEntriesComeHalfAsOftenAsTheOthers) {
     }
     EXPECT_NEAR(count["x"], draws / 2, draws / 40);
     EXPECT_NEAR(count["y"], draws / 2, draws / 40);
+}
+
+} // namespace
+
+namespace {
+
+// Expansion with the phrase options; the dictionary holds adjectives and nouns of each gender.
+class AgreeingExpansionTest : public ExpansionTest {
+protected:
+    AgreeingExpansionTest() {
+        expansion.AgreeFlag.link([this] { return Value(std::int32_t{agree}); });
+        expansion.NoRepeatFlag.link([this] { return Value(std::int32_t{noRepeat}); });
+        writeBytes(file("Н.txt"), cp("научный\r\nнос\r\nновый\r\n"));
+        writeBytes(file("И.txt"), cp("изящный\r\nинститут\r\nидея\r\nизделие\r\n"));
+        writeBytes(file("С.txt"), cp("сани\r\n"));
+        writeBytes(file("Б.txt"), cp("большой\r\nбелый\r\n"));
+    }
+
+    static std::vector<std::string> words(const std::string& phrase) {
+        std::vector<std::string> result;
+        for (std::size_t from = 0, space = 0; (space = phrase.find(' ', from)) != std::string::npos;
+             from = space + 1) {
+            result.push_back(phrase.substr(from, space - from));
+        }
+        return result;
+    }
+
+    int agree = 1;
+    int noRepeat = 0;
+};
+
+TEST_F(AgreeingExpansionTest, AdjectivesTakeTheGenderAndNumberOfTheClosingNoun) {
+    const std::set<std::string> expected = {
+        cp("научный изящный институт "), cp("новый изящный институт "),
+        cp("научная изящная идея "),     cp("новая изящная идея "),
+        cp("научное изящное изделие "),  cp("новое изящное изделие ")};
+    std::set<std::string> seen;
+    for (int i = 0; i < 200; ++i) {
+        const std::string phrase = expansion.expand(cp("НИИ"));
+        ASSERT_TRUE(expected.count(phrase)) << text::toUtf8(phrase);
+        seen.insert(phrase);
+    }
+    EXPECT_EQ(seen, expected);
+    // A plural-only noun; a stressed -ой; a letter without an adjective takes any word.
+    for (int i = 0; i < 50; ++i) {
+        const std::string phrase = expansion.expand(cp("БС"));
+        EXPECT_TRUE(phrase == cp("большие сани ") || phrase == cp("белые сани "))
+            << text::toUtf8(phrase);
+        EXPECT_EQ(expansion.expand(cp("СН")), cp("сани нос "));
+    }
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(AgreeingExpansionTest, ALetterWithoutAFileIsToldOnceAndCreatedAfterItsMessage) {
+    std::vector<bool> existedWhileShown;
+    messages.onShow = [&](const std::string&) {
+        existedWhileShown.push_back(fs::exists(file("Ж.txt")));
+    };
+    const std::string phrase = expansion.expand(cp("НЖИ"));
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, missingText(cp("Ж")));
+    EXPECT_EQ(existedWhileShown, std::vector<bool>{false});
+    EXPECT_TRUE(fs::exists(file("Ж.txt")));
+    const std::vector<std::string> words = {cp("научн"), cp("нов")};
+    EXPECT_TRUE(phrase.rfind(words[0], 0) == 0 || phrase.rfind(words[1], 0) == 0);
+    // Now the file is there, empty: a lone space, as without agreement.
+    EXPECT_EQ(expansion.expand(cp("Ж")), " ");
+    EXPECT_EQ(messages.shown.size(), 1u);
+}
+
+TEST_F(AgreeingExpansionTest, EachWordOfTheNeededClassIsPickedEquallyOften) {
+    writeBytes(file("A.txt"), "red\r\ngreen\r\nblue\r\nfox\r\n");
+    writeBytes(file("B.txt"), "cat\r\ndog\r\nbig\r\n");
+    constexpr int draws = 9000;
+    std::map<std::string, int> count;
+    for (int draw = 0; draw < draws; ++draw) {
+        const std::string phrase = expansion.expand("AB");
+        const auto space = phrase.find(' ');
+        ++count[phrase.substr(0, space)];
+        ++count[phrase.substr(space + 1, phrase.size() - space - 2)];
+    }
+    for (const char* adjective : {"red", "green", "blue"}) {
+        EXPECT_NEAR(count[adjective], draws / 3, draws / 30) << adjective;
+    }
+    for (const char* noun : {"cat", "dog"}) {
+        EXPECT_NEAR(count[noun], draws / 2, draws / 30) << noun;
+    }
+    EXPECT_EQ(count["fox"] + count["big"], 0);
+}
+
+// Switched off, the options leave the draws exactly as they were.
+TEST_F(AgreeingExpansionTest, SwitchedOffTheDrawsAreThoseOfThePlainExpansion) {
+    agree = 0;
+    RandomSource plainRandom{seed};
+    Expansion plain{delivery, store, plainRandom, messages};
+    for (int i = 0; i < 100; ++i) {
+        EXPECT_EQ(expansion.expand(cp("НИИБС")), plain.expand(cp("НИИБС")));
+    }
+}
+
+TEST_F(AgreeingExpansionTest, AChangedFileIsClassifiedAfresh) {
+    EXPECT_EQ(expansion.expand(cp("Н")), cp("нос "));
+    writeBytes(file("Б.txt"), cp("бедный\r\n"));
+    EXPECT_EQ(expansion.expand(cp("БС")), cp("бедные сани "));
+    writeBytes(file("С.txt"), cp("стол\r\n"));
+    EXPECT_EQ(expansion.expand(cp("БС")), cp("бедный стол "));
+}
+
+// Without repeats, a letter that occurs twice gives two words while it has two.
+TEST_F(AgreeingExpansionTest, WithoutRepeatsNoWordComesTwiceWhileItsLetterHasAnother) {
+    noRepeat = 1;
+    writeBytes(file("К.txt"), cp("кот\r\nКот\r\nкит\r\n"));
+    for (const int agreeing : {0, 1}) {
+        agree = agreeing;
+        for (int i = 0; i < 100; ++i) {
+            const std::string phrase = expansion.expand(cp("ККК"));
+            EXPECT_EQ(phrase.size(), 12u);
+            EXPECT_NE(phrase.find(cp("кит")), std::string::npos) << text::toUtf8(phrase);
+            // Both adjectives of Б, then any word: the letter has only two.
+            const std::vector<std::string> three = words(expansion.expand(cp("БББН")));
+            ASSERT_EQ(three.size(), 4u);
+            EXPECT_NE(three[0], three[1]);
+            // С has one word only: it comes twice.
+            EXPECT_EQ(expansion.expand(cp("СС")), cp("сани сани "));
+        }
+    }
+}
+
+TEST_F(AgreeingExpansionTest, AnotherWordKeepsTheOthersAndAgreesAnew) {
+    Expansion::Phrase phrase = expansion.expandWords(cp("БИ"));
+    for (int i = 0; i < 30; ++i) {
+        const Expansion::Phrase replaced = expansion.replaceWord(phrase, 1);
+        EXPECT_NE(replaced.picked[1], phrase.picked[1]);
+        EXPECT_EQ(replaced.picked[0], phrase.picked[0]);
+        const std::string noun = *replaced.words[1];
+        const std::string adjective = *replaced.words[0];
+        const std::string ending = adjective.substr(adjective.size() - 2);
+        EXPECT_EQ(ending, noun == cp("идея")      ? cp("ая")
+                          : noun == cp("изделие") ? cp("ое")
+                                                  : cp("ой"))
+            << text::toUtf8(replaced.text());
+        phrase = replaced;
+    }
+    // Б has two adjectives: another one is the other one, in the noun's gender.
+    const Expansion::Phrase other = expansion.replaceWord(phrase, 0);
+    EXPECT_NE(other.picked[0], phrase.picked[0]);
+    EXPECT_EQ(other.words[1], phrase.words[1]);
+    // A phrase made without agreement agrees once agreement is asked for.
+    agree = 0;
+    const Expansion::Phrase plain = expansion.expandWords(cp("БИИ"));
+    agree = 1;
+    const Expansion::Phrase agreed = expansion.replaceWord(plain, 2);
+    EXPECT_TRUE(agreed.agreeing) << text::toUtf8(plain.text()) << "/"
+                                 << text::toUtf8(agreed.text());
+    EXPECT_NE(agreed.words[2], plain.words[2]);
+    EXPECT_EQ(agreed.picked[0], plain.picked[0]);
+    // The kept adjective of Б takes the new noun's gender.
+    const std::string ending = agreed.words[0]->substr(agreed.words[0]->size() - 2);
+    EXPECT_EQ(ending, agreed.words[2] == cp("идея")      ? cp("ая")
+                      : agreed.words[2] == cp("изделие") ? cp("ое")
+                                                         : cp("ой"))
+        << text::toUtf8(agreed.text());
+    // И has one adjective only: asked for another, the phrase stays as it is.
+    const Expansion::Phrase only = expansion.expandWords(cp("ИИ"));
+    EXPECT_EQ(expansion.replaceWord(only, 0).text(), only.text());
+}
+
+} // namespace
+
+namespace {
+
+// The classes of a file's lines count toward the index's memory bound; when they would pass it,
+// the file is read through for every pick and the picks are the same.
+TEST(LetterIndexClasses, PicksByRoleWhetherOrNotTheClassesFitTheBound) {
+    const TempFolder dir;
+    const fs::path file = dir.path() / "A.txt";
+    writeBytes(file, cp("красный\r\nкот\r\nзелёный\r\nстол\r\nсиний\r\nлис\r\n"));
+    struct stat status {};
+    ASSERT_EQ(::stat(file.c_str(), &status), 0);
+    // 6 starts and their overhead fit 320 bytes; with the classes they do not.
+    for (const std::size_t bound : {std::size_t{1} << 20, std::size_t{320}, std::size_t{16}}) {
+        LetterIndex index(bound);
+        for (const auto& [role, words] : std::vector<std::pair<WordRole, std::vector<std::string>>>{
+                 {WordRole::Adjective, {cp("красный"), cp("зелёный"), cp("синий")}},
+                 {WordRole::Noun, {cp("кот"), cp("стол"), cp("лис")}}}) {
+            for (std::size_t i = 0; i < words.size(); ++i) {
+                std::int64_t count = -1;
+                const auto word =
+                    index.pickFitting(file, FileStamp::of(status), role, [&](std::int64_t n) {
+                        count = n;
+                        return static_cast<std::int64_t>(i);
+                    });
+                EXPECT_EQ(count, 3) << bound;
+                EXPECT_EQ(word, words[i]) << bound;
+            }
+        }
+    }
 }
 
 } // namespace

@@ -100,6 +100,33 @@ TEST_P(SplitTextLines, TheIndexPicksEveryLine) {
     }
 }
 
+// Picking among the entries of a role reads the file through when its index passes the bound;
+// that reading finds the same entries.
+TEST_P(SplitTextLines, ReadingThroughFindsTheEntriesOfTheIndex) {
+    const TempFolder dir;
+    const fs::path file = dir.path() / "lines.txt";
+    writeBytes(file, GetParam().text);
+    const std::vector<std::string>& lines = GetParam().lines;
+    for (const std::size_t bound : {std::size_t{1} << 20, std::size_t{16}}) {
+        LetterIndex index(bound);
+        struct stat status {};
+        ASSERT_EQ(::stat(file.c_str(), &status), 0);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const auto entry =
+                index.pickFitting(file, FileStamp::of(status), WordRole::Any,
+                                  [&](std::int64_t) { return static_cast<std::int64_t>(i); });
+            ASSERT_EQ(entry, lines[i]) << i << " bound " << bound;
+        }
+        // Every entry but the last passed over: the last is the one left.
+        if (!lines.empty()) {
+            const auto last = index.pickFitting(
+                file, FileStamp::of(status), WordRole::Any, [](std::int64_t) { return 0; },
+                [&](std::string_view entry) { return entry != lines.back(); });
+            EXPECT_EQ(last, lines.back()) << "bound " << bound;
+        }
+    }
+}
+
 // Thousands of lines of every kind, so that counting runs over many blocks.
 std::string longText() {
     std::string text;

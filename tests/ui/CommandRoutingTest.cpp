@@ -254,6 +254,9 @@ TEST_F(CommandRoutingTest, TheHelpPageListsEveryKey) {
         EXPECT_TRUE(html.contains(sequences.last().toString(QKeySequence::PortableText)))
             << sequences.last().toString().toStdString();
     }
+    const QString anotherWord =
+        window().resultList().anotherWordAction()->shortcut().toString(QKeySequence::PortableText);
+    EXPECT_TRUE(html.contains(anotherWord)) << anotherWord.toStdString();
 }
 
 TEST_F(CommandRoutingTest, TheAddWordWindowFilesWordsIntoTheDictionary) {

@@ -15,12 +15,16 @@
 #include "ui/SupportWindow.h"
 
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QToolButton>
 #include <QWindow>
 #include <optional>
+#include <set>
 
 namespace verbilon::test {
 namespace {
@@ -498,6 +502,88 @@ TEST_F(MainWindowShownTest, NewestLineIsTheFirstVisibleLine) {
 
     list.doClearList();
     EXPECT_EQ(firstVisibleLine(list), 0);
+}
+
+// The settings window's phrase options steer the next expansion at once.
+TEST_F(MainWindowShownTest, TheAgreementBoxMakesTheAdjectiveAgree) {
+    writeLetter("Б", {"большой"});
+    writeLetter("И", {"идея"});
+    ResultList& list = window().resultList();
+    EnterEdit* edit = window().abbreviationPanel().edit();
+    typeText(edit, QStringLiteral("би"));
+    pressKey(edit, Qt::Key_Return);
+    window().settingsWindow().agreeBox()->setChecked(true);
+    pressKey(edit, Qt::Key_Return);
+    EXPECT_EQ(list.listText(), cp("большой идея \r\nбольшая идея "));
+}
+
+// «Другое слово» replaces the word at the caret (on its key) or under the mouse (in the context
+// menu) with another word of its letter; the adjectives agree with a new noun.
+TEST_F(MainWindowShownTest, AnotherWordReplacesTheWordAtTheCaretOrUnderTheMouse) {
+    writeLetter("Б", {"большой", "белый"});
+    writeLetter("И", {"идея", "изделие"});
+    ResultList& list = window().resultList();
+    EnterEdit* edit = window().abbreviationPanel().edit();
+    window().settingsWindow().agreeBox()->setChecked(true);
+    typeText(edit, QStringLiteral("би"));
+    pressKey(edit, Qt::Key_Return);
+    const std::set<std::string> phrases = {cp("большая идея "), cp("белая идея "),
+                                           cp("большое изделие "), cp("белое изделие ")};
+    const std::string first = list.listText();
+    ASSERT_TRUE(phrases.count(first)) << text::toUtf8(first);
+
+    // The caret at the end of the noun; its key.
+    list.setFocus();
+    QTextCursor caret = list.textCursor();
+    caret.setPosition(static_cast<int>(first.size()) - 1);
+    list.setTextCursor(caret);
+    QTest::keyClick(&list, Qt::Key_R, Qt::ControlModifier);
+    const std::string second = list.listText();
+    ASSERT_TRUE(phrases.count(second)) << text::toUtf8(second);
+    EXPECT_NE(second.substr(second.find(' ')), first.substr(first.find(' ')));
+    EXPECT_EQ(second.substr(0, 3), first.substr(0, 3)) << "the same adjective";
+
+    // The mouse over the adjective; the context menu.
+    const QRect start = list.cursorRect(QTextCursor(list.document()->firstBlock()));
+    const QPoint over = start.center() + QPoint(4, 0);
+    whenShown([] { return QApplication::activePopupWidget(); },
+              [&](QWidget* menu) {
+                  auto* action = list.anotherWordAction();
+                  EXPECT_TRUE(menu->actions().contains(action));
+                  EXPECT_EQ(action->text(), QStringLiteral("Другое слово"));
+                  action->trigger();
+                  menu->close();
+              });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, over, list.viewport()->mapToGlobal(over));
+    QApplication::sendEvent(list.viewport(), &event);
+    const std::string third = list.listText();
+    ASSERT_TRUE(phrases.count(third)) << text::toUtf8(third);
+    EXPECT_NE(third.substr(0, 3), second.substr(0, 3)) << "the other adjective";
+    EXPECT_EQ(third.substr(third.find(' ')), second.substr(second.find(' ')));
+
+    // Over no word, the entry is there but off.
+    list.doAddLine(Value(std::string()));
+    const QPoint empty = list.cursorRect(QTextCursor(list.document()->lastBlock())).center();
+    whenShown([] { return QApplication::activePopupWidget(); },
+              [&](QWidget* menu) {
+                  EXPECT_FALSE(list.anotherWordAction()->isEnabled());
+                  menu->close();
+              });
+    QContextMenuEvent outside(QContextMenuEvent::Mouse, empty, list.viewport()->mapToGlobal(empty));
+    QApplication::sendEvent(list.viewport(), &outside);
+    EXPECT_TRUE(list.anotherWordAction()->isEnabled());
+
+    // A line the user typed: its words are those between blanks.
+    list.doClearList();
+    typeText(&list, QStringLiteral("нос  x"));
+    caret = list.textCursor();
+    caret.setPosition(1);
+    list.setTextCursor(caret);
+    QTest::keyClick(&list, Qt::Key_R, Qt::ControlModifier);
+    EXPECT_EQ(list.listText(), cp("нож  x"));
+    // Undone in one step.
+    QTest::keyClick(&list, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(list.listText(), cp("нос  x"));
 }
 
 TEST_F(MainWindowShownTest, CommandsReachTheListThroughItsDialogs) {

@@ -53,15 +53,20 @@ TEST_F(SettingsWindowTest, FirstStartShowsTheBuiltInCharactersAndAClearBox) {
     EXPECT_EQ(window->wordChars(), Value(std::string(defaultWordChars)));
     EXPECT_EQ(window->wordChars().toText().size(), 118u);
     EXPECT_EQ(window->lowerCaseFlag(), Value(0));
+    EXPECT_EQ(window->agreeFlag(), Value(0));
+    EXPECT_EQ(window->noRepeatFlag(), Value(0));
     EXPECT_FALSE(window->isVisible());
 }
 
 TEST_F(SettingsWindowTest, StoredValuesReplaceTheBuiltInOnes) {
     writeSettings("[Прочее]\r\nсимволы=нет\r\n[НАСТРОЙКИ]\r\nСимволы= абв-где \r\n"
-                  "приводить к нижнему регистру=2\r\n");
+                  "приводить к нижнему регистру=2\r\nСогласовывать слова=1\r\n"
+                  "без повторов=0\r\n");
     const auto window = start();
     EXPECT_EQ(window->wordChars(), Value(text::fromUtf8("абв-где")));
     EXPECT_EQ(window->lowerCaseFlag(), Value(1));
+    EXPECT_EQ(window->agreeFlag(), Value(1));
+    EXPECT_EQ(window->noRepeatFlag(), Value(0));
 }
 
 TEST_F(SettingsWindowTest, AnEmptyStoredSetStaysEmpty) {
@@ -77,15 +82,19 @@ TEST_F(SettingsWindowTest, SavedValuesSurviveARestart) {
         const auto window = start();
         window->wordCharsEdit()->setText(QStringLiteral("ёж-"));
         window->lowerCaseBox()->setChecked(true);
+        window->agreeBox()->setChecked(true);
         EXPECT_EQ(window->saveSettings(), std::nullopt);
     }
     const std::string saved = readSettings();
     EXPECT_THAT(saved, HasSubstr("[Форма]\r\nLeft=7\r\n"));
     EXPECT_THAT(saved, HasSubstr("[Настройки]\r\nсимволы=ёж-\r\n"
-                                 "приводить к нижнему регистру=1\r\n"));
+                                 "приводить к нижнему регистру=1\r\nсогласовывать слова=1\r\n"
+                                 "без повторов=0\r\n"));
     const auto again = start();
     EXPECT_EQ(again->wordChars(), Value(text::fromUtf8("ёж-")));
     EXPECT_EQ(again->lowerCaseFlag(), Value(1));
+    EXPECT_EQ(again->agreeFlag(), Value(1));
+    EXPECT_EQ(again->noRepeatFlag(), Value(0));
 }
 
 TEST_F(SettingsWindowTest, ModalWhileShownAndEnterOrEscapeDoNotClose) {
@@ -101,7 +110,7 @@ TEST_F(SettingsWindowTest, ModalWhileShownAndEnterOrEscapeDoNotClose) {
         checked = true;
         EXPECT_TRUE(window->isShownModally());
         EXPECT_EQ(window->windowTitle(), QStringLiteral("Настройки"));
-        EXPECT_EQ(window->frameGeometry(), QRect(35, 105, 400, 120));
+        EXPECT_EQ(window->frameGeometry(), QRect(35, 105, 400, 170));
         EXPECT_FALSE(owner.isEnabled());
         EXPECT_FALSE(addWord.isEnabled());
         EXPECT_TRUE(window->isEnabled());
@@ -158,7 +167,9 @@ TEST_F(SettingsWindowTest, ControlsInTheirPlacesAndTabOrder) {
         EXPECT_EQ(window->lowerCaseBox()->geometry().topLeft(), QPoint(5, 55));
         EXPECT_EQ(window->closeButton()->geometry().top(), 70);
         EXPECT_EQ(window->closeButton()->geometry().right(), 389);
-        for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(window->agreeBox()->geometry().topLeft(), QPoint(5, 80));
+        EXPECT_EQ(window->noRepeatBox()->geometry().topLeft(), QPoint(5, 105));
+        for (int i = 0; i < 5; ++i) {
             focusOrder.push_back(QApplication::focusWidget());
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         }
@@ -167,7 +178,8 @@ TEST_F(SettingsWindowTest, ControlsInTheirPlacesAndTabOrder) {
     });
     window->doShowSettings();
     EXPECT_EQ(focusOrder, (std::vector<QWidget*>{window->wordCharsEdit(), window->closeButton(),
-                                                 window->lowerCaseBox(), window->wordCharsEdit()}));
+                                                 window->lowerCaseBox(), window->agreeBox(),
+                                                 window->noRepeatBox(), window->wordCharsEdit()}));
 }
 
 } // namespace

@@ -1,0 +1,77 @@
+// Phrases with agreement against phrases without it, on a copy of the starter dictionary: 200
+// random 3-5 letter Russian abbreviations per iteration, every letter's index (and, with
+// agreement, its word classes) made before the timing starts.
+#include "BenchSupport.h"
+#include "elements/EventDelivery.h"
+#include "engine/DictionaryStore.h"
+#include "engine/Expansion.h"
+#include "engine/MessageHost.h"
+#include "engine/RandomSource.h"
+#include "text/Cp1251.h"
+
+#include <random>
+
+namespace verbilon::bench {
+
+namespace {
+
+class SilentMessages : public MessageHost {
+public:
+    void showMessageBox(const std::string&, const std::string&) override {}
+};
+
+// Random abbreviations of the Russian capitals that have a letter file.
+std::vector<std::string> abbreviations(const fs::path& folder, std::size_t count) {
+    std::string alphabet;
+    for (int byte = 0xC0; byte <= 0xDF; ++byte) {
+        const std::string letter(1, static_cast<char>(byte));
+        if (fs::is_regular_file(folder / (text::toUtf8(letter) + ".txt"))) {
+            alphabet += letter;
+        }
+    }
+    std::mt19937 random(11);
+    std::vector<std::string> result;
+    for (std::size_t i = 0; i < count && !alphabet.empty(); ++i) {
+        std::string abbreviation;
+        for (int n = 3 + static_cast<int>(random() % 3); n > 0; --n) {
+            abbreviation += alphabet[random() % alphabet.size()];
+        }
+        result.push_back(abbreviation);
+    }
+    return result;
+}
+
+void BM_Phrases(benchmark::State& state) {
+    const bool agree = state.range(0) != 0;
+    const fs::path starter(VERBILON_STARTER_DICTIONARY);
+    if (!fs::is_directory(starter)) {
+        state.SkipWithError("no starter dictionary");
+        return;
+    }
+    ScratchFolder scratch;
+    const fs::path folder = scratch.fresh();
+    fs::copy(starter, folder);
+    const std::vector<std::string> batch = abbreviations(folder, 200);
+
+    EventDelivery delivery;
+    DictionaryStore store(folder);
+    RandomSource random(5);
+    SilentMessages messages;
+    Expansion expansion(delivery, store, random, messages);
+    expansion.AgreeFlag.link([agree] { return Value(std::int32_t{agree ? 1 : 0}); });
+    delivery.switchOn();
+    for (const std::string& abbreviation : batch) {
+        benchmark::DoNotOptimize(expansion.expand(abbreviation));
+    }
+    for (auto _ : state) {
+        for (const std::string& abbreviation : batch) {
+            benchmark::DoNotOptimize(expansion.expand(abbreviation));
+        }
+    }
+    state.counters["phrases"] = static_cast<double>(batch.size());
+}
+BENCHMARK(BM_Phrases)->Arg(0)->Arg(1)->ArgName("agree")->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+} // namespace verbilon::bench
