@@ -195,8 +195,8 @@ public:
         interrupted = &harvest;
         struct sigaction action {};
         action.sa_handler = [](int) {
-            if (Harvest* harvest = interrupted.load()) {
-                harvest->doStop();
+            if (Harvest* running = interrupted.load()) {
+                running->doStop();
             }
         };
         action.sa_flags = SA_RESETHAND;

@@ -27,7 +27,7 @@ constexpr char16_t kCarriageReturnPicture = u'\u240D';
 // The words of a phrase, kept with its line while the line reads as the phrase.
 class PhraseData : public QTextBlockUserData {
 public:
-    explicit PhraseData(Expansion::Phrase phrase) : phrase(std::move(phrase)) {}
+    explicit PhraseData(Expansion::Phrase words) : phrase(std::move(words)) {}
     Expansion::Phrase phrase;
 };
 
@@ -246,7 +246,8 @@ void ResultList::keyPressEvent(QKeyEvent* event) {
     if (enter && event->modifiers().testFlag(Qt::ShiftModifier)) {
         // Shift+Enter would break the line inside its block; every line break is a new line.
         QKeyEvent plain(event->type(), event->key(), event->modifiers() & ~Qt::ShiftModifier,
-                        event->text(), event->isAutoRepeat(), event->count());
+                        event->text(), event->isAutoRepeat(),
+                        static_cast<quint16>(event->count()));
         QPlainTextEdit::keyPressEvent(&plain);
         event->setAccepted(plain.isAccepted());
         return;

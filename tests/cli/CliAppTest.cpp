@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"Help", {"--help"}, 0, "Usage:\n"},
         UsageCase{"HelpAfterCommand", {"expand", "А", "--help"}, 0, "Usage:\n"},
         UsageCase{"Version", {"--version"}, 0, "verbilon-cli 1.1\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(CliAppTest, ExpandCapitalisesAndASeedRepeatsThePhrases) {
     test::writeBytes(dictionary() / "А.txt", cp("арбуз\r\nаист\r\nакула\r\n"));

@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
                                "\x1A" + a128 + cp("кит\r\n")},
                       MarkCase{"OnlyTheMarkIsLeft", "\x1A", cp("кит\r\n")},
                       MarkCase{"EmptyFile", "", cp("кит\r\n")}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(StoreTest, LetterFileNamesAreTheLetterItselfInTheFolder) {
     EXPECT_EQ(find(' ').path, folder / " .txt");
@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
         TakenCase{"LinkToNothing",
                   [](const fs::path& path) { fs::create_symlink("missing.txt", path); },
                   "«q.txt» — не обычный файл"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(StoreTest, CreatingALetterFileMakesTheMissingFolderFirst) {
     fs::remove(folder);

@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"с.txt", "северо-запад\r\n"}, {"в.txt", "в\r\n"}, {"1.txt", "1990-х\r\n"}}},
         WordsCase{"WordCharactersAreExactBytes", "ДА да", cp("да"), 0, {{"д.txt", "да\r\n"}}},
         WordsCase{"NoWordCharactersNoWords", "кот кит", "", 1, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // Lines may wait in memory, but whatever reads the dictionary while events run sees them.
 TEST_F(HarvestTest, ReportsProgressAfterEachLineAndReadersSeeItsWords) {
@@ -185,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    return big;
                                },
                                std::error_code()}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(HarvestTest, AWordTooLongToHoldIsCountedAsNotStored) {
     const std::string huge(WordSplitter::maxWord + 1, 'a');

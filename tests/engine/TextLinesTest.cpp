@@ -163,6 +163,6 @@ INSTANTIATE_TEST_SUITE_P(
                       SplitCase{"NulRightBeforeTheLineEnd", "a\0\r\nb"s, {"a", "b"}},
                       SplitCase{"BlanksAreKept", " a\t\r\n\t\r\n", {" a\t", "\t"}},
                       SplitCase{"ThousandsOfLines", longText(), longTextLines()}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 } // namespace

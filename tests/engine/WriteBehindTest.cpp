@@ -150,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
         FilingCase{"NulAndLoneCr", {}, cp("кот\rкит\0пёс\r\nПух\r\0ёж"s), letters},
         FilingCase{"LowerCaseOverManyPieces", {}, manyWords(400'000), letters, true},
         FilingCase{"LineFeedsAsWordCharacters", {}, cp("кот\nкит\r\nпёс\n\n"), letters + "\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // A file-size limit stands in for a full disk in the middle of a harvest: the whole lines that
 // reached the file stay, the cut one is taken back, the words not stored are counted exactly, and

@@ -126,8 +126,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"Н", {"научный"}}, {"I", {"idea"}}},
                    "научный idea "},
         PhraseCase{"no letters", "", {}, ""}),
-    [](const testing::TestParamInfo<PhraseCase>& info) {
-        return "case" + std::to_string(info.index);
+    [](const testing::TestParamInfo<PhraseCase>& testInfo) {
+        return "case" + std::to_string(testInfo.index);
     });
 
 TEST(AgreeingPhrase, AsksForEachRoleInLetterOrderAndForAnyWordOnlyAfterARoleFoundNone) {

@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
         RestoreCase{"MissingTextKeepsCurrent", nullptr, "text=символы", "text", "абв", "абв"},
         RestoreCase{"TextUnquotedAndTrimmed", "символы =  \"эюя\"  ", "text=символы", "text", "абв",
                     "эюя"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(PersistBindingTest, FormRestoredFromASectionInCapitals) {
     writeIni("[Другое]\r\nWidth=1\r\n[ФОРМА]\r\nwidth=800\r\n");

@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"SectionNameMustMatchWhole", "[Sx]\r\nk=1\r\n", "S", "k", std::nullopt},
         ReadCase{"CommentLineIsNotTheKey", "[S]\r\n;k=1\r\nk=2\r\n", "S", "k", "2"},
         ReadCase{"EmptyFile", "", "S", "k", std::nullopt}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(ProfileFileTest, AMissingFileHasNoKeys) {
     const ProfileFile file(iniPath());
@@ -148,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
                       IntegerCase{"EmptyGivesDefault", "", 370},
                       IntegerCase{"QuotedEmptyGivesDefault", "''", 370},
                       IntegerCase{"MissingGivesDefault", std::nullopt, 370}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // --- writing ---------------------------------------------------------------------------------
 
@@ -271,7 +271,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "S",
                   {{"k", "1"}, {"K", "2"}},
                   "[S]\r\nk=2\r\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(ProfileFileTest, OtherBytesSurviveAWriteUnchanged) {
     // Bytes that are no text at all, a lone CR inside a line and a NUL stay as they were.

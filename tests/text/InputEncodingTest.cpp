@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Pure ASCII reads the same either way.
         EncodingCase{"Ascii", "plain ascii\r\n", false, "plain ascii\r\n"},
         EncodingCase{"Empty", "", false, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(Utf8Decoder, AnySplitGivesWhatTheWholeTextGives) {
     const std::vector<std::string> texts = {

@@ -64,7 +64,7 @@ TEST_P(WorkloadTextTest, WholeLinesOfSixToFourteenWordsUpToTheSize) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LineEnds, WorkloadTextTest, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Lf" : "CrLf"; });
+                         [](const auto& testInfo) { return testInfo.param ? "Lf" : "CrLf"; });
 
 TEST(WorkloadTest, TheSameSeedGivesTheSameBytesInMemoryAndInAFile) {
     const TempFolder folder;

@@ -226,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(
                               "box:О программе;"},
                       KeyCase{"CtrlShiftH", Qt::Key_H, Qt::ControlModifier | Qt::ShiftModifier,
                               "support;"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(CommandRoutingTest, TheHelpPageListsEveryKey) {
     QFile page(QStringLiteral(":/help/help.html"));

@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, InfoElementHelpTest,
                          ::testing::Values(HelpCase{"DocumentOpened", true, true, true, false},
                                            HelpCase{"NoViewer", true, false, true, true},
                                            HelpCase{"NoDocument", false, true, false, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(InfoElementTest, AboutShowsTheElevenLinesWithTheInformationIcon) {
     EXPECT_EQ(text::toUtf8(AboutText()), ExpectedAbout);

@@ -157,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
         StoredCase{"Minimised", "Left=10\r\nTop=20\r\nWidth=600\r\nHeight=300\r\nWS=1\r\n", 10, 20,
                    600, 300, 1},
         StoredCase{"OtherStateIsNormal", "Left=10\r\nTop=20\r\nWS=3\r\n", 10, 20, 650, 370, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(MainWindowLifeTest, TenRunsLeaveThePlacementAsItWas) {
     writeSettings("[Форма]\r\nLeft=100\r\nTop=50\r\nWidth=600\r\nHeight=400\r\nWS=0\r\n");
@@ -260,7 +260,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "Left=2147483647\r\nTop=2147483648\r\nWidth=-2147483648\r\nHeight="
                     "-1\r\n",
                     {32767, -32768, 0, 0, 0}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(MainWindowLifeTest, TenRunsFromNoSettingsFileStayCentred) {
     runOnce();
@@ -455,7 +455,7 @@ INSTANTIATE_TEST_SUITE_P(
                       VisibleCase{"Null", Value(), true}, VisibleCase{"TextZero", Value("0"), true},
                       VisibleCase{"RealZero", Value(0.0), true},
                       VisibleCase{"Negative", Value(std::int32_t{-1}), true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(MainWindowShownTest, ProgressBarKeepsItsFillInsideTheRange) {
     HarvestProgressBar& bar = window().progressBar();

@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
         AddCase{"IntoTheEmptyLineTheUserLeft", {"type:мой", "enter", "+кот "}, "мой\r\nкот "},
         AddCase{"LineFeedStaysInsideItsLine", {"+a\nb", "+c"}, "a\nb\r\nc"},
         AddCase{"ShiftEnterBreaksTheLineToo", {"type:x", "shift+enter", "type:y"}, "x\r\ny"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(ResultListTest, EveryChangeIsAnnounced) {
     m_list.doAddLine(Value(""));
@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"NulAtALineStartEndsTheText", std::string("a\r\n\0b\r\nc", 8), "a\r\n", 2},
         LoadCase{"Utf8FileIsConverted", "\xD0\xBA\xD0\xBE\xD1\x82\r\n", cp("кот\r\n"), 2},
         LoadCase{"EmptyLinesAreKept", "\r\n\r\nx", "\r\n\r\nx\r\n", 4}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(ResultListTest, NextPhraseAfterALoadFillsTheEmptyLastLine) {
     writeBytes(path("list.txt"), cp("кот\r\nпёс"));
@@ -215,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(
         SaveCase{"EmptyLastLineWritesNoLine", {"a", ""}, "", "a\r\n"},
         SaveCase{"LineFeedInsideALine", {"x\ny"}, "", "x\ny\r\n"},
         SaveCase{"Cyrillic", {"\xEA\xEE\xF2 \xB8\xE6 "}, "", "\xEA\xEE\xF2 \xB8\xE6 \r\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(ResultListTest, SavedListLoadsBackWithItsLines) {
     m_list.doAddLine(Value(cp("кот ")));

@@ -27,7 +27,8 @@ public:
     }
     // 0 <= r < n
     std::uint64_t below(std::uint64_t n) {
-        return static_cast<std::uint64_t>((static_cast<unsigned __int128>(next()) * n) >> 64);
+        __extension__ using Wide = unsigned __int128; // GCC's and Clang's; not ISO C++
+        return static_cast<std::uint64_t>((static_cast<Wide>(next()) * n) >> 64);
     }
 
 private:
@@ -45,7 +46,7 @@ public:
         std::size_t index = 0;
         double upTo = weights[0];
         for (std::size_t k = 0; k < m_table.size(); ++k) {
-            const double point = (static_cast<double>(k) + 0.5) * total / m_table.size();
+            const double point = (static_cast<double>(k) + 0.5) * total / static_cast<double>(m_table.size());
             while (point >= upTo && index + 1 < N) {
                 upTo += weights[++index];
             }
