@@ -1,6 +1,7 @@
 #include "UiTestSupport.h"
 #include "WindowWaits.h"
 #include "engine/DefaultWordChars.h"
+#include "engine/Harvest.h"
 #include "settings/ProfileFile.h"
 #include "ui/AbbreviationPanel.h"
 #include "ui/AddWordWindow.h"
@@ -346,24 +347,18 @@ TEST_F(MainWindowLifeTest, HarvestRunningAtCloseStopsAfterItsLine) {
     settings.lowerCaseBox()->setChecked(true);
     m_desktop.dialogAnswers.push_back(
         FileDialogAnswer{QString::fromStdU16String(file("text.txt").u16string()), {}});
+    // Events run after every line, so that the close arrives after the first.
+    window().harvest().setPumpInterval(std::chrono::nanoseconds(0));
     bool harvestReturned = false;
     ASSERT_TRUE(runLoop([&] {
         ASSERT_TRUE(waitUntilShown());
-        // The close arrives while the harvest lets pending events run.
         QTimer::singleShot(0, &window().form(), [&] { window().form().close(); });
         window().commandRouter().doRoute(Value(std::int32_t{5}));
         harvestReturned = true;
     }));
     EXPECT_TRUE(harvestReturned);
     EXPECT_FALSE(window().form().isVisible());
-    const std::string filed = readBytes(dictionary() / fs::path(u8"к.txt"));
-    EXPECT_GT(filed.size(), 0u);
-    EXPECT_LT(filed.size(), text.size());
-    std::string whole;
-    for (std::size_t i = 0; i < filed.size() / 5; ++i) {
-        whole += cp("кот\r\n");
-    }
-    EXPECT_EQ(filed, whole);
+    EXPECT_EQ(readBytes(dictionary() / fs::path(u8"к.txt")), cp("кот\r\n"));
     destroy();
     EXPECT_EQ(
         ProfileFile(settingsFile()).readString(cp("Настройки"), cp("приводить к нижнему регистру")),
