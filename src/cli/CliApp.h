@@ -22,8 +22,8 @@ public:
     // names the folder. A progress bar is drawn on the error stream only when it is a terminal.
     explicit CliApp(std::filesystem::path executableDir, bool errIsTerminal = false);
 
-    // Exit status: 0 all done, 1 a word not stored or a file not read (the rest still done),
-    // 2 a usage error.
+    // Exit status: 0 all done, 1 a word not stored, a file not read, or a word or abbreviation
+    // without a Windows-1251 form left out (the rest still done), 2 a usage error.
     int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) const;
 
     static std::string usage();
