@@ -6,6 +6,7 @@ PACKAGES=(
     build-essential cmake git python3 clang-format
     qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev
     hunspell-ru mythes-ru wamerican-small wordnet-base
+    clang libclang-rt-dev
 )
 
 missing=()

@@ -110,8 +110,11 @@ ProfileFile::refusal(std::string_view section,
                text::fromUtf8("»");
     }
     for (const auto& [key, value] : keyValues) {
+        // The key is written without the blanks around it; one that then starts with "[" would
+        // read back as a section.
+        const std::size_t first = key.find_first_not_of(" \t");
         if (key.empty() || hasLineBreak(key) || key.find('=') != std::string::npos ||
-            key.front() == '[') {
+            (first != std::string::npos && key[first] == '[')) {
             return text::fromUtf8("Недопустимое имя ключа «") + key + text::fromUtf8("»");
         }
         if (hasLineBreak(value)) {

@@ -410,6 +410,7 @@ TEST_F(ProfileWriteFailure, LineBreaksInNamesOrValuesAreRefused) {
     EXPECT_TRUE(file.write("S\r\n[T", {{"k", "2"}}).has_value());
     EXPECT_EQ(file.write("S", {{"a=b", "2"}}), fromUtf8("Недопустимое имя ключа «a=b»"));
     EXPECT_TRUE(file.write("S", {{"[T]", "2"}}).has_value());
+    EXPECT_TRUE(file.write("S", {{" \t[T]", "2"}}).has_value());
     EXPECT_EQ(file.write("S]", {{"k", "2"}}), fromUtf8("Недопустимое имя раздела «S]»"));
     EXPECT_TRUE(file.write("", {{"k", "2"}}).has_value());
     EXPECT_TRUE(file.write("S", {{"", "2"}}).has_value());
