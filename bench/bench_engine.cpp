@@ -86,7 +86,7 @@ void BM_Expand(benchmark::State& state) {
     }
     EventDelivery delivery;
     delivery.switchOn();
-    const DictionaryStore store(scratch.path());
+    DictionaryStore store(scratch.path());
     RandomSource source(1);
     QuietMessages messages;
     Expansion expansion(delivery, store, source, messages);
@@ -143,7 +143,7 @@ void harvestBench(benchmark::State& state, const char* lineEnd) {
         state.PauseTiming();
         const fs::path folder = scratch.path() / std::to_string(round++);
         state.ResumeTiming();
-        const DictionaryStore store(folder);
+        DictionaryStore store(folder);
         Harvest harvest(delivery, store, pump, messages);
         words += wired(harvest).harvestFile(input.string()).words;
     }
@@ -187,7 +187,7 @@ void BM_AddWordsOneByOne(benchmark::State& state) {
     QuietMessages messages;
     int round = 0;
     for (auto _ : state) {
-        const DictionaryStore store(scratch.path() / std::to_string(round++));
+        DictionaryStore store(scratch.path() / std::to_string(round++));
         Harvest harvest(delivery, store, pump, messages);
         wired(harvest);
         for (const std::string& word : words) {

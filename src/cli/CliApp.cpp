@@ -7,14 +7,11 @@
 #include "engine/DictionaryStore.h"
 #include "engine/Expansion.h"
 #include "engine/Harvest.h"
+#include "engine/InputFile.h"
 #include "engine/RandomSource.h"
 #include "settings/ProfileFile.h"
 #include "settings/ProfileText.h"
 #include "text/Cp1251.h"
-
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 
 namespace verbilon {
 
@@ -38,21 +35,17 @@ void reportUnfit(std::ostream& err, std::string_view utf8) {
 }
 
 // Why a file to harvest gave nothing to read.
-std::string unreadableReason(const std::string& fileName) {
-    const std::filesystem::path path(fileName);
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
+std::string unreadableReason(std::error_code error) {
+    if (error == std::errc::is_a_directory) {
         return "it is a folder";
     }
-    if (!std::filesystem::exists(path, ec)) {
+    if (error == std::errc::no_such_file_or_directory) {
         return "no such file";
     }
-    errno = 0;
-    std::ifstream file(path, std::ios::binary);
-    if (!file && errno != 0) {
-        return std::strerror(errno);
+    if (error == InputFile::notARegularFile()) {
+        return "it is not a regular file";
     }
-    return "it could not be read";
+    return error.message();
 }
 
 struct HarvestSettings {
@@ -114,8 +107,8 @@ int CliApp::run(const std::vector<std::string>& args, std::ostream& out, std::os
         break;
     }
 
-    const DictionaryStore store(options->dictionary ? std::filesystem::path(*options->dictionary)
-                                                    : m_executableDir / "Словари");
+    DictionaryStore store(options->dictionary ? std::filesystem::path(*options->dictionary)
+                                              : m_executableDir / "Словари");
     switch (options->command) {
     case CliOptions::Command::Expand:
         return expand(*options, store, out, err);
@@ -126,7 +119,7 @@ int CliApp::run(const std::vector<std::string>& args, std::ostream& out, std::os
     }
 }
 
-int CliApp::expand(const CliOptions& options, const DictionaryStore& store, std::ostream& out,
+int CliApp::expand(const CliOptions& options, DictionaryStore& store, std::ostream& out,
                    std::ostream& err) const {
     EventDelivery delivery;
     RandomSource random(options.seed ? *options.seed : RandomSource::clockSeed());
@@ -182,7 +175,7 @@ void linkSettings(Harvest& harvest, const HarvestSettings& settings) {
 
 } // namespace
 
-int CliApp::add(const CliOptions& options, const DictionaryStore& store, std::ostream& err) const {
+int CliApp::add(const CliOptions& options, DictionaryStore& store, std::ostream& err) const {
     EventDelivery delivery;
     ConsoleHost host(err);
     Harvest harvest(delivery, store, host, host);
@@ -207,7 +200,7 @@ int CliApp::add(const CliOptions& options, const DictionaryStore& store, std::os
     return status;
 }
 
-int CliApp::harvest(const CliOptions& options, const DictionaryStore& store, std::ostream& out,
+int CliApp::harvest(const CliOptions& options, DictionaryStore& store, std::ostream& out,
                     std::ostream& err) const {
     EventDelivery delivery;
     ConsoleHost host(err);
@@ -235,7 +228,7 @@ int CliApp::harvest(const CliOptions& options, const DictionaryStore& store, std
         lines += report.lines;
         if (!report.fileRead) {
             err << programName << ": cannot read " << inQuotes(fileName) << ": "
-                << unreadableReason(fileName) << '\n';
+                << unreadableReason(report.readError) << '\n';
             status = 1;
         } else if (report.wordsNotStored > 0) {
             err << programName << ": " << inQuotes(fileName) << ": " << report.wordsNotStored

@@ -29,10 +29,10 @@ public:
     static std::string usage();
 
 private:
-    int expand(const CliOptions& options, const DictionaryStore& store, std::ostream& out,
+    int expand(const CliOptions& options, DictionaryStore& store, std::ostream& out,
                std::ostream& err) const;
-    int add(const CliOptions& options, const DictionaryStore& store, std::ostream& err) const;
-    int harvest(const CliOptions& options, const DictionaryStore& store, std::ostream& out,
+    int add(const CliOptions& options, DictionaryStore& store, std::ostream& err) const;
+    int harvest(const CliOptions& options, DictionaryStore& store, std::ostream& out,
                 std::ostream& err) const;
 
     std::filesystem::path m_executableDir;

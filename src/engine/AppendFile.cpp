@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #else
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -49,7 +50,13 @@ std::error_code AppendFile::open(const std::filesystem::path& path, bool create)
         return error;
     }
     m_regular = (status.st_mode & _S_IFMT) == _S_IFREG;
+    m_writable = (status.st_mode & _S_IWRITE) != 0;
     m_size = status.st_size;
+    return {};
+}
+
+// The share mode of open already keeps other writers out.
+std::error_code AppendFile::lock() {
     return {};
 }
 
@@ -78,17 +85,19 @@ std::error_code AppendFile::truncate(std::int64_t size) {
     return error == 0 ? std::error_code() : std::error_code(error, std::generic_category());
 }
 
-std::error_code AppendFile::append(std::string_view bytes, std::int64_t expectedStart) {
-    const int written = _write(m_fd, bytes.data(), static_cast<unsigned>(bytes.size()));
-    if (written == static_cast<int>(bytes.size())) {
+std::error_code AppendFile::append(std::string_view bytes, std::size_t& written) {
+    const int got = _write(m_fd, bytes.data(), static_cast<unsigned>(bytes.size()));
+    written = got > 0 ? static_cast<std::size_t>(got) : 0;
+    if (written == bytes.size()) {
         return {};
     }
-    const std::error_code error =
-        written < 0 ? lastError() : std::make_error_code(std::errc::no_space_on_device);
-    if (written > 0) {
-        _chsize_s(m_fd, expectedStart);
+    return got < 0 ? lastError() : std::make_error_code(std::errc::no_space_on_device);
+}
+
+void AppendFile::takeBack(std::int64_t expectedStart, std::size_t written, std::size_t keep) {
+    if (keep < written) {
+        _chsize_s(m_fd, expectedStart + static_cast<std::int64_t>(keep));
     }
-    return error;
 }
 
 std::error_code AppendFile::close() {
@@ -129,8 +138,17 @@ std::error_code AppendFile::open(const std::filesystem::path& path, bool create)
         return error;
     }
     m_regular = S_ISREG(status.st_mode);
+    m_writable = (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
     m_size = status.st_size;
     return {};
+}
+
+std::error_code AppendFile::lock() {
+    int result = 0;
+    do {
+        result = ::flock(m_fd, LOCK_EX);
+    } while (result != 0 && errno == EINTR);
+    return result == 0 ? std::error_code() : lastError();
 }
 
 std::error_code AppendFile::currentSize(std::int64_t& size) const {
@@ -162,21 +180,24 @@ std::error_code AppendFile::truncate(std::int64_t size) {
     return ::ftruncate(m_fd, size) == 0 ? std::error_code() : lastError();
 }
 
-std::error_code AppendFile::append(std::string_view bytes, std::int64_t expectedStart) {
-    ssize_t written = 0;
+std::error_code AppendFile::append(std::string_view bytes, std::size_t& written) {
+    ssize_t got = 0;
     do {
-        written = ::write(m_fd, bytes.data(), bytes.size());
-    } while (written < 0 && errno == EINTR);
-    if (written == static_cast<ssize_t>(bytes.size())) {
+        got = ::write(m_fd, bytes.data(), bytes.size());
+    } while (got < 0 && errno == EINTR);
+    written = got > 0 ? static_cast<std::size_t>(got) : 0;
+    if (written == bytes.size()) {
         return {};
     }
-    const std::error_code error =
-        written < 0 ? lastError() : std::make_error_code(std::errc::no_space_on_device);
+    return got < 0 ? lastError() : std::make_error_code(std::errc::no_space_on_device);
+}
+
+void AppendFile::takeBack(std::int64_t expectedStart, std::size_t written, std::size_t keep) {
     std::int64_t now = 0;
-    if (written > 0 && !currentSize(now) && now == expectedStart + written) {
-        truncate(expectedStart);
+    if (keep < written && !currentSize(now) &&
+        now == expectedStart + static_cast<std::int64_t>(written)) {
+        truncate(expectedStart + static_cast<std::int64_t>(keep));
     }
-    return error;
 }
 
 std::error_code AppendFile::close() {

@@ -23,19 +23,28 @@ public:
     // link to nothing, holds the name), and looks at it.
     std::error_code open(const std::filesystem::path& path, bool create);
     bool isRegularFile() const { return m_regular; }
+    // Whether any write permission bit is set: a file without one is not written, even by root.
+    bool hasWriteBits() const { return m_writable; }
+    // Holds an advisory lock on the file until it is closed, so that copies of the program cut
+    // and append one after another.
+    std::error_code lock();
     std::int64_t sizeWhenOpened() const { return m_size; }
     std::error_code currentSize(std::int64_t& size) const;
     // Reads exactly count bytes at offset.
     std::error_code readAt(std::int64_t offset, char* buffer, std::size_t count) const;
     std::error_code truncate(std::int64_t size);
-    // One write of all the bytes; on a short write the bytes written are taken back when nobody
-    // else has appended since, so that no torn line is left behind.
-    std::error_code append(std::string_view bytes, std::int64_t expectedStart);
+    // One write of all the bytes at the end of the file; written tells how many reached it, also
+    // on failure (a short write gives no_space_on_device).
+    std::error_code append(std::string_view bytes, std::size_t& written);
+    // Takes back what a short append left after keep bytes of it, when nobody else has appended
+    // since.
+    void takeBack(std::int64_t expectedStart, std::size_t written, std::size_t keep);
     std::error_code close();
 
 private:
     int m_fd = -1;
     bool m_regular = false;
+    bool m_writable = false;
     std::int64_t m_size = 0;
 };
 

@@ -11,6 +11,12 @@
 #include <cstring>
 #include <span>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#endif
+
 namespace verbilon {
 
 namespace {
@@ -84,24 +90,6 @@ std::string refusedNameReason(char letter) {
     return text::fromUtf8("символ ") + shown + text::fromUtf8(" не может стоять в имени файла");
 }
 
-// Runs make, which makes a file in the folder. When that fails for want of the folder, makes the
-// folder itself, never a chain of missing parents, and runs make once more; a folder that cannot
-// be made gives its error, and folderFailed.
-template <typename Make>
-std::error_code makeInFolder(const std::filesystem::path& folder, bool& folderFailed, Make make) {
-    folderFailed = false;
-    std::error_code error = make();
-    if (error != std::errc::no_such_file_or_directory) {
-        return error;
-    }
-    std::filesystem::create_directory(folder, error);
-    if (error) {
-        folderFailed = true;
-        return error;
-    }
-    return make();
-}
-
 // The last part of a path (the whole path when it has none, as the root), in guillemets.
 std::string quotedName(const std::filesystem::path& path) {
     const std::u8string name = (path.has_filename() ? path.filename() : path).u8string();
@@ -158,10 +146,12 @@ std::string notAFileReason(const std::filesystem::path& path) {
 }
 
 // The lines of one write, laid out on a file of size bytes: how many of the file's bytes stay,
-// and what goes after them.
+// what goes after them, and where in that each line's part ends (a line cut away by a later
+// one's cut ends where the cut is).
 struct Layout {
     std::int64_t kept = 0;
     std::string pending;
+    std::vector<std::size_t> ends;
 };
 
 // Before each line goes in, an end-of-file mark among the last 128 bytes cuts the file at the
@@ -170,9 +160,17 @@ std::error_code layOut(const AppendFile& file, std::int64_t size, const LetterLi
                        bool mayCutFile, Layout& layout) {
     std::int64_t& kept = layout.kept;
     std::string& pending = layout.pending;
+    std::vector<std::size_t>& ends = layout.ends;
     kept = size;
     pending.clear();
     pending.reserve(lines.bytes().size());
+    ends.clear();
+    ends.reserve(lines.count());
+    const auto cutEnds = [&ends](std::size_t at) {
+        for (auto end = ends.rbegin(); end != ends.rend() && *end > at; ++end) {
+            *end = at;
+        }
+    };
     char tail[markWindow];
     std::int64_t tailFrom = -1; // the file's bytes [tailFrom, kept) are in tail
     for (std::size_t i = 0; i < lines.count(); ++i) {
@@ -207,20 +205,103 @@ std::error_code layOut(const AppendFile& file, std::int64_t size, const LetterLi
         if (cut >= 0 && cut < kept) {
             kept = cut;
             pending.clear();
+            cutEnds(0);
             tailFrom = -1;
         } else if (cut >= 0) {
             pending.resize(static_cast<std::size_t>(cut - kept));
+            cutEnds(pending.size());
         }
         pending.append(lines.line(i));
+        ends.push_back(pending.size());
     }
     return {};
 }
 
+// Lines without CR, each ending with CR LF, one by one.
+LetterLines splitQueued(std::string_view bytes) {
+    LetterLines lines;
+    for (std::size_t start = 0; start < bytes.size();) {
+        const std::size_t cr = bytes.find('\r', start);
+        lines.add(bytes.substr(start, cr - start));
+        start = cr + 2;
+    }
+    return lines;
+}
+
+// Whether the last 128 bytes of a file of size bytes hold an end-of-file mark.
+std::error_code tailHasMark(const AppendFile& file, std::int64_t size, bool& found) {
+    char tail[markWindow];
+    const std::int64_t from = size - std::min(size, markWindow);
+    const auto count = static_cast<std::size_t>(size - from);
+    const std::error_code error = file.readAt(from, tail, count);
+    found = !error && std::memchr(tail, endOfFileMark, count) != nullptr;
+    return error;
+}
+
+// Holds the advisory lock of a folder while a letter file is looked up and made in it, so that
+// copies of the program making a letter's file at once (in either of its forms) make one.
+class FolderLock {
+public:
+    FolderLock() = default;
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+    ~FolderLock() {
+#ifndef _WIN32
+        if (m_fd >= 0) {
+            ::close(m_fd);
+        }
+#endif
+    }
+
+    // Makes the folder when it is missing, never its missing parents. A folder that is there but
+    // cannot be opened is not locked; making the file in it tells what is wrong.
+    std::error_code lock(const std::filesystem::path& folder) {
+        std::error_code error;
+        if (!std::filesystem::is_directory(folder, error)) {
+            std::filesystem::create_directory(folder, error);
+            if (error) {
+                return error;
+            }
+        }
+#ifndef _WIN32
+        m_fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (m_fd >= 0) {
+            while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
+            }
+        }
+#endif
+        return {};
+    }
+
+private:
+    int m_fd = -1;
+};
+
 } // namespace
 
-DictionaryStore::DictionaryStore(std::filesystem::path folder) : m_folder(std::move(folder)) {}
+namespace {
 
-DictionaryStore::LetterFile DictionaryStore::findLetterFile(std::string_view letter) const {
+// A letter file's queued lines are written once they pass this size, or once the oldest queued
+// line has waited maxWait.
+constexpr std::size_t pendingBound = std::size_t{128} << 10;
+constexpr auto maxWait = std::chrono::milliseconds(100);
+
+} // namespace
+
+DictionaryStore::DictionaryStore(std::filesystem::path folder) : m_folder(std::move(folder)) {
+    m_slots.fill(-1);
+}
+
+DictionaryStore::~DictionaryStore() {
+    try {
+        flush();
+    } catch (...) {
+        // Nothing may stop the program ending; a harvest writes its lines before it returns.
+    }
+}
+
+DictionaryStore::LetterFile DictionaryStore::findLetterFile(std::string_view letter) {
+    flush();
     const LetterFileNames names = letterFileNames(m_folder, letter);
     if (names.count == 0) {
         return {};
@@ -238,70 +319,178 @@ DictionaryStore::LetterFile DictionaryStore::findLetterFile(std::string_view let
     return {taken != nullptr ? *taken : names.paths[names.given], false};
 }
 
-std::filesystem::path DictionaryStore::letterFilePath(char letter) const {
+std::filesystem::path DictionaryStore::letterFilePath(char letter) {
     return findLetterFile(std::string_view(&letter, 1)).path;
 }
 
-bool DictionaryStore::letterFileExists(char letter) const {
+bool DictionaryStore::letterFileExists(char letter) {
     return findLetterFile(std::string_view(&letter, 1)).exists;
 }
 
-void DictionaryStore::createLetterFile(char letter) const {
-    const LetterFile file = findLetterFile(std::string_view(&letter, 1));
-    if (file.path.empty()) {
+void DictionaryStore::createLetterFile(char letter) {
+    if (findLetterFile(std::string_view(&letter, 1)).path.empty()) {
         return;
     }
-    bool ignored = false;
-    makeInFolder(m_folder, ignored, [&] { return AppendFile::createNew(file.path); });
+    FolderLock lock;
+    if (lock.lock(m_folder)) {
+        return;
+    }
+    // Looked up again under the lock: another copy of the program may have made it meanwhile.
+    const LetterFile file = findLetterFile(std::string_view(&letter, 1));
+    if (!file.exists) {
+        AppendFile::createNew(file.path);
+    }
 }
 
-StoreResult DictionaryStore::appendLetterLine(char letter, std::string_view text) const {
-    return appendTo(std::string_view(&letter, 1), LetterLines(text), false);
+StoreResult DictionaryStore::appendLetterLine(char letter, std::string_view text) {
+    flush();
+    std::int64_t ignored = 0;
+    const LetterLines lines(text);
+    return write(std::string_view(&letter, 1), lines.bytes(), &lines, false, ignored);
 }
 
-StoreResult DictionaryStore::addLines(std::string_view letter, const LetterLines& lines) const {
-    return appendTo(letter, lines, true);
+StoreResult DictionaryStore::addLines(std::string_view letter, const LetterLines& lines) {
+    flush();
+    std::int64_t ignored = 0;
+    return write(letter, lines.bytes(), &lines, true, ignored);
+}
+
+DictionaryStore::Batch::Batch(DictionaryStore& store, Tally& tally)
+    : m_store(store), m_outer(store.m_tally) {
+    m_store.flush();
+    m_store.m_tally = &tally;
+}
+
+DictionaryStore::Batch::~Batch() {
+    try {
+        m_store.flush();
+    } catch (...) {
+        // Only an exception already on its way out gets here; the destructor of the store tries
+        // once more.
+    }
+    m_store.m_tally = m_outer;
+}
+
+void DictionaryStore::queueLine(char letter, std::string_view text) {
+    std::int16_t& slot = m_slots[static_cast<unsigned char>(text::toUpper(letter))];
+    if (slot < 0) {
+        if (m_used == 0) {
+            m_oldest = Clock::now();
+        }
+        if (m_used == m_pending.size()) {
+            m_pending.emplace_back();
+        }
+        slot = static_cast<std::int16_t>(m_used++);
+    }
+    Pending& pending = m_pending[static_cast<std::size_t>(slot)];
+    if (pending.lines == 0) {
+        pending.letter = letter;
+        pending.bytes.reserve(pendingBound + 64);
+    }
+    pending.bytes.append(text);
+    pending.bytes.append("\r\n", 2);
+    ++pending.lines;
+    if (!pending.hasMark && text.find(endOfFileMark) != std::string_view::npos) {
+        pending.hasMark = true;
+    }
+    if (pending.bytes.size() >= pendingBound) {
+        writePending(pending);
+    }
+}
+
+void DictionaryStore::flushIfDue(Clock::time_point now) {
+    if (m_used > 0 && now - m_oldest >= maxWait) {
+        flush();
+    }
+}
+
+void DictionaryStore::flush() {
+    for (std::size_t i = 0; i < m_used; ++i) {
+        Pending& pending = m_pending[i];
+        if (pending.lines > 0) {
+            writePending(pending);
+        }
+        m_slots[static_cast<unsigned char>(text::toUpper(pending.letter))] = -1;
+    }
+    m_used = 0;
+}
+
+void DictionaryStore::writePending(Pending& pending) {
+    std::int64_t notStored = 0;
+    const LetterLines split = pending.hasMark ? splitQueued(pending.bytes) : LetterLines();
+    const StoreResult result = write(std::string_view(&pending.letter, 1), pending.bytes,
+                                     pending.hasMark ? &split : nullptr, true, notStored);
+    if (!result.ok && m_tally != nullptr) {
+        m_tally->notStored += notStored;
+        if (m_tally->firstFailure.empty()) {
+            m_tally->firstFailure = result.reason;
+        }
+    }
+    pending.bytes.clear();
+    pending.lines = 0;
+    pending.hasMark = false;
 }
 
 // The look-up of findLetterFile, done by opening, so that the file written is the file found: the
 // first name that opens as a regular file is the one; a name held by anything else is passed
 // over, and when no name is a file, reported; a file that is there but cannot be opened for
-// writing ends the search with its error. A new file is made only where no name is taken.
+// writing ends the search with its error. A new file is made only where no name is taken, under
+// the folder's lock, after looking again.
 StoreResult DictionaryStore::openLetterFile(std::string_view letter, bool create, AppendFile& out,
                                             std::filesystem::path& path) const {
     const LetterFileNames names = letterFileNames(m_folder, letter);
-    for (const std::filesystem::path& name : names.all()) {
-        const std::error_code error = out.open(name, false);
-        if (!error && out.isRegularFile()) {
-            path = name;
-            return {};
+    const auto openExisting = [&](StoreResult& result) {
+        for (const std::filesystem::path& name : names.all()) {
+            std::error_code error = out.open(name, false);
+            if (!error && out.isRegularFile()) {
+                path = name;
+                if (out.hasWriteBits()) {
+                    return true;
+                }
+                error = std::make_error_code(std::errc::permission_denied);
+            }
+            out.close();
+            if (error && error != std::errc::no_such_file_or_directory &&
+                error != std::errc::is_a_directory) {
+                result = StoreResult::failure(failureReason(error, name, Entry::File));
+                return true;
+            }
         }
-        out.close();
-        if (error && error != std::errc::no_such_file_or_directory &&
-            error != std::errc::is_a_directory) {
-            return StoreResult::failure(failureReason(error, name, Entry::File));
+        return false;
+    };
+    const auto notAFile = [&](StoreResult& result) {
+        for (const std::filesystem::path& name : names.all()) {
+            if (isTaken(name)) {
+                result = StoreResult::failure(notAFileReason(name));
+                return true;
+            }
         }
+        return false;
+    };
+    StoreResult result;
+    if (openExisting(result)) {
+        return result;
     }
-    for (const std::filesystem::path& name : names.all()) {
-        if (isTaken(name)) {
-            return StoreResult::failure(notAFileReason(name));
-        }
-    }
-    path = names.paths[names.given];
     if (!create) {
+        if (notAFile(result)) {
+            return result;
+        }
+        path = names.paths[names.given];
         return StoreResult::failure(failureReason(
             std::make_error_code(std::errc::no_such_file_or_directory), path, Entry::File));
     }
-    // Made anew, or opened when it appeared meanwhile; a new file is never made through a link.
-    const auto openNew = [&] {
-        const std::error_code error = out.open(path, true);
-        return error == std::errc::file_exists ? out.open(path, false) : error;
-    };
-    bool folderFailed = false;
-    if (const std::error_code error = makeInFolder(m_folder, folderFailed, openNew)) {
+    FolderLock lock;
+    if (const std::error_code error = lock.lock(m_folder)) {
         return StoreResult::failure(
-            folderFailed ? failureReason(error, withoutTrailingSeparator(m_folder), Entry::Folder)
-                         : failureReason(error, path, Entry::File));
+            failureReason(error, withoutTrailingSeparator(m_folder), Entry::Folder));
+    }
+    if (openExisting(result) || notAFile(result)) {
+        return result;
+    }
+    path = names.paths[names.given];
+    // A new file is never made through a link.
+    if (const std::error_code error = out.open(path, true)) {
+        return StoreResult::failure(failureReason(error, path, Entry::File));
     }
     if (!out.isRegularFile()) {
         out.close();
@@ -310,12 +499,24 @@ StoreResult DictionaryStore::openLetterFile(std::string_view letter, bool create
     return {};
 }
 
-StoreResult DictionaryStore::appendTo(std::string_view letter, const LetterLines& lines,
-                                      bool create) const {
+// The lines (bytes: each line and CR LF) are laid out as if each were appended alone; then the
+// file is cut once and all of them are written in one piece, under the file's lock. Queued lines
+// come without lines: they hold no CR and no end-of-file mark. Another program that does not
+// lock may append between the look at the file's tail and the cut: its size is checked again
+// right before the cut, and a file that grew is laid out anew, so that the cut never takes a
+// line appended meanwhile. A file that keeps growing is no longer cut. A short write keeps the
+// whole lines that reached the file and takes back the rest.
+StoreResult DictionaryStore::write(std::string_view letter, std::string_view bytes,
+                                   const LetterLines* lines, bool create,
+                                   std::int64_t& notStored) const {
+    const auto count = static_cast<std::int64_t>(
+        lines != nullptr ? lines->count() : std::count(bytes.begin(), bytes.end(), '\r'));
+    notStored = count;
     if (!letter.empty() && !canNameFile(static_cast<unsigned char>(letter.front()))) {
         return StoreResult::failure(refusedNameReason(letter.front()));
     }
-    if (lines.empty()) {
+    if (count == 0) {
+        notStored = 0;
         return {};
     }
     AppendFile out;
@@ -323,32 +524,60 @@ StoreResult DictionaryStore::appendTo(std::string_view letter, const LetterLines
     if (StoreResult opened = openLetterFile(letter, create, out, path); !opened.ok) {
         return opened;
     }
-    // The lines are laid out as if each were appended alone; then the file is cut once and all
-    // of them are written in one piece. Another program may append between the look at the file's
-    // tail and the cut: its size is checked again right before the cut, and a file that grew is
-    // laid out anew, so that the cut never takes a line appended meanwhile. A file that keeps
-    // growing is no longer cut.
-    constexpr int roundsWithCut = 8;
-    std::int64_t size = out.sizeWhenOpened();
+    std::error_code error = out.lock();
+    std::int64_t size = 0;
+    if (!error) {
+        error = out.currentSize(size);
+    }
+    LetterLines split;
+    if (!error && lines == nullptr) {
+        bool marked = false;
+        error = tailHasMark(out, size, marked);
+        if (marked) {
+            split = splitQueued(bytes);
+            lines = &split;
+        }
+    }
     Layout layout;
-    std::error_code error;
-    for (int round = 0;; ++round) {
-        error = layOut(out, size, lines, round < roundsWithCut, layout);
-        if (error || layout.kept == size) {
-            break;
+    layout.kept = size;
+    std::string_view toWrite = bytes;
+    if (!error && lines != nullptr) {
+        constexpr int roundsWithCut = 8;
+        for (int round = 0;; ++round) {
+            error = layOut(out, size, *lines, round < roundsWithCut, layout);
+            if (error || layout.kept == size) {
+                break;
+            }
+            std::int64_t now = 0;
+            error = out.currentSize(now);
+            if (error || now == size) {
+                break;
+            }
+            size = now;
         }
-        std::int64_t now = 0;
-        error = out.currentSize(now);
-        if (error || now == size) {
-            break;
-        }
-        size = now;
+        toWrite = layout.pending;
     }
     if (!error && layout.kept < size) {
         error = out.truncate(layout.kept);
     }
     if (!error) {
-        error = out.append(layout.pending, layout.kept);
+        std::size_t written = 0;
+        error = out.append(toWrite, written);
+        if (error) {
+            // The whole lines among what was written stay.
+            std::size_t keep = 0;
+            std::int64_t stored = 0;
+            if (lines != nullptr) {
+                const auto end = std::upper_bound(layout.ends.begin(), layout.ends.end(), written);
+                stored = end - layout.ends.begin();
+                keep = stored > 0 ? *(end - 1) : 0;
+            } else {
+                keep = toWrite.substr(0, written).rfind('\n') + 1; // npos + 1 is 0
+                stored = std::count(toWrite.begin(), toWrite.begin() + keep, '\r');
+            }
+            out.takeBack(layout.kept, written, keep);
+            notStored = count - stored;
+        }
     }
     const std::error_code closeError = out.close();
     if (!error) {
@@ -357,6 +586,7 @@ StoreResult DictionaryStore::appendTo(std::string_view letter, const LetterLines
     if (error) {
         return StoreResult::failure(failureReason(error, path, Entry::File));
     }
+    notStored = 0;
     return {};
 }
 

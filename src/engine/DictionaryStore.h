@@ -2,21 +2,32 @@
 
 #include "engine/StoreResult.h"
 
+#include <array>
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
-#include <system_error>
+#include <vector>
 
 namespace verbilon {
 
-class AppendFile;
 class LetterLines;
 
 // The dictionary folder: one letter file per initial byte, Windows-1251 lines ending in CR LF.
-// Nothing is cached; every call works on the disk.
+// Lines queued by a harvest may wait in memory for a moment, but everything that reads or tests
+// the dictionary writes them first, and the bytes on disk are always those that appending one
+// line at a time gives. Copies of the program filing into one folder take turns through advisory
+// locks.
 class DictionaryStore {
 public:
+    using Clock = std::chrono::steady_clock;
+
     explicit DictionaryStore(std::filesystem::path folder);
+    // Writes what is still queued.
+    ~DictionaryStore();
+    DictionaryStore(const DictionaryStore&) = delete;
+    DictionaryStore& operator=(const DictionaryStore&) = delete;
 
     const std::filesystem::path& folder() const { return m_folder; }
 
@@ -24,12 +35,12 @@ public:
     // form's; else a name of the letter that something other than a file holds (no letter file
     // can be made then); else the letter as given. A letter the file system cannot name gives an
     // empty path.
-    std::filesystem::path letterFilePath(char letter) const;
-    bool letterFileExists(char letter) const;
+    std::filesystem::path letterFilePath(char letter);
+    bool letterFileExists(char letter);
     // Creates the letter file empty (and the folder when it is missing); failures are silent.
-    void createLetterFile(char letter) const;
+    void createLetterFile(char letter);
     // Writes the text and CR LF at the end of the existing letter file, with one write.
-    StoreResult appendLetterLine(char letter, std::string_view text) const;
+    StoreResult appendLetterLine(char letter, std::string_view text);
 
     struct LetterFile {
         std::filesystem::path path; // empty when the letter cannot stand in a file name
@@ -37,19 +48,61 @@ public:
     };
     // letterFilePath and letterFileExists in one look-up. The letter is one byte, or none for the
     // file named ".txt" alone (the file of an empty word).
-    LetterFile findLetterFile(std::string_view letter) const;
+    LetterFile findLetterFile(std::string_view letter);
 
-    // Files the lines into the letter's file, creating it (and the folder) when it is missing:
-    // one open and one write that leave the file with exactly the bytes one appendLetterLine per
-    // line would. The letter is as for findLetterFile.
-    StoreResult addLines(std::string_view letter, const LetterLines& lines) const;
+    // Files the lines into the letter's file now, creating it (and the folder) when it is
+    // missing: one open and one write that leave the file with exactly the bytes one
+    // appendLetterLine per line would. The letter is as for findLetterFile.
+    StoreResult addLines(std::string_view letter, const LetterLines& lines);
+
+    // Words that a run of queued lines could not store, and the first reason.
+    struct Tally {
+        std::int64_t notStored = 0;
+        std::string firstFailure;
+    };
+    // While a batch lives, queued lines are counted in its tally when they cannot be stored. A
+    // batch begun inside another writes the outer one's lines first; each writes its own when
+    // it ends.
+    class Batch {
+    public:
+        Batch(DictionaryStore& store, Tally& tally);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        DictionaryStore& m_store;
+        Tally* m_outer;
+    };
+
+    // Queues a line (a text without CR) for the letter's file, as addLines would file it; a
+    // file's lines are written once they pass a bound in size.
+    void queueLine(char letter, std::string_view text);
+    // Writes the queued lines when the oldest has waited long enough.
+    void flushIfDue(Clock::time_point now);
+    // Writes every queued line.
+    void flush();
 
 private:
-    StoreResult openLetterFile(std::string_view letter, bool create, AppendFile& out,
+    struct Pending {
+        char letter = 0;   // the first line's, which names a new file
+        std::string bytes; // the lines, each ending with CR LF
+        std::int64_t lines = 0;
+        bool hasMark = false; // an end-of-file mark among the bytes
+    };
+
+    void writePending(Pending& pending);
+    StoreResult openLetterFile(std::string_view letter, bool create, class AppendFile& out,
                                std::filesystem::path& path) const;
-    StoreResult appendTo(std::string_view letter, const LetterLines& lines, bool create) const;
+    StoreResult write(std::string_view letter, std::string_view bytes, const LetterLines* lines,
+                      bool create, std::int64_t& notStored) const;
 
     std::filesystem::path m_folder;
+    std::array<std::int16_t, 256> m_slots{}; // a pending entry by a letter's capital form, or -1
+    std::vector<Pending> m_pending;
+    std::size_t m_used = 0;
+    Clock::time_point m_oldest;
+    Tally* m_tally = nullptr;
 };
 
 } // namespace verbilon

@@ -1,10 +1,8 @@
 #include "engine/Expansion.h"
 
 #include "engine/DictionaryStore.h"
-#include "engine/LineScanner.h"
 #include "engine/MessageHost.h"
 #include "engine/RandomSource.h"
-#include "engine/WholeFile.h"
 #include "text/Cp1251.h"
 
 namespace verbilon {
@@ -21,8 +19,8 @@ std::string missingLetterText(char letter) {
 
 } // namespace
 
-Expansion::Expansion(const EventDelivery& delivery, const DictionaryStore& store,
-                     RandomSource& random, MessageHost& messages)
+Expansion::Expansion(const EventDelivery& delivery, DictionaryStore& store, RandomSource& random,
+                     MessageHost& messages)
     : onPhrase(delivery), m_store(store), m_random(random), m_messages(messages) {}
 
 void Expansion::doExpand(const Value& abbreviation) {
@@ -44,13 +42,9 @@ std::string Expansion::expand(std::string_view abbreviation) {
             m_store.createLetterFile(letter);
             continue;
         }
-        const std::string bytes = readWholeFile(file.path).value_or(std::string());
-        const std::size_t count = LineScanner::countLines(bytes);
-        const std::int32_t index =
-            Value::roundHalfEven(m_random.next() * (static_cast<double>(count) - 1.0));
-        if (index >= 0 && static_cast<std::size_t>(index) < count) {
-            phrase += LineScanner::entryAt(bytes, static_cast<std::size_t>(index));
-        }
+        phrase += m_index.pick(file.path, [this](std::int64_t count) {
+            return Value::roundHalfEven(m_random.next() * (static_cast<double>(count) - 1.0));
+        });
         phrase += ' ';
     }
     return phrase;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "elements/Output.h"
+#include "engine/LetterIndex.h"
 
 #include <string>
 #include <string_view>
@@ -15,7 +16,7 @@ class RandomSource;
 // space.
 class Expansion {
 public:
-    Expansion(const EventDelivery& delivery, const DictionaryStore& store, RandomSource& random,
+    Expansion(const EventDelivery& delivery, DictionaryStore& store, RandomSource& random,
               MessageHost& messages);
 
     Output onPhrase;
@@ -27,9 +28,10 @@ public:
     std::string expand(std::string_view abbreviation);
 
 private:
-    const DictionaryStore& m_store;
+    DictionaryStore& m_store;
     RandomSource& m_random;
     MessageHost& m_messages;
+    LetterIndex m_index;
 };
 
 } // namespace verbilon

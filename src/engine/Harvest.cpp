@@ -2,63 +2,23 @@
 
 #include "engine/DictionaryStore.h"
 #include "engine/EventPump.h"
+#include "engine/InputFile.h"
 #include "engine/LetterLines.h"
-#include "engine/LineScanner.h"
+#include "engine/LineCounter.h"
 #include "engine/MessageHost.h"
 #include "engine/WholeFile.h"
+#include "engine/WordSplitter.h"
 #include "text/Cp1251.h"
+#include "text/InputEncodingDetector.h"
+#include "text/Utf8Decoder.h"
 
 #include <algorithm>
-#include <array>
 #include <limits>
 #include <vector>
 
 namespace verbilon {
 
 namespace {
-
-// The words of one line, grouped by the letter file they go to: a letter's capital and small
-// forms share one group, and the first word of a group names its file when none exists yet, just
-// as filing the words one by one would.
-class LineWords {
-public:
-    LineWords() { m_slots.fill(-1); }
-
-    void add(std::string_view word) {
-        auto& slot = m_slots[static_cast<unsigned char>(text::toUpper(word.front()))];
-        if (slot < 0) {
-            if (m_used == m_groups.size()) {
-                m_groups.emplace_back();
-            }
-            m_groups[m_used].letter = word.front();
-            slot = static_cast<int>(m_used++);
-        }
-        m_groups[static_cast<std::size_t>(slot)].lines.add(word);
-    }
-
-    void clear() {
-        for (std::size_t i = 0; i < m_used; ++i) {
-            m_slots[static_cast<unsigned char>(text::toUpper(m_groups[i].letter))] = -1;
-            m_groups[i].lines.clear();
-        }
-        m_used = 0;
-    }
-
-    template <typename File> void fileEach(File file) const {
-        for (std::size_t i = 0; i < m_used; ++i) {
-            file(std::string_view(&m_groups[i].letter, 1), m_groups[i].lines);
-        }
-    }
-
-private:
-    struct Group {
-        char letter = 0;
-        LetterLines lines;
-    };
-    std::array<int, 256> m_slots{};
-    std::vector<Group> m_groups;
-    std::size_t m_used = 0;
-};
 
 std::int32_t clampedCount(std::int64_t count) {
     return static_cast<std::int32_t>(
@@ -79,14 +39,14 @@ std::string wordsInRussian(std::int64_t count) {
 
 } // namespace
 
-Harvest::Harvest(const EventDelivery& delivery, const DictionaryStore& store, EventPump& pump,
+Harvest::Harvest(const EventDelivery& delivery, DictionaryStore& store, EventPump& pump,
                  MessageHost& messages)
     : onProgressVisible(delivery), onProgressMax(delivery), onProgressPos(delivery),
       WordChars(delivery), LowerCaseFlag(delivery), m_store(store), m_pump(pump),
       m_messages(messages) {}
 
-// Read afresh for every word. It is read even after event delivery has gone off, so that a
-// harvest still running when the window closes goes on with the setting the user chose.
+// It is read even after event delivery has gone off, so that a harvest still running when the
+// window closes files its last line with the setting the user chose.
 bool Harvest::lowerCaseWanted() const {
     return LowerCaseFlag.readLive().toInteger() == 1;
 }
@@ -120,59 +80,114 @@ StoreResult Harvest::addWord(const std::string& word) {
     return m_store.addLines(std::string_view(filed).substr(0, 1), LetterLines(filed));
 }
 
+void Harvest::doStop() {
+    m_stopped = true;
+}
+
+// Two passes over the file, never held whole: the first counts the lines (the progress maximum)
+// and tells the encoding, the second files the words. A harvest's lines are queued in the store
+// and written before it returns; whatever reads the dictionary meanwhile writes them first.
 HarvestReport Harvest::harvestFile(const std::string& fileName) {
     HarvestReport report;
-    std::array<bool, 256> inWord{};
-    for (const char c : WordChars.read().toText()) {
-        inWord[static_cast<unsigned char>(c)] = true;
+    const std::string wordChars = WordChars.read().toText();
+    InputFile input;
+    report.readError = input.open(pathFromUtf8(fileName));
+    constexpr std::size_t blockSize = std::size_t{1} << 20;
+    std::vector<char> block(blockSize);
+    text::InputEncodingDetector detector;
+    std::int64_t offset = 0;
+    if (!report.readError) {
+        LineCounter counter;
+        std::size_t got = 0;
+        while (!counter.ended() &&
+               !(report.readError = input.readAt(offset, block.data(), blockSize, got)) &&
+               got > 0) {
+            const std::string_view piece(block.data(), got);
+            const std::size_t skip =
+                offset == 0 && piece.starts_with("\xEF\xBB\xBF") ? std::size_t{3} : std::size_t{0};
+            detector.feed(piece.substr(0, skip + counter.feed(piece.substr(skip))));
+            offset += static_cast<std::int64_t>(got);
+        }
+        report.lines = counter.count();
     }
-    std::optional<std::string> bytes = readWholeFile(pathFromUtf8(fileName));
-    report.fileRead = bytes.has_value();
-    const std::string content = bytes ? text::fromInputFile(std::move(*bytes)) : std::string();
-
-    report.lines = static_cast<std::int64_t>(LineScanner::countLines(content));
+    report.fileRead = !report.readError;
+    if (!report.fileRead) {
+        report.lines = 0;
+    }
     onProgressVisible.fire(1);
     onProgressMax.fire(clampedCount(report.lines));
 
-    LineWords words;
-    std::string lowered;
-    std::int64_t done = 0;
-    std::string_view line;
-    for (LineScanner scanner(content); scanner.next(line);) {
-        line = LineScanner::entry(line);
-        words.clear();
-        std::size_t i = 0;
-        while (i < line.size()) {
-            while (i < line.size() && !inWord[static_cast<unsigned char>(line[i])]) {
-                ++i;
-            }
-            const std::size_t start = i;
-            while (i < line.size() && inWord[static_cast<unsigned char>(line[i])]) {
-                ++i;
-            }
-            if (i == start) {
-                continue;
-            }
+    DictionaryStore::Tally tally;
+    {
+        DictionaryStore::Batch batch(m_store, tally);
+        WordSplitter splitter(wordChars);
+        bool lower = lowerCaseWanted();
+        std::string lowered;
+        std::int64_t done = 0;
+        std::int64_t shown = 0;
+        auto lastPump = DictionaryStore::Clock::now();
+        const auto onWord = [&](std::string_view word) {
             ++report.words;
-            std::string_view word = line.substr(start, i - start);
-            if (lowerCaseWanted()) {
+            if (lower) {
                 lowered.assign(word);
                 text::toLowerInPlace(lowered);
                 word = lowered;
             }
-            words.add(word);
-        }
-        words.fileEach([&](std::string_view letter, const LetterLines& lines) {
-            const StoreResult result = m_store.addLines(letter, lines);
-            if (!result.ok) {
-                report.wordsNotStored += static_cast<std::int64_t>(lines.count());
-                if (report.firstFailure.empty()) {
-                    report.firstFailure = result.reason;
-                }
+            m_store.queueLine(word.front(), word);
+        };
+        const auto onLine = [&] {
+            ++done;
+            const auto now = DictionaryStore::Clock::now();
+            m_store.flushIfDue(now);
+            if (now - lastPump >= m_pumpInterval || done == report.lines) {
+                shown = done;
+                onProgressPos.fire(clampedCount(done));
+                m_pump.pumpEvents();
+                lastPump = DictionaryStore::Clock::now();
+                lower = lowerCaseWanted();
             }
-        });
-        onProgressPos.fire(clampedCount(++done));
-        m_pump.pumpEvents();
+            return !m_stopped && done < report.lines;
+        };
+        const std::size_t bom = detector.isUtf8() ? detector.bomLength() : 0;
+        const bool utf8 = detector.isUtf8();
+        text::Utf8Decoder decoder;
+        std::string decoded;
+        bool going = report.fileRead && report.lines > 0 && !m_stopped;
+        for (offset = static_cast<std::int64_t>(bom); going;) {
+            std::size_t got = 0;
+            if (input.readAt(offset, block.data(), blockSize, got) || got == 0) {
+                if (utf8) {
+                    decoded.clear();
+                    decoder.finish(decoded);
+                    going = splitter.feed(decoded, onWord, onLine);
+                }
+                if (going) {
+                    splitter.finish(onWord, onLine);
+                }
+                break;
+            }
+            offset += static_cast<std::int64_t>(got);
+            std::string_view piece(block.data(), got);
+            if (utf8) {
+                decoded.clear();
+                decoder.decode(piece, decoded);
+                piece = decoded;
+            }
+            going = splitter.feed(piece, onWord, onLine);
+        }
+        report.wordsNotStored += splitter.overlongWords();
+        if (splitter.overlongWords() > 0) {
+            report.firstFailure = text::fromUtf8("слово длиннее 16 МиБ");
+        }
+        report.words += splitter.overlongWords();
+        if (shown < done) {
+            onProgressPos.fire(clampedCount(done));
+        }
+        m_store.flush();
+    }
+    report.wordsNotStored += tally.notStored;
+    if (report.firstFailure.empty()) {
+        report.firstFailure = tally.firstFailure;
     }
     onProgressVisible.fire(0);
     return report;

@@ -4,6 +4,7 @@
 #include "elements/Output.h"
 #include "engine/HarvestReport.h"
 
+#include <chrono>
 #include <string>
 
 namespace verbilon {
@@ -16,7 +17,7 @@ class MessageHost;
 // File names on its inputs are UTF-8, the file system's own form; words are Windows-1251.
 class Harvest {
 public:
-    Harvest(const EventDelivery& delivery, const DictionaryStore& store, EventPump& pump,
+    Harvest(const EventDelivery& delivery, DictionaryStore& store, EventPump& pump,
             MessageHost& messages);
 
     Output onProgressVisible;
@@ -27,6 +28,13 @@ public:
 
     void doHarvest(const Value& fileName);
     void doAddWord(const Value& word);
+    // Every harvest under way stops after the line it is filing, its words written; so does
+    // every later one, at once (the program is ending).
+    void doStop();
+
+    // How often a harvest lets pending events run and reports its position: at most once per
+    // interval, and after its last line. Zero: after every line.
+    void setPumpInterval(std::chrono::nanoseconds interval) { m_pumpInterval = interval; }
 
     // The same work, for callers that want to know how it went (the command line); they show
     // no message.
@@ -36,9 +44,11 @@ public:
 private:
     bool lowerCaseWanted() const;
 
-    const DictionaryStore& m_store;
+    DictionaryStore& m_store;
     EventPump& m_pump;
     MessageHost& m_messages;
+    std::chrono::nanoseconds m_pumpInterval = std::chrono::milliseconds(16);
+    bool m_stopped = false;
 };
 
 } // namespace verbilon

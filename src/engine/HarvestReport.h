@@ -4,11 +4,13 @@
 
 #include <cstdint>
 #include <string>
+#include <system_error>
 
 namespace verbilon {
 
 struct HarvestReport {
     bool fileRead = false;
+    std::error_code readError; // why the file could not be read
     std::int64_t lines = 0;
     std::int64_t words = 0;          // every word found, stored or not
     std::int64_t wordsNotStored = 0; // of those, the ones that did not reach their letter file

@@ -83,25 +83,6 @@ public:
         return entry(line);
     }
 
-private:
-    // Where the text ends: at its end, or at the first NUL that stands at the start of a line.
-    static std::size_t textEnd(std::string_view text) {
-        std::size_t from = 0;
-        while (true) {
-            const auto* nul =
-                static_cast<const char*>(std::memchr(text.data() + from, '\0', text.size() - from));
-            if (nul == nullptr) {
-                return text.size();
-            }
-            const std::size_t pos = static_cast<std::size_t>(nul - text.data());
-            if (pos == 0 || text[pos - 1] == '\r' ||
-                (pos >= 2 && text[pos - 1] == '\n' && text[pos - 2] == '\r')) {
-                return pos;
-            }
-            from = pos + 1;
-        }
-    }
-
     // CR bytes in a block, eight at a time: a byte of x is zero exactly where the text has a CR,
     // and the high bit of each byte of ~t marks the zero bytes of x.
     static std::size_t countCr(const char* p, std::size_t n) {
@@ -125,6 +106,25 @@ private:
             count += *p == '\r' ? 1 : 0;
         }
         return count;
+    }
+
+private:
+    // Where the text ends: at its end, or at the first NUL that stands at the start of a line.
+    static std::size_t textEnd(std::string_view text) {
+        std::size_t from = 0;
+        while (true) {
+            const auto* nul =
+                static_cast<const char*>(std::memchr(text.data() + from, '\0', text.size() - from));
+            if (nul == nullptr) {
+                return text.size();
+            }
+            const std::size_t pos = static_cast<std::size_t>(nul - text.data());
+            if (pos == 0 || text[pos - 1] == '\r' ||
+                (pos >= 2 && text[pos - 1] == '\n' && text[pos - 2] == '\r')) {
+                return pos;
+            }
+            from = pos + 1;
+        }
     }
 
     const char* m_pos;

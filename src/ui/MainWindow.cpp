@@ -100,6 +100,7 @@ MainWindow::MainWindow(const QString& programDirectory, DesktopServices& desktop
     link();
     addShortcuts();
     m_form->setCloseHandler([this] {
+        m_harvest->doStop();
         m_delivery.switchOff();
         QCoreApplication::quit();
     });

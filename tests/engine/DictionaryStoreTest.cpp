@@ -133,7 +133,7 @@ TEST_F(StoreTest, CreatingALetterFileMakesTheMissingFolderFirst) {
 }
 
 TEST_F(StoreTest, AMissingFolderIsMadeButNeverItsMissingParents) {
-    const DictionaryStore deep(dir.path() / "x" / "y" / utf8Path("Словари"));
+    DictionaryStore deep(dir.path() / "x" / "y" / utf8Path("Словари"));
     deep.createLetterFile(k);
     const StoreResult result = deep.addLines(cp("к"), LetterLines(cp("кот")));
     EXPECT_FALSE(result.ok);
@@ -217,7 +217,7 @@ TEST_F(ReadOnlyTest, ANewFileInAReadOnlyFolderNamesTheFolder) {
 TEST_F(ReadOnlyTest, AFolderThatCannotBeMadeNamesTheFolderItWasToBeMadeIn) {
     fs::remove(folder);
     fs::permissions(dir.path(), readOnly | exec);
-    const DictionaryStore relative(utf8Path("Словари"));
+    DictionaryStore relative(utf8Path("Словари"));
     expectFailureAsNobody(
         [&] {
             if (::chdir(dir.path().c_str()) != 0) {
@@ -255,11 +255,46 @@ TEST_F(StoreTest, AFullDiskIsReportedAndLeavesNoTornLine) {
     EXPECT_EQ(readBytes(file("к.txt")), cp("кот\r\n"));
 }
 
+// Also when the program runs as root, which the system would let write.
+TEST_F(StoreTest, AFileWithoutWriteBitsIsNotWrittenWhoeverRuns) {
+    writeBytes(file("к.txt"), cp("кот\r\n"));
+    fs::permissions(file("к.txt"), fs::perms::owner_read | fs::perms::others_read);
+    const StoreResult added = store.addLines(cp("К"), LetterLines(cp("Кит")));
+    EXPECT_FALSE(added.ok);
+    EXPECT_EQ(added.reason, cp("нет права записи в файл «к.txt»"));
+
+    DictionaryStore::Tally tally;
+    {
+        DictionaryStore::Batch batch(store, tally);
+        store.queueLine(k, cp("кол"));
+        store.queueLine(K, cp("Кум"));
+    }
+    EXPECT_EQ(tally.notStored, 2);
+    EXPECT_EQ(tally.firstFailure, cp("нет права записи в файл «к.txt»"));
+    EXPECT_EQ(readBytes(file("к.txt")), cp("кот\r\n"));
+}
+
+// Queued lines are written before anything reads or tests the dictionary.
+TEST_F(StoreTest, QueuedLinesAreWrittenBeforeAnyLookUp) {
+    store.queueLine(k, cp("кот"));
+    EXPECT_FALSE(fs::exists(file("к.txt")));
+    EXPECT_TRUE(store.letterFileExists(K));
+    EXPECT_EQ(readBytes(file("к.txt")), cp("кот\r\n"));
+    store.queueLine(K, cp("Кит"));
+    EXPECT_TRUE(store.appendLetterLine(k, cp("кол")).ok);
+    EXPECT_EQ(readBytes(file("к.txt")), cp("кот\r\nКит\r\nкол\r\n"));
+    {
+        DictionaryStore other(folder);
+        other.queueLine(k, cp("пух"));
+    }
+    EXPECT_EQ(readBytes(file("к.txt")), cp("кот\r\nКит\r\nкол\r\nпух\r\n"));
+}
+
 TEST_F(StoreTest, LinesAppendedAtOnceFromTwoWritersStayWhole) {
     writeBytes(file("к.txt"), "");
     constexpr int perWriter = 400;
     auto writer = [&](char tag) {
-        const DictionaryStore own(folder);
+        DictionaryStore own(folder);
         for (int i = 0; i < perWriter; ++i) {
             own.appendLetterLine(k, std::string(20, tag) + std::to_string(i));
         }

@@ -3,6 +3,7 @@
 #include "EngineTestSupport.h"
 #include "elements/EventDelivery.h"
 #include "engine/DictionaryStore.h"
+#include "engine/LetterIndex.h"
 #include "engine/RandomSource.h"
 
 #include <gtest/gtest.h>
@@ -103,6 +104,31 @@ TEST_F(ExpansionTest, ALetterNoFileNameCanHoldIsToldEveryTimeAndMakesNothing) {
     EXPECT_EQ(phrases, (std::vector<Value>{"", ""}));
     EXPECT_EQ(namesIn(folder), std::set<std::string>{"К.txt"});
     EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"Словари"});
+}
+
+// The index of a letter file is checked on every use: a file rewritten to the same size, or
+// replaced by another, is read afresh.
+TEST_F(ExpansionTest, AChangedFileIsReadAfresh) {
+    writeBytes(file("К.txt"), cp("кот\r\n"));
+    EXPECT_EQ(expansion.expand(cp("К")), cp("кот "));
+    writeBytes(file("К.txt"), cp("кит\r\n"));
+    EXPECT_EQ(expansion.expand(cp("К")), cp("кит "));
+    writeBytes(file("new.txt"), cp("кол\r\n"));
+    fs::rename(file("new.txt"), file("К.txt"));
+    EXPECT_EQ(expansion.expand(cp("К")), cp("кол "));
+    fs::remove(file("К.txt"));
+    writeBytes(file("к.txt"), cp("ком\r\n"));
+    EXPECT_EQ(expansion.expand(cp("К")), cp("ком "));
+}
+
+// No file size ends the program: a sparse file of a hundred gigabytes holds no text (it starts
+// with a NUL), and an entry too long to hold counts as empty.
+TEST_F(ExpansionTest, HugeLetterFilesGiveEmptyEntries) {
+    writeBytes(file("К.txt"), "");
+    fs::resize_file(file("К.txt"), std::uintmax_t{100} << 30);
+    writeBytes(file("Л.txt"), std::string(LetterIndex::maxEntry + 1, 'x'));
+    EXPECT_EQ(expansion.expand(cp("КЛ")), "  ");
+    EXPECT_TRUE(messages.shown.empty());
 }
 
 TEST_F(ExpansionTest, FirstAndLastEntriesComeHalfAsOftenAsTheOthers) {

@@ -3,9 +3,13 @@
 #include "EngineTestSupport.h"
 #include "elements/EventDelivery.h"
 #include "engine/DictionaryStore.h"
+#include "engine/InputFile.h"
+#include "engine/WordSplitter.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
+#include <sys/stat.h>
 
 using namespace verbilon;
 using namespace verbilon::testing;
@@ -28,6 +32,7 @@ protected:
         harvest.onProgressMax.link([this](const Value& v) { log.push_back("max " + v.toText()); });
         harvest.onProgressPos.link([this](const Value& v) { log.push_back("pos " + v.toText()); });
         pump.onPump = [this](int) { log.push_back("pump"); };
+        harvest.setPumpInterval(std::chrono::nanoseconds(0));
     }
 
     fs::path file(std::string_view utf8Name) const { return folder / utf8Path(utf8Name); }
@@ -109,10 +114,12 @@ INSTANTIATE_TEST_SUITE_P(
         WordsCase{"NoWordCharactersNoWords", "кот кит", "", 1, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(HarvestTest, ReportsProgressAfterEachLineIsOnDisk) {
+// Lines may wait in memory, but whatever reads the dictionary while events run sees them.
+TEST_F(HarvestTest, ReportsProgressAfterEachLineAndReadersSeeItsWords) {
     std::vector<std::map<std::string, std::string>> onDisk;
     pump.onPump = [&](int) {
         log.push_back("pump");
+        store.letterFileExists('x');
         onDisk.push_back(dictionary());
     };
     harvestBytes(cp("кот\r\n\r\nкит пёс\r\n"));
@@ -134,7 +141,75 @@ TEST_F(HarvestTest, AFileThatCannotBeReadShowsAnEmptyRun) {
     EXPECT_FALSE(harvest.harvestFile(utf8Of(dir.path() / "missing.txt")).fileRead);
 }
 
-TEST_F(HarvestTest, LowerCaseIsReadPerWordAndStillReadAfterTheWindowCloses) {
+struct OddInput {
+    const char* name;
+    std::function<fs::path(const fs::path& dir)> make;
+    std::error_code error; // none: a regular file
+};
+
+class HarvestOddInput : public HarvestTest, public ::testing::WithParamInterface<OddInput> {};
+
+// Only regular files are inputs: nothing else is read, and nothing blocks or grows without
+// bound. A huge file is read in pieces and ends at its first NUL at a line start.
+TEST_P(HarvestOddInput, IsReadOnlyWhenARegularFileAndNeverWhole) {
+    const fs::path input = GetParam().make(dir.path());
+    const HarvestReport report = harvest.harvestFile(utf8Of(input));
+    EXPECT_EQ(report.readError, GetParam().error);
+    EXPECT_EQ(report.fileRead, !GetParam().error);
+    EXPECT_EQ(report.lines, 0);
+    EXPECT_EQ(log, (std::vector<std::string>{"visible 1", "max 0", "visible 0"}));
+    EXPECT_TRUE(dictionary().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, HarvestOddInput,
+    ::testing::Values(OddInput{"Fifo",
+                               [](const fs::path& dir) {
+                                   const fs::path fifo = dir / "fifo";
+                                   EXPECT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+                                   return fifo;
+                               },
+                               InputFile::notARegularFile()},
+                      OddInput{"EndlessDevice",
+                               [](const fs::path&) { return fs::path("/dev/zero"); },
+                               InputFile::notARegularFile()},
+                      OddInput{"Folder", [](const fs::path& dir) { return dir; },
+                               std::make_error_code(std::errc::is_a_directory)},
+                      OddInput{"Missing", [](const fs::path& dir) { return dir / "missing.txt"; },
+                               std::make_error_code(std::errc::no_such_file_or_directory)},
+                      OddInput{"HundredGigabytesOfNothing",
+                               [](const fs::path& dir) {
+                                   const fs::path big = dir / "big.txt";
+                                   writeBytes(big, "");
+                                   fs::resize_file(big, std::uintmax_t{100} << 30);
+                                   return big;
+                               },
+                               std::error_code()}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HarvestTest, AWordTooLongToHoldIsCountedAsNotStored) {
+    const std::string huge(WordSplitter::maxWord + 1, 'a');
+    const fs::path input = dir.path() / "input.txt";
+    writeBytes(input, cp("кот ") + huge + cp(" кит\r\n"));
+    const HarvestReport report = harvest.harvestFile(utf8Of(input));
+    EXPECT_EQ(report.words, 3);
+    EXPECT_EQ(report.wordsNotStored, 1);
+    EXPECT_EQ(dictionary(), (std::map<std::string, std::string>{{"к.txt", "кот\r\nкит\r\n"}}));
+}
+
+TEST_F(HarvestTest, ProgressByTheClockEndsAtTheLineCount) {
+    harvest.setPumpInterval(std::chrono::hours(1));
+    std::string text;
+    for (int i = 0; i < 1000; ++i) {
+        text += cp("кот\r\n");
+    }
+    harvestBytes(text);
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"visible 1", "max 1000", "pos 1000", "pump", "visible 0"}));
+    EXPECT_EQ(fs::file_size(file("к.txt")), text.size());
+}
+
+TEST_F(HarvestTest, LowerCaseIsReadAfterEachPumpAndStillReadAfterTheWindowCloses) {
     pump.onPump = [&](int calls) {
         log.push_back("pump");
         if (calls == 1) {
@@ -188,7 +263,7 @@ TEST_F(HarvestTest, WordsOfALineGoInAsIfAppendedOneByOne) {
     harvestBytes(line);
 
     const TempFolder other;
-    const DictionaryStore oneByOne(other.path());
+    DictionaryStore oneByOne(other.path());
     writeBytes(other.path() / utf8Path("к.txt"), kBefore);
     writeBytes(other.path() / utf8Path("п.txt"), pBefore);
     Harvest reference(delivery, oneByOne, pump, messages);

@@ -1,7 +1,10 @@
 #include "engine/TextLines.h"
 
 #include "EngineTestSupport.h"
+#include "engine/LetterIndex.h"
+#include "engine/LineCounter.h"
 #include "engine/LineScanner.h"
+#include "engine/WordSplitter.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +33,66 @@ TEST_P(SplitTextLines, CountAndPickAgreeWithTheSplit) {
     ASSERT_EQ(LineScanner::countLines(text), lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {
         ASSERT_EQ(LineScanner::entryAt(text, i), lines[i]) << i;
+    }
+}
+
+// A text read in pieces, as a harvest reads its file: every cut between pieces gives the lines of
+// the whole. With every byte but the line rules' own a word character, each line that is not
+// empty is one word.
+TEST_P(SplitTextLines, PiecesOfAnySizeGiveTheLinesOfTheWhole) {
+    const std::string& text = GetParam().text;
+    std::vector<std::string> nonEmpty;
+    for (const std::string& line : GetParam().lines) {
+        if (!line.empty()) {
+            nonEmpty.push_back(line);
+        }
+    }
+    std::string everyByte;
+    for (int c = 1; c < 256; ++c) {
+        everyByte += static_cast<char>(c);
+    }
+    for (const std::size_t pieceSize :
+         {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{7}, text.size() + 1}) {
+        LineCounter counter;
+        WordSplitter splitter(everyByte);
+        std::vector<std::string> words;
+        std::size_t lines = 0;
+        const auto onWord = [&](std::string_view word) { words.emplace_back(word); };
+        const auto onLine = [&] {
+            ++lines;
+            return true;
+        };
+        for (std::size_t at = 0; at < text.size(); at += pieceSize) {
+            const std::string_view piece = std::string_view(text).substr(at, pieceSize);
+            counter.feed(piece);
+            splitter.feed(piece, onWord, onLine);
+        }
+        splitter.finish(onWord, onLine);
+        EXPECT_EQ(counter.count(), static_cast<std::int64_t>(GetParam().lines.size())) << pieceSize;
+        EXPECT_EQ(lines, GetParam().lines.size()) << pieceSize;
+        EXPECT_EQ(words, nonEmpty) << pieceSize;
+    }
+}
+
+// An expansion reads a letter file through an index of its lines, or, when the index would pass
+// its memory bound, by reading through the file for every pick.
+TEST_P(SplitTextLines, TheIndexPicksEveryLine) {
+    const TempFolder dir;
+    const fs::path file = dir.path() / "lines.txt";
+    writeBytes(file, GetParam().text);
+    const std::vector<std::string>& lines = GetParam().lines;
+    for (const std::size_t bound : {std::size_t{1} << 20, std::size_t{16}}) {
+        LetterIndex index(bound);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            std::int64_t count = -1;
+            const std::string entry = index.pick(file, [&](std::int64_t n) {
+                count = n;
+                return static_cast<std::int64_t>(i);
+            });
+            ASSERT_EQ(count, static_cast<std::int64_t>(lines.size()));
+            ASSERT_EQ(entry, lines[i]) << i << " bound " << bound;
+        }
+        EXPECT_EQ(index.pick(file, [](std::int64_t n) { return n; }), "");
     }
 }
 

@@ -1,5 +1,6 @@
 #include "UiTestSupport.h"
 #include "WindowWaits.h"
+#include "engine/Harvest.h"
 #include "ui/AddWordWindow.h"
 #include "ui/CommandBar.h"
 #include "ui/DropDownToolButton.h"
@@ -194,6 +195,7 @@ TEST_F(CommandRoutingTest, AHarvestStartedDuringAHarvestRunsInsideIt) {
         return FileDialogAnswer{QString::fromStdU16String(file(name).u16string()), {}};
     };
     m_desktop.dialogAnswers = {answer("outer.txt"), answer("inner.txt")};
+    window().harvest().setPumpInterval(std::chrono::nanoseconds(0));
     // The user starts the second harvest while the first lets the window work after its first line.
     QTimer::singleShot(0, &window().form(),
                        [this] { window().commandRouter().doRoute(Value(std::int32_t{5})); });

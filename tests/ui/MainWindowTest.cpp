@@ -231,29 +231,44 @@ TEST_F(MainWindowLifeTest, CloseWhileTheSettingsWindowIsOpenEndsTheProgramAndSav
         "1");
 }
 
-TEST_F(MainWindowLifeTest, HarvestRunningAtCloseRunsToItsEnd) {
-    writeBytes(file("text.txt"), cp("Кот кит\r\nИва\r\nКлён"));
+// The close stops the harvest after the line it is filing: the words of the lines filed so far
+// are on disk, the settings are saved, and the program ends at once rather than at the end of the
+// file.
+TEST_F(MainWindowLifeTest, HarvestRunningAtCloseStopsAfterItsLine) {
+    constexpr int lines = 200000;
+    std::string text;
+    for (int i = 0; i < lines; ++i) {
+        text += cp("Кот\r\n");
+    }
+    writeBytes(file("text.txt"), text);
     build();
     SettingsWindow& settings = window().settingsWindow();
-    settings.wordCharsEdit()->setText(QStringLiteral("КкотиИвалён"));
+    settings.wordCharsEdit()->setText(QStringLiteral("Кот"));
     settings.lowerCaseBox()->setChecked(true);
     m_desktop.dialogAnswers.push_back(
         FileDialogAnswer{QString::fromStdU16String(file("text.txt").u16string()), {}});
     bool harvestReturned = false;
     ASSERT_TRUE(runLoop([&] {
         ASSERT_TRUE(waitUntilShown());
-        // The close arrives while the harvest lets pending events run after its first line.
+        // The close arrives while the harvest lets pending events run.
         QTimer::singleShot(0, &window().form(), [&] { window().form().close(); });
         window().commandRouter().doRoute(Value(std::int32_t{5}));
         harvestReturned = true;
     }));
     EXPECT_TRUE(harvestReturned);
     EXPECT_FALSE(window().form().isVisible());
-    EXPECT_EQ(readBytes(dictionary() / fs::path(u8"к.txt")), cp("кот\r\nкит\r\nклён\r\n"));
-    EXPECT_EQ(readBytes(dictionary() / fs::path(u8"и.txt")), cp("ива\r\n"));
-    // From the close on the progress reached nobody: the bar stayed as it was.
-    EXPECT_TRUE(window().progressBar().isVisibleTo(&window().form()));
-    EXPECT_EQ(window().progressBar().position(), 1);
+    const std::string filed = readBytes(dictionary() / fs::path(u8"к.txt"));
+    EXPECT_GT(filed.size(), 0u);
+    EXPECT_LT(filed.size(), text.size());
+    std::string whole;
+    for (std::size_t i = 0; i < filed.size() / 5; ++i) {
+        whole += cp("кот\r\n");
+    }
+    EXPECT_EQ(filed, whole);
+    destroy();
+    EXPECT_EQ(
+        ProfileFile(settingsFile()).readString(cp("Настройки"), cp("приводить к нижнему регистру")),
+        "1");
 }
 
 #ifndef _WIN32
@@ -479,7 +494,8 @@ TEST_F(MainWindowShownTest, HarvestDialogFeedsTheHarvestAndItsBar) {
     EXPECT_EQ(readBytes(dictionary() / fs::path(u8"Н.txt")), cp("нос\r\nнож\r\nНива\r\nнорка\r\n"));
     EXPECT_FALSE(window().progressBar().isVisible());
     EXPECT_EQ(window().progressBar().rangeMaximum(), 3);
-    EXPECT_EQ(positions, (std::vector<int>{1, 2, 3}));
+    ASSERT_FALSE(positions.empty());
+    EXPECT_EQ(positions.back(), 3);
 }
 
 struct SwitchCase {

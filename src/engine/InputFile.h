@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <system_error>
+
+namespace verbilon {
+
+// A file the user hands us, read in pieces and never held whole. Only a regular file is an input:
+// a folder, a pipe or a device under the name is a file that cannot be read, and opening it
+// never blocks.
+class InputFile {
+public:
+    InputFile() = default;
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+    ~InputFile();
+
+    // The error of a name that holds something other than a regular file or a folder.
+    static std::error_code notARegularFile() {
+        return std::make_error_code(std::errc::not_supported);
+    }
+
+    std::error_code open(const std::filesystem::path& path);
+    // The size when it was opened; reads never go past it, so that a file growing meanwhile (a
+    // letter file being harvested) is read as it was.
+    std::int64_t size() const { return m_size; }
+    // Reads up to count bytes at offset, fewer only at the size; got 0 at the end.
+    std::error_code readAt(std::int64_t offset, char* buffer, std::size_t count,
+                           std::size_t& got) const;
+
+private:
+    int m_fd = -1;
+    std::int64_t m_size = 0;
+};
+
+} // namespace verbilon

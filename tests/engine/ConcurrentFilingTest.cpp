@@ -1,0 +1,89 @@
+// Copies of the program filing into one dictionary at once, as separate processes.
+#include "EngineTestSupport.h"
+#include "engine/DictionaryStore.h"
+#include "engine/LetterLines.h"
+#include "engine/TextLines.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace verbilon;
+using namespace verbilon::testing;
+
+namespace {
+
+// Every letter with two forms, as capital and small.
+std::vector<std::pair<char, char>> letterPairs() {
+    std::vector<std::pair<char, char>> pairs;
+    for (const char c : cp("АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯABCDEFGHIJKLMNOPQRSTUVWXYZ")) {
+        pairs.emplace_back(c, text::toLower(c));
+    }
+    return pairs;
+}
+
+// Several processes file a word of every letter into each of many fresh folders at once, some
+// giving the letter as a capital and some as a small one, some at once and some through the
+// queue: every word is stored, and each letter has one file.
+TEST(ConcurrentFiling, LosesNothingAndMakesOneFilePerLetter) {
+    constexpr int processes = 4;
+    constexpr int folders = 60;
+    const TempFolder dir;
+    const auto pairs = letterPairs();
+    int start[2];
+    ASSERT_EQ(::pipe(start), 0);
+    std::vector<pid_t> children;
+    for (int p = 0; p < processes; ++p) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(start[1]);
+            char go = 0;
+            const bool started = ::read(start[0], &go, 1) == 0;
+            int failed = 0;
+            for (int f = 0; f < folders && started; ++f) {
+                DictionaryStore store(dir.path() / std::to_string(f));
+                for (std::size_t i = 0; i < pairs.size(); ++i) {
+                    const char letter = (p + f + i) % 2 == 0 ? pairs[i].first : pairs[i].second;
+                    const std::string word = letter + std::to_string(p);
+                    if (p % 2 == 0) {
+                        failed += store.addLines(std::string_view(&letter, 1), LetterLines(word)).ok
+                                      ? 0
+                                      : 1;
+                    } else {
+                        store.queueLine(letter, word);
+                    }
+                }
+                DictionaryStore::Tally tally;
+                { DictionaryStore::Batch batch(store, tally); }
+                failed += static_cast<int>(tally.notStored);
+            }
+            std::_Exit(started ? std::min(failed, 100) : 101);
+        }
+        children.push_back(child);
+    }
+    ::close(start[0]);
+    ::close(start[1]); // all of them go
+    for (const pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+
+    std::size_t stored = 0;
+    for (int f = 0; f < folders; ++f) {
+        const fs::path folder = dir.path() / std::to_string(f);
+        EXPECT_EQ(namesIn(folder).size(), pairs.size()) << f;
+        for (const auto& [capital, small] : pairs) {
+            const std::vector<std::string> lines =
+                loadTextLines(folder / utf8Path(text::toUtf8(std::string(1, capital)) + ".txt"));
+            const std::vector<std::string> smallLines =
+                loadTextLines(folder / utf8Path(text::toUtf8(std::string(1, small)) + ".txt"));
+            EXPECT_EQ(lines.size() + smallLines.size(), std::size_t{processes});
+            stored += lines.size() + smallLines.size();
+        }
+    }
+    EXPECT_EQ(stored, processes * folders * pairs.size());
+}
+
+} // namespace
