@@ -5,7 +5,7 @@ set -euo pipefail
 PACKAGES=(
     build-essential cmake git python3 clang-format
     qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev
-    hunspell-ru mythes-ru wamerican-small wordnet-base
+    hunspell hunspell-ru mythes-ru wamerican-small wordnet-base
     clang libclang-rt-dev
 )
 

@@ -13,6 +13,10 @@
 #include "settings/ProfileText.h"
 #include "text/Cp1251.h"
 
+#include <array>
+#include <atomic>
+#include <csignal>
+
 namespace verbilon {
 
 namespace {
@@ -167,6 +171,40 @@ HarvestSettings harvestSettings(const CliOptions& options,
     return result;
 }
 
+std::atomic<Harvest*> interrupted{nullptr};
+
+// While it lives, the first interrupt, hang-up or termination request stops the harvest; a second
+// one ends the program at once.
+class StopOnInterrupt {
+public:
+    explicit StopOnInterrupt(Harvest& harvest) {
+        interrupted = &harvest;
+        struct sigaction action {};
+        action.sa_handler = [](int) {
+            if (Harvest* harvest = interrupted.load()) {
+                harvest->doStop();
+            }
+        };
+        action.sa_flags = SA_RESETHAND;
+        sigemptyset(&action.sa_mask);
+        for (std::size_t i = 0; i < m_signals.size(); ++i) {
+            sigaction(m_signals[i], &action, &m_previous[i]);
+        }
+    }
+    ~StopOnInterrupt() {
+        for (std::size_t i = 0; i < m_signals.size(); ++i) {
+            sigaction(m_signals[i], &m_previous[i], nullptr);
+        }
+        interrupted = nullptr;
+    }
+    StopOnInterrupt(const StopOnInterrupt&) = delete;
+    StopOnInterrupt& operator=(const StopOnInterrupt&) = delete;
+
+private:
+    std::array<int, 3> m_signals{SIGINT, SIGTERM, SIGHUP};
+    std::array<struct sigaction, 3> m_previous{};
+};
+
 void linkSettings(Harvest& harvest, const HarvestSettings& settings) {
     harvest.WordChars.link([&settings] { return Value(settings.wordChars); });
     harvest.LowerCaseFlag.link(
@@ -221,7 +259,12 @@ int CliApp::harvest(const CliOptions& options, DictionaryStore& store, std::ostr
     int status = 0;
     std::int64_t words = 0;
     std::int64_t lines = 0;
+    // An interrupt stops the harvest after its line, with every word filed so far written.
+    const StopOnInterrupt stop(harvest);
     for (const std::string& fileName : options.operands) {
+        if (harvest.stopped()) {
+            break;
+        }
         progress.setLabel(fileName);
         const HarvestReport report = harvest.harvestFile(fileName);
         words += report.words;
@@ -238,6 +281,10 @@ int CliApp::harvest(const CliOptions& options, DictionaryStore& store, std::ostr
         }
     }
     out << words << " words from " << lines << " lines\n" << std::flush;
+    if (harvest.stopped()) {
+        err << programName << ": interrupted\n";
+        return 130;
+    }
     return status;
 }
 

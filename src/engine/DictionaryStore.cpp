@@ -1,8 +1,9 @@
 #include "engine/DictionaryStore.h"
 
 #include "engine/AppendFile.h"
+#include "engine/InputFile.h"
 #include "engine/LetterLines.h"
-#include "engine/WholeFile.h"
+#include "engine/LineScanner.h"
 #include "text/Cp1251.h"
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #ifndef _WIN32
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -35,37 +37,6 @@ bool canNameFile(unsigned char byte) {
 
 std::filesystem::path fileNameOf(std::string_view letter) {
     return pathFromUtf8(text::toUtf8(letter) + ".txt");
-}
-
-// The names a letter's file may have, in the order they are looked up: its capital form's, then
-// its small form's. A letter with one form, and the empty letter of the file ".txt", have one
-// name; a letter no file name can hold has none. A new file takes the letter as given.
-struct LetterFileNames {
-    std::array<std::filesystem::path, 2> paths;
-    std::size_t count = 0;
-    std::size_t given = 0;
-
-    std::span<const std::filesystem::path> all() const { return {paths.data(), count}; }
-};
-
-LetterFileNames letterFileNames(const std::filesystem::path& folder, std::string_view letter) {
-    LetterFileNames names;
-    if (letter.empty()) {
-        names.paths[names.count++] = folder / fileNameOf(letter);
-        return names;
-    }
-    const char given = letter.front();
-    if (!canNameFile(static_cast<unsigned char>(given))) {
-        return names;
-    }
-    const char upper = text::toUpper(given);
-    const char lower = text::toLower(given);
-    names.paths[names.count++] = folder / fileNameOf(std::string_view(&upper, 1));
-    if (lower != upper) {
-        names.given = given == upper ? 0 : 1;
-        names.paths[names.count++] = folder / fileNameOf(std::string_view(&lower, 1));
-    }
-    return names;
 }
 
 // "x/y/" as "x/y", so that its parent is x.
@@ -128,9 +99,6 @@ std::string failureReason(std::error_code error, const std::filesystem::path& pa
     }
     if (entry == Entry::Folder) {
         return text::fromUtf8("не удалось создать папку ") + name;
-    }
-    if (error == std::errc::no_such_file_or_directory) {
-        return text::fromUtf8("файл ") + name + text::fromUtf8(" не найден");
     }
     if (error == std::errc::is_a_directory) {
         return name + text::fromUtf8(" — папка, а не файл");
@@ -288,6 +256,34 @@ constexpr auto maxWait = std::chrono::milliseconds(100);
 
 } // namespace
 
+// A letter with one form, and the empty letter of the file ".txt", have one name; a letter no file
+// name can hold has none. The capital form's name comes first.
+const DictionaryStore::Names& DictionaryStore::namesOf(std::string_view letter) const {
+    std::unique_ptr<Names>& cached =
+        m_names[letter.empty() ? 256 : static_cast<unsigned char>(letter.front())];
+    if (cached) {
+        return *cached;
+    }
+    cached = std::make_unique<Names>();
+    Names& names = *cached;
+    if (letter.empty()) {
+        names.paths[names.count++] = m_folder / fileNameOf(letter);
+        return names;
+    }
+    const char given = letter.front();
+    if (!canNameFile(static_cast<unsigned char>(given))) {
+        return names;
+    }
+    const char upper = text::toUpper(given);
+    const char lower = text::toLower(given);
+    names.paths[names.count++] = m_folder / fileNameOf(std::string_view(&upper, 1));
+    if (lower != upper) {
+        names.given = given == upper ? 0 : 1;
+        names.paths[names.count++] = m_folder / fileNameOf(std::string_view(&lower, 1));
+    }
+    return names;
+}
+
 DictionaryStore::DictionaryStore(std::filesystem::path folder) : m_folder(std::move(folder)) {
     m_slots.fill(-1);
 }
@@ -302,29 +298,29 @@ DictionaryStore::~DictionaryStore() {
 
 DictionaryStore::LetterFile DictionaryStore::findLetterFile(std::string_view letter) {
     flush();
-    const LetterFileNames names = letterFileNames(m_folder, letter);
+    const Names& names = namesOf(letter);
     if (names.count == 0) {
         return {};
     }
     const std::filesystem::path* taken = nullptr;
-    for (const std::filesystem::path& path : names.all()) {
+    for (std::size_t i = 0; i < names.count; ++i) {
+        const std::filesystem::path& path = names.paths[i];
+#ifdef _WIN32
         std::error_code ignored;
         if (std::filesystem::is_regular_file(path, ignored)) {
-            return {path, true};
+            return {path, true, {}};
         }
+#else
+        struct stat status {};
+        if (::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
+            return {path, true, FileStamp::of(status)};
+        }
+#endif
         if (taken == nullptr && isTaken(path)) {
             taken = &path;
         }
     }
-    return {taken != nullptr ? *taken : names.paths[names.given], false};
-}
-
-std::filesystem::path DictionaryStore::letterFilePath(char letter) {
-    return findLetterFile(std::string_view(&letter, 1)).path;
-}
-
-bool DictionaryStore::letterFileExists(char letter) {
-    return findLetterFile(std::string_view(&letter, 1)).exists;
+    return {taken != nullptr ? *taken : names.paths[names.given], false, {}};
 }
 
 void DictionaryStore::createLetterFile(char letter) {
@@ -342,17 +338,10 @@ void DictionaryStore::createLetterFile(char letter) {
     }
 }
 
-StoreResult DictionaryStore::appendLetterLine(char letter, std::string_view text) {
-    flush();
-    std::int64_t ignored = 0;
-    const LetterLines lines(text);
-    return write(std::string_view(&letter, 1), lines.bytes(), &lines, false, ignored);
-}
-
 StoreResult DictionaryStore::addLines(std::string_view letter, const LetterLines& lines) {
     flush();
     std::int64_t ignored = 0;
-    return write(letter, lines.bytes(), &lines, true, ignored);
+    return write(letter, lines.bytes(), static_cast<std::int64_t>(lines.count()), &lines, ignored);
 }
 
 DictionaryStore::Batch::Batch(DictionaryStore& store, Tally& tally)
@@ -390,9 +379,6 @@ void DictionaryStore::queueLine(char letter, std::string_view text) {
     pending.bytes.append(text);
     pending.bytes.append("\r\n", 2);
     ++pending.lines;
-    if (!pending.hasMark && text.find(endOfFileMark) != std::string_view::npos) {
-        pending.hasMark = true;
-    }
     if (pending.bytes.size() >= pendingBound) {
         writePending(pending);
     }
@@ -417,9 +403,11 @@ void DictionaryStore::flush() {
 
 void DictionaryStore::writePending(Pending& pending) {
     std::int64_t notStored = 0;
-    const LetterLines split = pending.hasMark ? splitQueued(pending.bytes) : LetterLines();
+    // Lines that hold end-of-file marks are laid out one by one.
+    const bool marked = pending.bytes.find(endOfFileMark) != std::string::npos;
+    const LetterLines split = marked ? splitQueued(pending.bytes) : LetterLines();
     const StoreResult result = write(std::string_view(&pending.letter, 1), pending.bytes,
-                                     pending.hasMark ? &split : nullptr, true, notStored);
+                                     pending.lines, marked ? &split : nullptr, notStored);
     if (!result.ok && m_tally != nullptr) {
         m_tally->notStored += notStored;
         if (m_tally->firstFailure.empty()) {
@@ -428,7 +416,6 @@ void DictionaryStore::writePending(Pending& pending) {
     }
     pending.bytes.clear();
     pending.lines = 0;
-    pending.hasMark = false;
 }
 
 // The look-up of findLetterFile, done by opening, so that the file written is the file found: the
@@ -436,11 +423,11 @@ void DictionaryStore::writePending(Pending& pending) {
 // over, and when no name is a file, reported; a file that is there but cannot be opened for
 // writing ends the search with its error. A new file is made only where no name is taken, under
 // the folder's lock, after looking again.
-StoreResult DictionaryStore::openLetterFile(std::string_view letter, bool create, AppendFile& out,
+StoreResult DictionaryStore::openLetterFile(std::string_view letter, AppendFile& out,
                                             std::filesystem::path& path) const {
-    const LetterFileNames names = letterFileNames(m_folder, letter);
+    const Names& names = namesOf(letter);
     const auto openExisting = [&](StoreResult& result) {
-        for (const std::filesystem::path& name : names.all()) {
+        for (const std::filesystem::path& name : std::span(names.paths.data(), names.count)) {
             std::error_code error = out.open(name, false);
             if (!error && out.isRegularFile()) {
                 path = name;
@@ -459,7 +446,7 @@ StoreResult DictionaryStore::openLetterFile(std::string_view letter, bool create
         return false;
     };
     const auto notAFile = [&](StoreResult& result) {
-        for (const std::filesystem::path& name : names.all()) {
+        for (const std::filesystem::path& name : std::span(names.paths.data(), names.count)) {
             if (isTaken(name)) {
                 result = StoreResult::failure(notAFileReason(name));
                 return true;
@@ -470,14 +457,6 @@ StoreResult DictionaryStore::openLetterFile(std::string_view letter, bool create
     StoreResult result;
     if (openExisting(result)) {
         return result;
-    }
-    if (!create) {
-        if (notAFile(result)) {
-            return result;
-        }
-        path = names.paths[names.given];
-        return StoreResult::failure(failureReason(
-            std::make_error_code(std::errc::no_such_file_or_directory), path, Entry::File));
     }
     FolderLock lock;
     if (const std::error_code error = lock.lock(m_folder)) {
@@ -507,10 +486,8 @@ StoreResult DictionaryStore::openLetterFile(std::string_view letter, bool create
 // line appended meanwhile. A file that keeps growing is no longer cut. A short write keeps the
 // whole lines that reached the file and takes back the rest.
 StoreResult DictionaryStore::write(std::string_view letter, std::string_view bytes,
-                                   const LetterLines* lines, bool create,
+                                   std::int64_t count, const LetterLines* lines,
                                    std::int64_t& notStored) const {
-    const auto count = static_cast<std::int64_t>(
-        lines != nullptr ? lines->count() : std::count(bytes.begin(), bytes.end(), '\r'));
     notStored = count;
     if (!letter.empty() && !canNameFile(static_cast<unsigned char>(letter.front()))) {
         return StoreResult::failure(refusedNameReason(letter.front()));
@@ -521,7 +498,7 @@ StoreResult DictionaryStore::write(std::string_view letter, std::string_view byt
     }
     AppendFile out;
     std::filesystem::path path;
-    if (StoreResult opened = openLetterFile(letter, create, out, path); !opened.ok) {
+    if (StoreResult opened = openLetterFile(letter, out, path); !opened.ok) {
         return opened;
     }
     std::error_code error = out.lock();
@@ -573,7 +550,7 @@ StoreResult DictionaryStore::write(std::string_view letter, std::string_view byt
                 keep = stored > 0 ? *(end - 1) : 0;
             } else {
                 keep = toWrite.substr(0, written).rfind('\n') + 1; // npos + 1 is 0
-                stored = std::count(toWrite.begin(), toWrite.begin() + keep, '\r');
+                stored = static_cast<std::int64_t>(LineScanner::countCr(toWrite.data(), keep));
             }
             out.takeBack(layout.kept, written, keep);
             notStored = count - stored;

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "engine/FileStamp.h"
 #include "engine/StoreResult.h"
 
 #include <array>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,28 +33,24 @@ public:
 
     const std::filesystem::path& folder() const { return m_folder; }
 
-    // The file of a letter: its capital form's file when that is a regular file, else its small
-    // form's; else a name of the letter that something other than a file holds (no letter file
-    // can be made then); else the letter as given. A letter the file system cannot name gives an
-    // empty path.
-    std::filesystem::path letterFilePath(char letter);
-    bool letterFileExists(char letter);
     // Creates the letter file empty (and the folder when it is missing); failures are silent.
     void createLetterFile(char letter);
-    // Writes the text and CR LF at the end of the existing letter file, with one write.
-    StoreResult appendLetterLine(char letter, std::string_view text);
 
     struct LetterFile {
         std::filesystem::path path; // empty when the letter cannot stand in a file name
         bool exists = false;        // a regular file
+        FileStamp stamp;            // of the regular file
     };
-    // letterFilePath and letterFileExists in one look-up. The letter is one byte, or none for the
-    // file named ".txt" alone (the file of an empty word).
+    // The file of a letter: its capital form's file when that is a regular file, else its small
+    // form's; else a name of the letter that something other than a file holds (no letter file
+    // can be made then); else the letter as given. A letter the file system cannot name gives an
+    // empty path. The letter is one byte, or none for the file named ".txt" alone (the file of an
+    // empty word).
     LetterFile findLetterFile(std::string_view letter);
 
     // Files the lines into the letter's file now, creating it (and the folder) when it is
-    // missing: one open and one write that leave the file with exactly the bytes one
-    // appendLetterLine per line would. The letter is as for findLetterFile.
+    // missing: one open and one write that leave the file with exactly the bytes appending one
+    // line at a time would. The letter is as for findLetterFile.
     StoreResult addLines(std::string_view letter, const LetterLines& lines);
 
     // Words that a run of queued lines could not store, and the first reason.
@@ -84,20 +82,28 @@ public:
     void flush();
 
 private:
+    // The names a letter's file may have, in the order they are looked up.
+    struct Names {
+        std::array<std::filesystem::path, 2> paths;
+        std::size_t count = 0;
+        std::size_t given = 0; // the name a new file takes
+    };
+    const Names& namesOf(std::string_view letter) const;
+
     struct Pending {
         char letter = 0;   // the first line's, which names a new file
         std::string bytes; // the lines, each ending with CR LF
         std::int64_t lines = 0;
-        bool hasMark = false; // an end-of-file mark among the bytes
     };
 
     void writePending(Pending& pending);
-    StoreResult openLetterFile(std::string_view letter, bool create, class AppendFile& out,
+    StoreResult openLetterFile(std::string_view letter, class AppendFile& out,
                                std::filesystem::path& path) const;
-    StoreResult write(std::string_view letter, std::string_view bytes, const LetterLines* lines,
-                      bool create, std::int64_t& notStored) const;
+    StoreResult write(std::string_view letter, std::string_view bytes, std::int64_t count,
+                      const LetterLines* lines, std::int64_t& notStored) const;
 
     std::filesystem::path m_folder;
+    mutable std::array<std::unique_ptr<Names>, 257> m_names; // by byte, and the empty letter
     std::array<std::int16_t, 256> m_slots{}; // a pending entry by a letter's capital form, or -1
     std::vector<Pending> m_pending;
     std::size_t m_used = 0;

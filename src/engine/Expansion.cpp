@@ -42,7 +42,7 @@ std::string Expansion::expand(std::string_view abbreviation) {
             m_store.createLetterFile(letter);
             continue;
         }
-        phrase += m_index.pick(file.path, [this](std::int64_t count) {
+        phrase += m_index.pick(file.path, file.stamp, [this](std::int64_t count) {
             return Value::roundHalfEven(m_random.next() * (static_cast<double>(count) - 1.0));
         });
         phrase += ' ';

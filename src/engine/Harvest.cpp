@@ -6,7 +6,6 @@
 #include "engine/LetterLines.h"
 #include "engine/LineCounter.h"
 #include "engine/MessageHost.h"
-#include "engine/WholeFile.h"
 #include "engine/WordSplitter.h"
 #include "text/Cp1251.h"
 #include "text/InputEncodingDetector.h"
@@ -84,41 +83,95 @@ void Harvest::doStop() {
     m_stopped = true;
 }
 
+namespace {
+
+constexpr std::size_t blockSize = std::size_t{1} << 20;
+
+// The first pass over a file to harvest: how many lines its text has (up to a NUL at the start
+// of a line) and whether it is UTF-8.
+struct FirstLook {
+    std::error_code error;
+    std::int64_t lines = 0;
+    std::size_t skip = 0; // a UTF-8 byte-order mark
+    bool utf8 = false;
+};
+
+FirstLook lookAt(const InputFile& input, std::vector<char>& block) {
+    FirstLook look;
+    LineCounter counter;
+    text::InputEncodingDetector detector;
+    std::size_t got = 0;
+    for (std::int64_t offset = 0;
+         !counter.ended() &&
+         !(look.error = input.readAt(offset, block.data(), block.size(), got)) && got > 0;
+         offset += static_cast<std::int64_t>(got)) {
+        const std::string_view piece(block.data(), got);
+        const std::size_t bom =
+            offset == 0 && piece.starts_with("\xEF\xBB\xBF") ? std::size_t{3} : std::size_t{0};
+        detector.feed(piece.substr(0, bom + counter.feed(piece.substr(bom))));
+    }
+    if (!look.error) {
+        look.lines = counter.count();
+        look.utf8 = detector.isUtf8();
+        look.skip = look.utf8 ? detector.bomLength() : 0;
+    }
+    return look;
+}
+
+// The text of the file in pieces, converted to Windows-1251 where it is UTF-8, until each
+// returns false or the file ends (or cannot be read further); last() tells the end.
+template <typename Each, typename Last>
+void readText(const InputFile& input, const FirstLook& look, std::vector<char>& block, Each each,
+              Last last) {
+    text::Utf8Decoder decoder;
+    std::string decoded;
+    std::size_t got = 0;
+    for (auto offset = static_cast<std::int64_t>(look.skip);
+         !input.readAt(offset, block.data(), block.size(), got) && got > 0;
+         offset += static_cast<std::int64_t>(got)) {
+        std::string_view piece(block.data(), got);
+        if (look.utf8) {
+            decoded.clear();
+            decoder.decode(piece, decoded);
+            piece = decoded;
+        }
+        if (!each(piece)) {
+            return;
+        }
+    }
+    decoded.clear();
+    if (look.utf8) {
+        decoder.finish(decoded);
+    }
+    if (each(decoded)) {
+        last();
+    }
+}
+
+} // namespace
+
 // Two passes over the file, never held whole: the first counts the lines (the progress maximum)
 // and tells the encoding, the second files the words. A harvest's lines are queued in the store
 // and written before it returns; whatever reads the dictionary meanwhile writes them first.
 HarvestReport Harvest::harvestFile(const std::string& fileName) {
     HarvestReport report;
     const std::string wordChars = WordChars.read().toText();
-    InputFile input;
-    report.readError = input.open(pathFromUtf8(fileName));
-    constexpr std::size_t blockSize = std::size_t{1} << 20;
     std::vector<char> block(blockSize);
-    text::InputEncodingDetector detector;
-    std::int64_t offset = 0;
-    if (!report.readError) {
-        LineCounter counter;
-        std::size_t got = 0;
-        while (!counter.ended() &&
-               !(report.readError = input.readAt(offset, block.data(), blockSize, got)) &&
-               got > 0) {
-            const std::string_view piece(block.data(), got);
-            const std::size_t skip =
-                offset == 0 && piece.starts_with("\xEF\xBB\xBF") ? std::size_t{3} : std::size_t{0};
-            detector.feed(piece.substr(0, skip + counter.feed(piece.substr(skip))));
-            offset += static_cast<std::int64_t>(got);
-        }
-        report.lines = counter.count();
+    InputFile input;
+    FirstLook look;
+    look.error = input.open(pathFromUtf8(fileName));
+    if (!look.error) {
+        look = lookAt(input, block);
     }
-    report.fileRead = !report.readError;
-    if (!report.fileRead) {
-        report.lines = 0;
-    }
+    report.readError = look.error;
+    report.fileRead = !look.error;
+    report.lines = look.lines;
     onProgressVisible.fire(1);
     onProgressMax.fire(clampedCount(report.lines));
 
     DictionaryStore::Tally tally;
-    {
+    std::int64_t overlong = 0;
+    if (report.lines > 0 && !m_stopped) {
         DictionaryStore::Batch batch(m_store, tally);
         WordSplitter splitter(wordChars);
         bool lower = lowerCaseWanted();
@@ -148,47 +201,20 @@ HarvestReport Harvest::harvestFile(const std::string& fileName) {
             }
             return !m_stopped && done < report.lines;
         };
-        const std::size_t bom = detector.isUtf8() ? detector.bomLength() : 0;
-        const bool utf8 = detector.isUtf8();
-        text::Utf8Decoder decoder;
-        std::string decoded;
-        bool going = report.fileRead && report.lines > 0 && !m_stopped;
-        for (offset = static_cast<std::int64_t>(bom); going;) {
-            std::size_t got = 0;
-            if (input.readAt(offset, block.data(), blockSize, got) || got == 0) {
-                if (utf8) {
-                    decoded.clear();
-                    decoder.finish(decoded);
-                    going = splitter.feed(decoded, onWord, onLine);
-                }
-                if (going) {
-                    splitter.finish(onWord, onLine);
-                }
-                break;
-            }
-            offset += static_cast<std::int64_t>(got);
-            std::string_view piece(block.data(), got);
-            if (utf8) {
-                decoded.clear();
-                decoder.decode(piece, decoded);
-                piece = decoded;
-            }
-            going = splitter.feed(piece, onWord, onLine);
-        }
-        report.wordsNotStored += splitter.overlongWords();
-        if (splitter.overlongWords() > 0) {
-            report.firstFailure = text::fromUtf8("слово длиннее 16 МиБ");
-        }
-        report.words += splitter.overlongWords();
+        readText(
+            input, look, block,
+            [&](std::string_view piece) { return splitter.feed(piece, onWord, onLine); },
+            [&] { splitter.finish(onWord, onLine); });
         if (shown < done) {
             onProgressPos.fire(clampedCount(done));
         }
+        overlong = splitter.overlongWords();
         m_store.flush();
     }
-    report.wordsNotStored += tally.notStored;
-    if (report.firstFailure.empty()) {
-        report.firstFailure = tally.firstFailure;
-    }
+    report.words += overlong;
+    report.wordsNotStored = overlong + tally.notStored;
+    report.firstFailure =
+        overlong > 0 ? text::fromUtf8("слово длиннее 16 МиБ") : std::move(tally.firstFailure);
     onProgressVisible.fire(0);
     return report;
 }

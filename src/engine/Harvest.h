@@ -4,6 +4,7 @@
 #include "elements/Output.h"
 #include "engine/HarvestReport.h"
 
+#include <atomic>
 #include <chrono>
 #include <string>
 
@@ -29,8 +30,9 @@ public:
     void doHarvest(const Value& fileName);
     void doAddWord(const Value& word);
     // Every harvest under way stops after the line it is filing, its words written; so does
-    // every later one, at once (the program is ending).
+    // every later one, at once (the program is ending). Safe to call from a signal handler.
     void doStop();
+    bool stopped() const { return m_stopped; }
 
     // How often a harvest lets pending events run and reports its position: at most once per
     // interval, and after its last line. Zero: after every line.
@@ -48,7 +50,7 @@ private:
     EventPump& m_pump;
     MessageHost& m_messages;
     std::chrono::nanoseconds m_pumpInterval = std::chrono::milliseconds(16);
-    bool m_stopped = false;
+    std::atomic<bool> m_stopped = false;
 };
 
 } // namespace verbilon

@@ -3,9 +3,16 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 namespace verbilon {
+
+// A UTF-8 file name (the form file names travel in between the program's parts) as a path.
+inline std::filesystem::path pathFromUtf8(std::string_view utf8) {
+    return std::filesystem::path(
+        std::u8string_view(reinterpret_cast<const char8_t*>(utf8.data()), utf8.size()));
+}
 
 // A file the user hands us, read in pieces and never held whole. Only a regular file is an input:
 // a folder, a pipe or a device under the name is a file that cannot be read, and opening it

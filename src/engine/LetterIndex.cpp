@@ -4,18 +4,19 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace verbilon {
 
 namespace {
 
 constexpr std::size_t maxIndexes = 512;
-
-std::int64_t nanoseconds(const timespec& time) {
-    return static_cast<std::int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
-}
 
 // Reads up to count bytes at offset; false on an error.
 bool readAt(int fd, std::int64_t offset, char* buffer, std::size_t count, std::size_t& got) {
@@ -37,18 +38,36 @@ bool readAt(int fd, std::int64_t offset, char* buffer, std::size_t count, std::s
     return true;
 }
 
+// Where the next CR stands in s[i, n), or n: sixteen bytes at a time where the processor can.
+inline std::size_t findCr(const char* s, std::size_t i, std::size_t n) {
+#ifdef __SSE2__
+    const __m128i cr = _mm_set1_epi8('\r');
+    for (; i + 16 <= n; i += 16) {
+        const auto mask = static_cast<unsigned>(_mm_movemask_epi8(
+            _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)), cr)));
+        if (mask != 0) {
+            return i + static_cast<std::size_t>(__builtin_ctz(mask));
+        }
+    }
+#endif
+    while (i < n && s[i] != '\r') {
+        ++i;
+    }
+    return i;
+}
+
 // Calls onStart(offset) at the start of each line among the first size bytes of the file, by the
 // line rules of LineScanner, until it returns false. Returns where the text ends (the size, an
 // earlier end of the file, or a NUL at the start of a line), or -1 when the file cannot be read.
 template <typename OnStart> std::int64_t scanLines(int fd, std::int64_t size, OnStart onStart) {
     constexpr std::size_t blockSize = std::size_t{1} << 18;
-    std::vector<char> block(blockSize);
+    const auto block = std::make_unique_for_overwrite<char[]>(blockSize);
     bool atLineStart = true;
     bool afterCr = false;
     std::int64_t offset = 0;
     while (offset < size) {
         std::size_t got = 0;
-        if (!readAt(fd, offset, block.data(),
+        if (!readAt(fd, offset, block.get(),
                     static_cast<std::size_t>(std::min<std::int64_t>(
                         size - offset, static_cast<std::int64_t>(blockSize))),
                     got)) {
@@ -57,19 +76,21 @@ template <typename OnStart> std::int64_t scanLines(int fd, std::int64_t size, On
         if (got == 0) {
             break;
         }
-        const char* p = block.data();
-        const char* const end = p + got;
-        while (p < end) {
+        const char* const text = block.get();
+        for (std::size_t i = 0;;) {
             if (atLineStart) {
+                if (i == got) {
+                    break;
+                }
                 if (afterCr) {
                     afterCr = false;
-                    if (*p == '\n') {
-                        ++p;
+                    if (text[i] == '\n') {
+                        ++i;
                         continue;
                     }
                 }
-                const std::int64_t at = offset + (p - block.data());
-                if (*p == '\0') {
+                const std::int64_t at = offset + static_cast<std::int64_t>(i);
+                if (text[i] == '\0') {
                     return at;
                 }
                 if (!onStart(at)) {
@@ -77,11 +98,11 @@ template <typename OnStart> std::int64_t scanLines(int fd, std::int64_t size, On
                 }
                 atLineStart = false;
             }
-            const auto* cr = static_cast<const char*>(std::memchr(p, '\r', end - p));
-            if (cr == nullptr) {
+            i = findCr(text, i, got);
+            if (i == got) {
                 break;
             }
-            p = cr + 1;
+            ++i;
             atLineStart = true;
             afterCr = true;
         }
@@ -133,21 +154,10 @@ void LetterIndex::makeRoom(std::size_t bytes) {
     }
 }
 
-std::string LetterIndex::pick(const std::filesystem::path& path,
+std::string LetterIndex::pick(const std::filesystem::path& path, const FileStamp& stamp,
                               const std::function<std::int64_t(std::int64_t)>& choose) {
-    struct stat status {};
     auto it = m_indexes.find(path.native());
-    if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
-        if (it != m_indexes.end()) {
-            forget(it);
-        }
-        choose(0);
-        return {};
-    }
-    const Key key{static_cast<std::uint64_t>(status.st_dev),
-                  static_cast<std::uint64_t>(status.st_ino), status.st_size,
-                  nanoseconds(status.st_mtim), nanoseconds(status.st_ctim)};
-    if (it != m_indexes.end() && it->second.key == key) {
+    if (it != m_indexes.end() && it->second.key == stamp) {
         Index& index = it->second;
         index.lastUse = ++m_uses;
         const auto count = static_cast<std::int64_t>(index.starts.size());
@@ -177,12 +187,13 @@ std::string LetterIndex::pick(const std::filesystem::path& path,
     }
     Index index;
     index.fd = fd;
-    index.key = {static_cast<std::uint64_t>(opened.st_dev),
-                 static_cast<std::uint64_t>(opened.st_ino), opened.st_size,
-                 nanoseconds(opened.st_mtim), nanoseconds(opened.st_ctim)};
+    // What was read, which may differ from the stamp looked up a moment ago.
+    index.key = FileStamp::of(opened);
     const std::size_t maxStarts = m_bound / sizeof(std::uint64_t);
     std::int64_t count = 0;
     bool fits = true;
+    index.starts.reserve(
+        std::min<std::size_t>(static_cast<std::size_t>(opened.st_size) / 12, maxStarts));
     const std::int64_t textEnd = scanLines(fd, opened.st_size, [&](std::int64_t start) {
         ++count;
         if (fits && index.starts.size() < maxStarts) {

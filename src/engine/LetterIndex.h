@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/FileStamp.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -13,7 +15,7 @@ namespace verbilon {
 // Where the lines of letter files start, kept between expansions. Every use checks the file
 // against what was indexed (device, inode, size, modification and change times), so a file
 // changed by anyone is indexed afresh and a pick always reflects the disk at that moment; an
-// unchanged file costs one look at its status and one read of the chosen line. The indexes stay
+// unchanged file costs one read of the chosen line. The indexes stay
 // within a memory bound, the least recently used going first; a file whose index alone would pass
 // it is read through for every pick instead.
 class LetterIndex {
@@ -26,22 +28,15 @@ public:
     // The entry that choose picks from the count of the file's entries: choose(count) gives an
     // index, and an index outside 0 ... count - 1 gives an empty entry. A file that cannot be
     // read has no entries; an entry too long to hold counts as empty.
-    std::string pick(const std::filesystem::path& path,
+    // The stamp is the file's as just looked up; it is checked against the index's.
+    std::string pick(const std::filesystem::path& path, const FileStamp& stamp,
                      const std::function<std::int64_t(std::int64_t)>& choose);
 
     static constexpr std::size_t maxEntry = std::size_t{16} << 20;
 
 private:
-    struct Key {
-        std::uint64_t device = 0;
-        std::uint64_t inode = 0;
-        std::int64_t size = 0;
-        std::int64_t modified = 0; // nanoseconds
-        std::int64_t changed = 0;
-        bool operator==(const Key&) const = default;
-    };
     struct Index {
-        Key key;
+        FileStamp key;
         int fd = -1;
         std::vector<std::uint64_t> starts; // of each line
         std::uint64_t textEnd = 0;

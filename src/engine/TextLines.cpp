@@ -1,7 +1,6 @@
 #include "engine/TextLines.h"
 
 #include "engine/LineScanner.h"
-#include "engine/WholeFile.h"
 
 namespace verbilon {
 
@@ -13,11 +12,6 @@ std::vector<std::string> splitTextLines(std::string_view text) {
         lines.emplace_back(LineScanner::entry(line));
     }
     return lines;
-}
-
-std::vector<std::string> loadTextLines(const std::filesystem::path& path) {
-    const std::optional<std::string> bytes = readWholeFile(path);
-    return bytes ? splitTextLines(*bytes) : std::vector<std::string>();
 }
 
 } // namespace verbilon

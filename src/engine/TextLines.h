@@ -1,6 +1,5 @@
 #pragma once
 
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,8 +9,5 @@ namespace verbilon {
 // Lines end at CR or CR LF; an LF alone stays in its line; a NUL at a line start ends the text and
 // one inside a line cuts it; a line end at the very end starts no further line.
 std::vector<std::string> splitTextLines(std::string_view text);
-
-// The whole file read in one piece and split; a missing or unreadable file gives no lines.
-std::vector<std::string> loadTextLines(const std::filesystem::path& path);
 
 } // namespace verbilon

@@ -124,15 +124,26 @@ void ResultList::doLoadList(const Value& fileName) {
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
         return;
     }
+    // A list is held whole, in the file's bytes and in the window: a file too large for that is
+    // refused rather than allowed to exhaust the memory.
+    constexpr qint64 maxBytes = qint64{64} << 20;
     QFile file(path);
     QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly)) {
+    QString failure;
+    if (!file.open(QIODevice::ReadOnly)) {
+        failure = file.errorString();
+    } else if (file.size() > maxBytes) {
+        failure = QStringLiteral("Файл больше 64 МБ: это не список фраз.");
+    } else {
         bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError) {
+            failure = file.errorString();
+        }
     }
-    if (file.error() != QFileDevice::NoError) {
+    if (!failure.isEmpty()) {
         m_desktop.showMessageBox(window(),
                                  QStringLiteral("Не удалось загрузить список из файла \"%1\".\n%2")
-                                     .arg(QDir::toNativeSeparators(path), file.errorString()),
+                                     .arg(QDir::toNativeSeparators(path), failure),
                                  QStringLiteral("Загрузить"));
         return;
     }

@@ -6,6 +6,7 @@
 #include "text/Cp1251.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace verbilon {
 namespace {
@@ -337,6 +339,49 @@ TEST(StarterDictionary, ExpandsAnAbbreviationAtOnce) {
     EXPECT_EQ(phrase[0].substr(0, 2), "н") << out;
     EXPECT_EQ(phrase[1].substr(0, 2), "и") << out;
     EXPECT_EQ(phrase[2].substr(0, 2), "и") << out;
+}
+
+// An interrupt stops a harvest after its line: what was filed is on disk as whole lines, and the
+// program says so and ends with 130.
+TEST(Interrupt, StopsAHarvestWithEveryFiledWordWritten) {
+    const test::TempFolder folder;
+    const fs::path input = folder.path() / "big.txt";
+    {
+        std::ofstream out(input, std::ios::binary);
+        const std::string line = text::fromUtf8("кот\r\n");
+        for (int i = 0; i < 8'000'000; ++i) {
+            out << line;
+        }
+    }
+    const fs::path dictionary = folder.path() / "dict";
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::freopen("/dev/null", "w", stdout);
+        std::freopen((folder.path() / "err.txt").c_str(), "w", stderr);
+        const std::string program = std::string(VERBILON_RUNTIME_DIR) + "/verbilon-cli";
+        execl(program.c_str(), program.c_str(), "--dict", dictionary.c_str(), "--chars", "кот",
+              "harvest", input.c_str(), static_cast<char*>(nullptr));
+        std::_Exit(127);
+    }
+    const fs::path letterFile = dictionary / fs::path(u8"к.txt");
+    std::error_code error;
+    while (fs::file_size(letterFile, error) == 0 || error) {
+        usleep(1000);
+        if (waitpid(child, nullptr, WNOHANG) != 0) {
+            FAIL() << "the harvest ended before it could be interrupted";
+        }
+    }
+    kill(child, SIGINT);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 130);
+    EXPECT_EQ(test::readBytes(folder.path() / "err.txt"), "verbilon-cli: interrupted\n");
+    const std::uintmax_t size = fs::file_size(letterFile);
+    EXPECT_LT(size, fs::file_size(input));
+    EXPECT_EQ(size % 5, 0u);
+    EXPECT_TRUE(test::readBytes(letterFile).ends_with(text::fromUtf8("кот\r\n")));
 }
 
 } // namespace

@@ -75,10 +75,10 @@ TEST(ConcurrentFiling, LosesNothingAndMakesOneFilePerLetter) {
         const fs::path folder = dir.path() / std::to_string(f);
         EXPECT_EQ(namesIn(folder).size(), pairs.size()) << f;
         for (const auto& [capital, small] : pairs) {
-            const std::vector<std::string> lines =
-                loadTextLines(folder / utf8Path(text::toUtf8(std::string(1, capital)) + ".txt"));
-            const std::vector<std::string> smallLines =
-                loadTextLines(folder / utf8Path(text::toUtf8(std::string(1, small)) + ".txt"));
+            const std::vector<std::string> lines = splitTextLines(
+                readBytes(folder / utf8Path(text::toUtf8(std::string(1, capital)) + ".txt")));
+            const std::vector<std::string> smallLines = splitTextLines(
+                readBytes(folder / utf8Path(text::toUtf8(std::string(1, small)) + ".txt")));
             EXPECT_EQ(lines.size() + smallLines.size(), std::size_t{processes});
             stored += lines.size() + smallLines.size();
         }

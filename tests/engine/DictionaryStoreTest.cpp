@@ -22,6 +22,13 @@ protected:
     StoreTest() { fs::create_directory(folder); }
 
     fs::path file(std::string_view utf8Name) const { return folder / utf8Path(utf8Name); }
+    StoreResult add(DictionaryStore& to, char letter, std::string_view text) {
+        return to.addLines(std::string_view(&letter, 1), LetterLines(text));
+    }
+    StoreResult add(char letter, std::string_view text) { return add(store, letter, text); }
+    DictionaryStore::LetterFile find(char letter) {
+        return store.findLetterFile(std::string_view(&letter, 1));
+    }
 
     TempFolder dir;
     fs::path folder = dir.path() / utf8Path("Словари");
@@ -32,9 +39,10 @@ protected:
 
 TEST_F(StoreTest, AppendingContinuesALastLineWithoutLineEnd) {
     writeBytes(file("к.txt"), cp("кот\r\nкит"));
-    EXPECT_TRUE(store.appendLetterLine(k, cp("кол")).ok);
+    EXPECT_TRUE(add(k, cp("кол")).ok);
     EXPECT_EQ(readBytes(file("к.txt")), cp("кот\r\nкиткол\r\n"));
-    EXPECT_EQ(loadTextLines(file("к.txt")), (std::vector<std::string>{cp("кот"), cp("киткол")}));
+    EXPECT_EQ(splitTextLines(readBytes(file("к.txt"))),
+              (std::vector<std::string>{cp("кот"), cp("киткол")}));
 }
 
 struct MarkCase {
@@ -47,7 +55,7 @@ class EndOfFileMark : public StoreTest, public ::testing::WithParamInterface<Mar
 
 TEST_P(EndOfFileMark, IsCutWhenAmongTheLast128Bytes) {
     writeBytes(file("к.txt"), GetParam().before);
-    ASSERT_TRUE(store.appendLetterLine(k, cp("кит")).ok);
+    ASSERT_TRUE(add(k, cp("кит")).ok);
     EXPECT_EQ(readBytes(file("к.txt")), GetParam().after);
 }
 
@@ -69,24 +77,24 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StoreTest, LetterFileNamesAreTheLetterItselfInTheFolder) {
-    EXPECT_EQ(store.letterFilePath(' '), folder / " .txt");
-    EXPECT_EQ(store.letterFilePath(cp("Я")[0]), file("Я.txt"));
-    EXPECT_EQ(store.letterFilePath(cp("я")[0]), file("я.txt"));
-    EXPECT_EQ(store.letterFilePath('7'), folder / "7.txt");
-    EXPECT_FALSE(store.letterFileExists(cp("Я")[0]));
+    EXPECT_EQ(find(' ').path, folder / " .txt");
+    EXPECT_EQ(find(cp("Я")[0]).path, file("Я.txt"));
+    EXPECT_EQ(find(cp("я")[0]).path, file("я.txt"));
+    EXPECT_EQ(find('7').path, folder / "7.txt");
+    EXPECT_FALSE(find(cp("Я")[0]).exists);
 }
 
 TEST_F(StoreTest, CapitalAndSmallFormsNameOneFile) {
     writeBytes(file("к.txt"), cp("кот\r\n"));
-    EXPECT_TRUE(store.letterFileExists(K));
-    EXPECT_EQ(store.letterFilePath(K), file("к.txt"));
-    ASSERT_TRUE(store.appendLetterLine(K, cp("Кит")).ok);
+    EXPECT_TRUE(find(K).exists);
+    EXPECT_EQ(find(K).path, file("к.txt"));
+    ASSERT_TRUE(add(K, cp("Кит")).ok);
     EXPECT_EQ(readBytes(file("к.txt")), cp("кот\r\nКит\r\n"));
     EXPECT_EQ(namesIn(folder), std::set<std::string>{"к.txt"});
 
     // With both spellings on disk, the capital's file is the one both forms use.
     writeBytes(file("К.txt"), "");
-    EXPECT_EQ(store.letterFilePath(k), file("К.txt"));
+    EXPECT_EQ(find(k).path, file("К.txt"));
 }
 
 struct TakenCase {
@@ -104,7 +112,7 @@ TEST_P(ANameTakenByWhatIsNoFile, IsNoLetterFileAndIsReported) {
     GetParam().take(file("q.txt"));
     for (const char* letter : {"Q", "q"}) {
         SCOPED_TRACE(letter);
-        EXPECT_FALSE(store.letterFileExists(letter[0]));
+        EXPECT_FALSE(find(letter[0]).exists);
         store.createLetterFile(letter[0]);
         const StoreResult result = store.addLines(letter, LetterLines("word"));
         EXPECT_FALSE(result.ok);
@@ -128,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(StoreTest, CreatingALetterFileMakesTheMissingFolderFirst) {
     fs::remove(folder);
     store.createLetterFile(k);
-    EXPECT_TRUE(store.letterFileExists(k));
+    EXPECT_TRUE(find(k).exists);
     EXPECT_EQ(fs::file_size(file("к.txt")), 0u);
 }
 
@@ -147,26 +155,17 @@ TEST_F(StoreTest, CreatingNeverEmptiesAFileThatAppearedMeanwhile) {
     EXPECT_EQ(readBytes(file("к.txt")), cp("кот\r\n"));
 }
 
-TEST_F(StoreTest, AppendingNeedsAnExistingFileAndFolder) {
-    EXPECT_EQ(store.appendLetterLine(k, cp("кот")).reason, cp("файл «к.txt» не найден"));
-    EXPECT_TRUE(namesIn(folder).empty());
-    fs::remove(folder);
-    EXPECT_EQ(store.appendLetterLine(k, cp("кот")).reason, cp("папка «Словари» не найдена"));
-    EXPECT_FALSE(fs::exists(folder));
-}
-
 TEST_F(StoreTest, LettersNoFileNameCanHoldStayInsideTheFolderAndFail) {
     for (const char letter : {'/', '\0'}) {
         SCOPED_TRACE(static_cast<int>(letter));
-        EXPECT_TRUE(store.letterFilePath(letter).empty());
-        EXPECT_FALSE(store.letterFileExists(letter));
+        EXPECT_TRUE(find(letter).path.empty());
+        EXPECT_FALSE(find(letter).exists);
         store.createLetterFile(letter);
-        const StoreResult result = store.appendLetterLine(letter, "x");
+        const StoreResult result = add(letter, "x");
         EXPECT_FALSE(result.ok);
         EXPECT_FALSE(result.reason.empty());
     }
-    EXPECT_EQ(store.appendLetterLine('/', "x").reason,
-              cp("символ «/» не может стоять в имени файла"));
+    EXPECT_EQ(add('/', "x").reason, cp("символ «/» не может стоять в имени файла"));
     EXPECT_TRUE(namesIn(folder).empty());
     EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"Словари"});
 }
@@ -200,8 +199,7 @@ protected:
 TEST_F(ReadOnlyTest, AReadOnlyFileIsReportedAndLeftAsItWas) {
     writeBytes(file("к.txt"), cp("кот\r\n"));
     fs::permissions(file("к.txt"), readOnly);
-    expectFailureAsNobody([&] { return store.appendLetterLine(k, cp("кит")); },
-                          "нет права записи в файл «к.txt»");
+    expectFailureAsNobody([&] { return add(k, cp("кит")); }, "нет права записи в файл «к.txt»");
     EXPECT_EQ(readBytes(file("к.txt")), cp("кот\r\n"));
 }
 
@@ -243,7 +241,7 @@ TEST_F(StoreTest, AFullDiskIsReportedAndLeavesNoTornLine) {
                 ::getrlimit(RLIMIT_FSIZE, &limit);
                 limit.rlim_cur = size + room;
                 ::setrlimit(RLIMIT_FSIZE, &limit);
-                const StoreResult result = store.appendLetterLine(k, cp("кит"));
+                const StoreResult result = add(k, cp("кит"));
                 code = code * 4 + (result.ok                                                     ? 1
                                    : result.reason != cp("на диске нет места для файла «к.txt»") ? 2
                                    : fs::file_size(file("к.txt")) != size                        ? 3
@@ -278,10 +276,10 @@ TEST_F(StoreTest, AFileWithoutWriteBitsIsNotWrittenWhoeverRuns) {
 TEST_F(StoreTest, QueuedLinesAreWrittenBeforeAnyLookUp) {
     store.queueLine(k, cp("кот"));
     EXPECT_FALSE(fs::exists(file("к.txt")));
-    EXPECT_TRUE(store.letterFileExists(K));
+    EXPECT_TRUE(find(K).exists);
     EXPECT_EQ(readBytes(file("к.txt")), cp("кот\r\n"));
     store.queueLine(K, cp("Кит"));
-    EXPECT_TRUE(store.appendLetterLine(k, cp("кол")).ok);
+    EXPECT_TRUE(add(k, cp("кол")).ok);
     EXPECT_EQ(readBytes(file("к.txt")), cp("кот\r\nКит\r\nкол\r\n"));
     {
         DictionaryStore other(folder);
@@ -296,14 +294,14 @@ TEST_F(StoreTest, LinesAppendedAtOnceFromTwoWritersStayWhole) {
     auto writer = [&](char tag) {
         DictionaryStore own(folder);
         for (int i = 0; i < perWriter; ++i) {
-            own.appendLetterLine(k, std::string(20, tag) + std::to_string(i));
+            add(own, k, std::string(20, tag) + std::to_string(i));
         }
     };
     std::thread first(writer, 'a');
     std::thread second(writer, 'b');
     first.join();
     second.join();
-    const std::vector<std::string> lines = loadTextLines(file("к.txt"));
+    const std::vector<std::string> lines = splitTextLines(readBytes(file("к.txt")));
     ASSERT_EQ(lines.size(), 2u * perWriter);
     int seen[2] = {0, 0};
     for (const std::string& line : lines) {

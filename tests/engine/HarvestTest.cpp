@@ -119,7 +119,7 @@ TEST_F(HarvestTest, ReportsProgressAfterEachLineAndReadersSeeItsWords) {
     std::vector<std::map<std::string, std::string>> onDisk;
     pump.onPump = [&](int) {
         log.push_back("pump");
-        store.letterFileExists('x');
+        store.findLetterFile("x");
         onDisk.push_back(dictionary());
     };
     harvestBytes(cp("кот\r\n\r\nкит пёс\r\n"));

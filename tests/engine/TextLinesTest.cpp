@@ -85,14 +85,18 @@ TEST_P(SplitTextLines, TheIndexPicksEveryLine) {
         LetterIndex index(bound);
         for (std::size_t i = 0; i < lines.size(); ++i) {
             std::int64_t count = -1;
-            const std::string entry = index.pick(file, [&](std::int64_t n) {
+            struct stat status {};
+            ASSERT_EQ(::stat(file.c_str(), &status), 0);
+            const std::string entry = index.pick(file, FileStamp::of(status), [&](std::int64_t n) {
                 count = n;
                 return static_cast<std::int64_t>(i);
             });
             ASSERT_EQ(count, static_cast<std::int64_t>(lines.size()));
             ASSERT_EQ(entry, lines[i]) << i << " bound " << bound;
         }
-        EXPECT_EQ(index.pick(file, [](std::int64_t n) { return n; }), "");
+        struct stat status {};
+        ASSERT_EQ(::stat(file.c_str(), &status), 0);
+        EXPECT_EQ(index.pick(file, FileStamp::of(status), [](std::int64_t n) { return n; }), "");
     }
 }
 
@@ -133,14 +137,5 @@ INSTANTIATE_TEST_SUITE_P(
                       SplitCase{"BlanksAreKept", " a\t\r\n\t\r\n", {" a\t", "\t"}},
                       SplitCase{"ThousandsOfLines", longText(), longTextLines()}),
     [](const auto& info) { return std::string(info.param.name); });
-
-TEST(LoadTextLines, ReadsARealFileAndGivesNothingForWhatIsNoFile) {
-    const TempFolder dir;
-    const auto file = dir.path() / "lines.txt";
-    writeBytes(file, "кот\r\n\r\nкит\nпёс");
-    EXPECT_EQ(loadTextLines(file), (std::vector<std::string>{"кот", "", "кит\nпёс"}));
-    EXPECT_TRUE(loadTextLines(dir.path() / "missing.txt").empty());
-    EXPECT_TRUE(loadTextLines(dir.path()).empty());
-}
 
 } // namespace

@@ -171,6 +171,19 @@ TEST_F(ResultListTest, FailedLoadKeepsTheListAndSaysWhy) {
     EXPECT_EQ(m_desktop.boxes[0].caption, QStringLiteral("Загрузить"));
 }
 
+// A sparse file of a hundred gigabytes is refused, not read into memory.
+TEST_F(ResultListTest, AFileTooLargeForAListIsRefused) {
+    writeBytes(path("big.txt"), "");
+    fs::resize_file(path("big.txt"), std::uintmax_t{100} << 30);
+    m_list.doAddLine(Value("keep"));
+    m_list.doLoadList(Value(path("big.txt").string()));
+    EXPECT_EQ(m_list.listText(), "keep");
+    ASSERT_EQ(m_desktop.boxes.size(), 1u);
+    EXPECT_TRUE(
+        m_desktop.boxes[0].text.endsWith(QStringLiteral("Файл больше 64 МБ: это не список фраз.")))
+        << m_desktop.boxes[0].text.toStdString();
+}
+
 struct SaveCase {
     const char* name;
     std::vector<std::string> phrases; // appended in order, Windows-1251

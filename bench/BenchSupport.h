@@ -1,0 +1,81 @@
+#pragma once
+
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// What the benchmarks share: the workloads, scratch folders, child processes and checks that two
+// scenarios did the same work.
+namespace verbilon::bench {
+
+namespace fs = std::filesystem;
+
+// The abbreviation of the expansion scenarios: ten different letters.
+std::string tenLetters(); // Windows-1251
+inline constexpr std::uint64_t dictionaryWords = 1'000'000;
+
+// The workload folder: VERBILON_BENCH_DATA when set, else a temporary folder of this run. Missing
+// workloads are generated there with the names and seeds the run script uses.
+class Workloads {
+public:
+    static Workloads& instance();
+
+    // text-<MiB>mib.txt (CR LF) or text-<MiB>mib-lf.txt
+    const fs::path& text(int mebibytes, bool lfOnly = false);
+    // dictionary-<words>/
+    const fs::path& dictionary();
+
+private:
+    Workloads();
+    ~Workloads();
+
+    fs::path m_folder;
+    bool m_owned = false;
+    std::vector<fs::path> m_known;
+};
+
+// A fresh folder for one benchmark's scratch work, removed with its contents.
+class ScratchFolder {
+public:
+    ScratchFolder();
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    const fs::path& path() const { return m_path; }
+    // A new empty subfolder, named by a counter.
+    fs::path fresh();
+
+private:
+    fs::path m_path;
+    int m_count = 0;
+};
+
+// verbilon-cli as built beside the benchmark (VERBILON_CLI overrides it).
+std::string cliPath();
+
+struct ChildRun {
+    double seconds = 0;          // from start to its end, wall clock
+    std::int64_t peakRssKiB = 0; // its peak resident set
+    int exitStatus = -1;         // -1 when it did not exit normally
+};
+// Runs a program with its standard output into stdoutFile (or /dev/null) and its error output
+// into /dev/null, and waits for it. A small probe process starts it, so that its peak resident
+// set is its own.
+ChildRun runChild(const std::vector<std::string>& args, const fs::path& stdoutFile = {});
+
+// The names, sizes and contents of the files in a folder, to compare two scenarios' results.
+std::string folderDigest(const fs::path& folder);
+// Remembers a scenario's digest under a key and says whether an earlier one under the same key
+// differs (the first one always agrees).
+bool digestAgrees(const std::string& key, const std::string& digest);
+
+// Seconds of a steady clock since `start`.
+inline double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+} // namespace verbilon::bench

@@ -1,0 +1,182 @@
+// Expansion of a ten-letter abbreviation on a dictionary of a million words: in the process again
+// and again (warm), on first use (cold, against reading the ten letter files), and many
+// abbreviations in one call of the command-line front end.
+#include "BenchSupport.h"
+#include "elements/EventDelivery.h"
+#include "engine/DictionaryStore.h"
+#include "engine/Expansion.h"
+#include "engine/MessageHost.h"
+#include "engine/RandomSource.h"
+#include "text/Cp1251.h"
+#include "workload/Workload.h"
+
+#include <algorithm>
+#include <fcntl.h>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace verbilon::bench {
+
+namespace {
+
+class CountedMessages : public MessageHost {
+public:
+    void showMessageBox(const std::string&, const std::string&) override { ++shown; }
+    int shown = 0;
+};
+
+// A phrase of n words: n spaces, each after a word.
+bool isPhraseOf(const std::string& phrase, std::size_t words) {
+    return static_cast<std::size_t>(std::count(phrase.begin(), phrase.end(), ' ')) == words &&
+           phrase.find("  ") == std::string::npos;
+}
+
+fs::path letterFile(const fs::path& dictionary, char letter) {
+    return dictionary / workload::letterFileName(static_cast<unsigned char>(letter));
+}
+
+void BM_ExpandWarm(benchmark::State& state) {
+    DictionaryStore store(Workloads::instance().dictionary());
+    EventDelivery delivery;
+    delivery.switchOn();
+    RandomSource random(1);
+    CountedMessages messages;
+    Expansion expansion(delivery, store, random, messages);
+    const std::string abbreviation = tenLetters();
+    const std::string first = expansion.expand(abbreviation);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(expansion.expand(abbreviation));
+    }
+    if (messages.shown != 0 || !isPhraseOf(first, abbreviation.size())) {
+        state.SkipWithError("the expansion did not find every letter");
+    }
+}
+BENCHMARK(BM_ExpandWarm)->Unit(benchmark::kMicrosecond);
+
+// A copy of the dictionary for each round, so that nothing in the process has seen its files:
+// the ten letters copied, the other letters linked.
+class FreshCopies {
+public:
+    explicit FreshCopies(const std::string& letters) {
+        for (const char letter : letters) {
+            m_copied.push_back(workload::letterFileName(static_cast<unsigned char>(letter)));
+        }
+    }
+
+    fs::path next() {
+        if (!m_current.empty()) {
+            fs::remove_all(m_current);
+        }
+        m_current = m_scratch.fresh();
+        const fs::path& dictionary = Workloads::instance().dictionary();
+        for (const fs::directory_entry& entry : fs::directory_iterator(dictionary)) {
+            const std::string name = entry.path().filename().string();
+            if (std::find(m_copied.begin(), m_copied.end(), name) != m_copied.end()) {
+                fs::copy_file(entry.path(), m_current / name);
+            } else {
+                fs::create_hard_link(entry.path(), m_current / name);
+            }
+        }
+        return m_current;
+    }
+
+private:
+    ScratchFolder m_scratch;
+    std::vector<std::string> m_copied;
+    fs::path m_current;
+};
+
+void BM_ExpandCold(benchmark::State& state) {
+    const std::string abbreviation = tenLetters();
+    FreshCopies copies(abbreviation);
+    EventDelivery delivery;
+    delivery.switchOn();
+    RandomSource random(1);
+    CountedMessages messages;
+    bool wholePhrases = true;
+    for (auto _ : state) {
+        const fs::path dictionary = copies.next();
+        const auto start = std::chrono::steady_clock::now();
+        auto store = std::make_unique<DictionaryStore>(dictionary);
+        auto expansion = std::make_unique<Expansion>(delivery, *store, random, messages);
+        const std::string phrase = expansion->expand(abbreviation);
+        state.SetIterationTime(secondsSince(start));
+        wholePhrases = wholePhrases && isPhraseOf(phrase, abbreviation.size());
+    }
+    if (messages.shown != 0 || !wholePhrases) {
+        state.SkipWithError("the expansion did not find every letter");
+    }
+}
+BENCHMARK(BM_ExpandCold)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The reference of the cold expansion: each of the ten letter files read whole once.
+void BM_ReadLetterFiles(benchmark::State& state) {
+    const std::string abbreviation = tenLetters();
+    FreshCopies copies(abbreviation);
+    std::int64_t bytes = 0;
+    for (auto _ : state) {
+        const fs::path dictionary = copies.next();
+        const auto start = std::chrono::steady_clock::now();
+        for (const char letter : abbreviation) {
+            const int fd = ::open(letterFile(dictionary, letter).c_str(), O_RDONLY);
+            struct stat status {};
+            if (fd < 0 || ::fstat(fd, &status) != 0) {
+                state.SkipWithError("a letter file cannot be read");
+                return;
+            }
+            std::string content(static_cast<std::size_t>(status.st_size), '\0');
+            const ssize_t got = ::read(fd, content.data(), content.size());
+            ::close(fd);
+            benchmark::DoNotOptimize(content.data());
+            bytes += got;
+        }
+        state.SetIterationTime(secondsSince(start));
+    }
+    state.SetBytesProcessed(bytes);
+}
+BENCHMARK(BM_ReadLetterFiles)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// verbilon-cli expand with the first `count` of 10,001 ten-letter abbreviations, the phrases
+// written to a file.
+void BM_CliExpand(benchmark::State& state) {
+    const auto count = static_cast<std::size_t>(state.range(0));
+    const std::vector<std::string> all = workload::makeAbbreviations(10'001, 10, 3);
+    std::vector<std::string> args{cliPath(), "--dict", Workloads::instance().dictionary().string(),
+                                  "--seed",  "1",      "expand"};
+    for (std::size_t i = 0; i < count; ++i) {
+        args.push_back(text::toUtf8(all[i]));
+    }
+    ScratchFolder scratch;
+    const fs::path phrases = scratch.path() / "phrases.txt";
+    for (auto _ : state) {
+        const ChildRun run = runChild(args, phrases);
+        if (run.exitStatus != 0) {
+            state.SkipWithError("verbilon-cli expand failed");
+            return;
+        }
+        state.SetIterationTime(run.seconds);
+    }
+    std::ifstream in(phrases);
+    std::string line;
+    std::size_t lines = 0;
+    bool whole = true;
+    while (std::getline(in, line)) {
+        ++lines;
+        whole = whole && std::count(line.begin(), line.end(), ' ') == 10;
+    }
+    if (lines != count || !whole) {
+        state.SkipWithError("verbilon-cli expand did not print one whole phrase per abbreviation");
+    }
+    state.counters["abbreviations"] = static_cast<double>(count);
+}
+BENCHMARK(BM_CliExpand)
+    ->Arg(1)
+    ->Arg(10'001)
+    ->ArgName("abbreviations")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+} // namespace verbilon::bench

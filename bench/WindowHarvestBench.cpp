@@ -1,0 +1,124 @@
+// The window's harvest as the user starts it: the harvest command's file dialog answered with the
+// text, the progress bar shown and repainted, events pumped by Qt (offscreen).
+#include "BenchSupport.h"
+#include "elements/Value.h"
+#include "engine/RandomSource.h"
+#include "ui/DesktopServices.h"
+#include "ui/FileDialogElement.h"
+#include "ui/HarvestProgressBar.h"
+#include "ui/MainForm.h"
+#include "ui/MainWindow.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <functional>
+#include <memory>
+
+namespace verbilon::bench {
+
+namespace {
+
+class AnsweringDesktop : public DesktopServices {
+public:
+    explicit AnsweringDesktop(QString answer) : m_answer(std::move(answer)) {}
+
+    void showMessageBox(QWidget*, const QString&, const QString&) override { ++boxes; }
+    void showInfoBox(QWidget*, const QString&, const QString&) override { ++boxes; }
+    void openDocument(const QString&) override {}
+    std::optional<FileDialogAnswer> askFileName(QWidget*, const FileDialogRequest&) override {
+        return FileDialogAnswer{m_answer, {}};
+    }
+
+    int boxes = 0;
+
+private:
+    QString m_answer;
+};
+
+class PaintCounter : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+        }
+        return false;
+    }
+    std::int64_t paints = 0;
+};
+
+bool pumpUntil(const std::function<bool()>& done, int milliseconds) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > milliseconds) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+QString qtPath(const fs::path& path) {
+    return QString::fromStdU16String(path.u16string());
+}
+
+void BM_WindowHarvest(benchmark::State& state) {
+    const int mebibytes = static_cast<int>(state.range(0));
+    const fs::path input = Workloads::instance().text(mebibytes);
+    ScratchFolder scratch;
+    fs::path dictionary;
+    std::int64_t paints = 0;
+    std::int64_t positions = 0;
+    for (auto _ : state) {
+        if (!dictionary.empty()) {
+            fs::remove_all(dictionary.parent_path());
+        }
+        const fs::path program = scratch.fresh();
+        dictionary = program / fs::path(u8"Словари");
+        fs::create_directory(dictionary);
+
+        AnsweringDesktop desktop(qtPath(input));
+        RandomSource random(1);
+        auto window = std::make_unique<MainWindow>(qtPath(program), desktop, random);
+        if (!pumpUntil([&] { return window->form().isVisible(); }, 5000)) {
+            state.SkipWithError("the window was not shown");
+            return;
+        }
+        HarvestProgressBar& bar = window->progressBar();
+        PaintCounter counter;
+        bar.installEventFilter(&counter);
+        QObject::connect(&bar, &QProgressBar::valueChanged, &bar, [&positions] { ++positions; });
+
+        const auto start = std::chrono::steady_clock::now();
+        window->harvestDialog().doAskFileName();
+        const bool ended = pumpUntil([&] { return !bar.isVisible(); }, 600'000);
+        state.SetIterationTime(secondsSince(start));
+
+        bar.removeEventFilter(&counter);
+        paints += counter.paints;
+        window.reset();
+        if (!ended || desktop.boxes != 0) {
+            state.SkipWithError("the harvest did not end quietly");
+            return;
+        }
+    }
+    if (!digestAgrees("harvest " + std::to_string(mebibytes), folderDigest(dictionary))) {
+        state.SkipWithError("the window filed other bytes than the command line");
+    }
+    state.counters["bar_paints"] =
+        static_cast<double>(paints) / static_cast<double>(state.iterations());
+    state.counters["bar_positions"] =
+        static_cast<double>(positions) / static_cast<double>(state.iterations());
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(fs::file_size(input)));
+}
+BENCHMARK(BM_WindowHarvest)
+    ->Arg(50)
+    ->ArgName("MiB")
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+} // namespace verbilon::bench

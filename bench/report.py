@@ -1,0 +1,163 @@
+#!/usr/bin/env python3
+"""Turns the benchmark program's JSON output into the Markdown table of the README's
+"Performance" section: scenario | target | measured | ratio | met?"""
+
+import json
+import os
+import platform
+import re
+import statistics
+import sys
+from datetime import datetime, timezone
+
+UNIT = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
+
+
+def key(name):
+    name = re.sub(r"/(iterations|repeats):\d+", "", name)
+    return name.replace("/manual_time", "")
+
+
+def load(path):
+    with open(path, encoding="utf-8") as f:
+        data = json.load(f)
+    runs = {}
+    for b in data["benchmarks"]:
+        if b.get("run_type", "iteration") != "iteration":
+            continue
+        runs.setdefault(key(b.get("run_name", b["name"])), []).append(b)
+    return data.get("context", {}), runs
+
+
+class Results:
+    def __init__(self, runs):
+        self.runs = runs
+
+    def error(self, name):
+        for b in self.runs.get(name, []):
+            if b.get("error_occurred"):
+                return b.get("error_message", "error")
+        return None if name in self.runs else "not run"
+
+    def seconds(self, name):
+        if self.error(name):
+            return None
+        return statistics.median(b["real_time"] * UNIT[b["time_unit"]] for b in self.runs[name])
+
+    def counter(self, name, counter):
+        if self.error(name):
+            return None
+        return max(b[counter] for b in self.runs[name])
+
+
+def duration(seconds):
+    if seconds is None:
+        return "—"
+    if seconds >= 1:
+        return f"{seconds:.2f} s"
+    if seconds >= 1e-3:
+        return f"{seconds * 1e3:.1f} ms"
+    return f"{seconds * 1e6:.1f} µs"
+
+
+def machine():
+    cpu = platform.processor() or platform.machine()
+    try:
+        with open("/proc/cpuinfo", encoding="utf-8") as f:
+            for line in f:
+                if line.startswith("model name"):
+                    cpu = line.split(":", 1)[1].strip()
+                    break
+    except OSError:
+        pass
+    memory = ""
+    try:
+        with open("/proc/meminfo", encoding="utf-8") as f:
+            kib = int(f.readline().split()[1])
+            memory = f", {kib / 1024 / 1024:.0f} GiB memory"
+    except (OSError, ValueError, IndexError):
+        pass
+    release = ".".join(platform.release().split(".")[:2])
+    system = f"{platform.system()} {release}"
+    try:
+        with open("/etc/os-release", encoding="utf-8") as f:
+            for line in f:
+                if line.startswith("PRETTY_NAME="):
+                    system = line.split("=", 1)[1].strip().strip('"') + ", " + system
+    except OSError:
+        pass
+    return f"{cpu}, {os.cpu_count()} cores{memory}; {system}"
+
+
+def main():
+    context, runs = load(sys.argv[1])
+    r = Results(runs)
+    rows = []
+
+    def relative(scenario, target, name, reference, reference_label):
+        measured, base = r.seconds(name), r.seconds(reference)
+        problem = r.error(name) or r.error(reference)
+        if problem:
+            rows.append((scenario, f"≤ {target}× {reference_label}", problem, "—", "—"))
+            return
+        ratio = measured / base
+        rows.append((scenario, f"≤ {target}× {reference_label}",
+                     f"{duration(measured)} ({reference_label}: {duration(base)})",
+                     f"{ratio:.2f}×", "yes" if ratio <= target else "no"))
+
+    def absolute(scenario, target, unit, measured, problem, shown):
+        if problem or measured is None:
+            rows.append((scenario, f"≤ {target} {unit}", problem or "—", "—", "—"))
+            return
+        ratio = measured / target
+        rows.append((scenario, f"≤ {target} {unit}", shown, f"{ratio:.2f}",
+                     "yes" if ratio <= 1 else "no"))
+
+    cli50 = "BM_CliHarvest/MiB:50/lf:0"
+    relative("CLI harvest of 50 MiB into an empty dictionary", 2, cli50,
+             "BM_HarvestInputFloor/MiB:50", "input floor")
+    relative("The same harvest in the window (offscreen, progress bar)", 1.3,
+             "BM_WindowHarvest/MiB:50", cli50, "CLI harvest")
+    for label, name in (("50 MiB", cli50), ("200 MiB", "BM_CliHarvest/MiB:200/lf:0"),
+                        ("50 MiB in one line (LF line ends; extra)", "BM_CliHarvest/MiB:50/lf:1")):
+        peak = r.counter(name, "peak_MiB")
+        absolute(f"Harvest peak memory, {label}", 40, "MiB", peak, r.error(name),
+                 f"{peak:.1f} MiB" if peak is not None else "")
+    warm = r.seconds("BM_ExpandWarm")
+    absolute("Warm expansion, 10 letters, 1,000,000-word dictionary", 20, "µs",
+             warm * 1e6 if warm is not None else None, r.error("BM_ExpandWarm"), duration(warm))
+    relative("Cold expansion (first use) of the same", 1.5, "BM_ExpandCold",
+             "BM_ReadLetterFiles", "reading the 10 letter files")
+    one, many = "BM_CliExpand/abbreviations:1", "BM_CliExpand/abbreviations:10001"
+    t1, t2 = r.seconds(one), r.seconds(many)
+    per = (t2 - t1) / 10000 if t1 is not None and t2 is not None else None
+    absolute("`verbilon-cli expand` of 10,000 abbreviations: each beyond the first", 20, "µs",
+             per * 1e6 if per is not None else None, r.error(one) or r.error(many),
+             f"{duration(per)} ({duration(t2)} for 10,001, {duration(t1)} for 1)")
+
+    date = context.get("date", datetime.now(timezone.utc).isoformat())
+    count = max((len(v) for v in runs.values()), default=0)
+    runs_text = "one run each" if count == 1 else f"median of {count} runs each"
+    print(f"Measured {date} on {machine()}; {runs_text}.\n")
+    print("| scenario | target | measured | ratio | met? |")
+    print("|---|---|---|---|---|")
+    for row in rows:
+        print("| " + " | ".join(row) + " |")
+
+    notes = []
+    t200 = r.seconds("BM_CliHarvest/MiB:200/lf:0")
+    if t200:
+        notes.append(f"CLI harvest of 200 MiB: {duration(t200)} ({200 / t200:.1f} MiB/s)")
+    idle = r.counter(cli50, "idle_peak_MiB")
+    if idle is not None:
+        notes.append(f"peak memory of `verbilon-cli --version`: {idle:.1f} MiB")
+    paints = r.counter("BM_WindowHarvest/MiB:50", "bar_paints")
+    if paints is not None:
+        notes.append(f"window harvest: {paints:.0f} progress bar paints, "
+                     f"{r.counter('BM_WindowHarvest/MiB:50', 'bar_positions'):.0f} positions")
+    if notes:
+        print("\n" + "; ".join(notes) + ".")
+
+
+if __name__ == "__main__":
+    main()

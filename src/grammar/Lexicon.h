@@ -1,0 +1,26 @@
+#pragma once
+
+#include "grammar/WordClass.h"
+
+#include <optional>
+#include <string_view>
+
+namespace verbilon {
+
+// The word classes of Russian (hunspell-ru) and English (WordNet) nouns and adjectives, built into
+// the program. Words are Windows-1251 bytes.
+class Lexicon {
+public:
+    // The lexicon's entry for a word in small letters, if it has one.
+    static std::optional<WordClass> find(std::string_view lowerCaseWord);
+
+    // What a word of any case can be: the lexicon's entry (which may be neither: verbs, function
+    // words); nothing for an inflected form of a word the lexicon knows (научного, институтам,
+    // работали), except a noun's nominative plural (институты); otherwise a guess by its ending.
+    static WordClass classify(std::string_view word);
+
+    // Whether a word can take a role in an agreeing phrase; what the picker filters by.
+    static bool fits(std::string_view word, WordRole role) { return classify(word).fits(role); }
+};
+
+} // namespace verbilon

@@ -1,0 +1,148 @@
+#include "grammar/AgreeingPhrase.h"
+
+#include "grammar/Lexicon.h"
+#include "text/Cp1251.h"
+
+#include <gtest/gtest.h>
+#include <map>
+
+namespace verbilon {
+namespace {
+
+using text::fromUtf8;
+using text::toUtf8;
+
+// A dictionary as a table: each letter's words in file order. The picker takes the first word that
+// fits the role, as the expansion's uniform pick would when it is the only one.
+class TablePicker {
+public:
+    explicit TablePicker(std::map<std::string, std::vector<std::string>> files) {
+        for (const auto& [letter, words] : files) {
+            auto& converted = m_files[fromUtf8(letter)[0]];
+            for (const auto& word : words) {
+                converted.push_back(fromUtf8(word));
+            }
+        }
+    }
+
+    std::optional<std::string> operator()(char letter, WordRole role) {
+        m_calls.emplace_back(letter, role);
+        const auto file = m_files.find(letter);
+        if (file == m_files.end()) {
+            return std::nullopt;
+        }
+        for (const auto& word : file->second) {
+            if (Lexicon::fits(word, role)) {
+                return word;
+            }
+        }
+        return std::nullopt;
+    }
+
+    std::vector<std::pair<char, WordRole>> m_calls;
+
+private:
+    std::map<char, std::vector<std::string>> m_files;
+};
+
+std::string phrase(const std::vector<std::optional<std::string>>& words) {
+    std::string result;
+    for (const auto& word : words) {
+        result += word ? toUtf8(*word) : "<none>";
+        result += ' ';
+    }
+    return result;
+}
+
+struct PhraseCase {
+    const char* name;
+    const char* letters;
+    std::map<std::string, std::vector<std::string>> files;
+    const char* expected;
+};
+
+void PrintTo(const PhraseCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class AgreeingPhraseBuilds : public testing::TestWithParam<PhraseCase> {};
+
+TEST_P(AgreeingPhraseBuilds, AdjectivesThatAgreeWithTheLastNoun) {
+    const auto& c = GetParam();
+    TablePicker picker(c.files);
+    const auto words = AgreeingPhrase::build(
+        fromUtf8(c.letters), [&](char letter, WordRole role) { return picker(letter, role); });
+    EXPECT_EQ(phrase(words), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Phrases, AgreeingPhraseBuilds,
+    testing::Values(
+        PhraseCase{"masculine",
+                   "НИИ",
+                   {{"Н", {"нос", "научный"}}, {"И", {"изящный", "институт"}}},
+                   "научный изящный институт "},
+        PhraseCase{"feminine",
+                   "НИИ",
+                   {{"Н", {"научный"}}, {"И", {"идея", "изящный"}}},
+                   "научная изящная идея "},
+        PhraseCase{"neuter",
+                   "НИИ",
+                   {{"Н", {"научный"}}, {"И", {"изделие", "изящный"}}},
+                   "научное изящное изделие "},
+        PhraseCase{"plural only", "ТС", {{"Т", {"тихий"}}, {"С", {"сани"}}}, "тихие сани "},
+        PhraseCase{"mixed rules",
+                   "БСХК",
+                   {{"Б", {"большой"}}, {"С", {"синий"}}, {"Х", {"хороший"}}, {"К", {"книга"}}},
+                   "большая синяя хорошая книга "},
+        PhraseCase{"an unknown noun by its ending",
+                   "НЗ",
+                   {{"Н", {"новый"}}, {"З", {"зюмбрость"}}},
+                   "новая зюмбрость "},
+        PhraseCase{"capitals kept", "НИ", {{"Н", {"НАУЧНЫЙ"}}, {"И", {"Идея"}}}, "НАУЧНАЯ Идея "},
+        PhraseCase{"inflected forms are no nominatives",
+                   "НИ",
+                   {{"Н", {"научного", "научный"}}, {"И", {"институтам", "идея"}}},
+                   "научная идея "},
+        PhraseCase{"a letter without an adjective gives any word, unchanged",
+                   "ЪИ",
+                   {{"Ъ", {"ъ", "1917"}}, {"И", {"идея"}}},
+                   "ъ идея "},
+        PhraseCase{"a letter without a noun gives any word, and nothing agrees",
+                   "НН",
+                   {{"Н", {"научный", "научная"}}},
+                   "научный научный "},
+        PhraseCase{"a letter with no file gives nothing",
+                   "НЖИ",
+                   {{"Н", {"новый"}}, {"И", {"идея"}}},
+                   "новая <none> идея "},
+        PhraseCase{"one letter gives a noun", "И", {{"И", {"изящный", "идея"}}}, "идея "},
+        PhraseCase{"English adjectives and a noun",
+                   "HI",
+                   {{"H", {"hat", "happy"}}, {"I", {"icy", "idea"}}},
+                   "happy idea "},
+        PhraseCase{"a Russian adjective before an English noun stays masculine",
+                   "НI",
+                   {{"Н", {"научный"}}, {"I", {"idea"}}},
+                   "научный idea "},
+        PhraseCase{"no letters", "", {}, ""}),
+    [](const testing::TestParamInfo<PhraseCase>& info) {
+        return "case" + std::to_string(info.index);
+    });
+
+TEST(AgreeingPhrase, AsksForEachRoleInLetterOrderAndForAnyWordOnlyAfterARoleFoundNone) {
+    TablePicker picker({{"Н", {"научный"}}, {"Ъ", {"ъ"}}, {"И", {"идея"}}});
+    AgreeingPhrase::build(fromUtf8("НЪИ"),
+                          [&](char letter, WordRole role) { return picker(letter, role); });
+    const char n = fromUtf8("Н")[0];
+    const char hard = fromUtf8("Ъ")[0];
+    const char i = fromUtf8("И")[0];
+    const std::vector<std::pair<char, WordRole>> expected = {{n, WordRole::Adjective},
+                                                             {hard, WordRole::Adjective},
+                                                             {hard, WordRole::Any},
+                                                             {i, WordRole::Noun}};
+    EXPECT_EQ(picker.m_calls, expected);
+}
+
+} // namespace
+} // namespace verbilon
