@@ -27,6 +27,10 @@
 #include <optional>
 #include <set>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 namespace verbilon::test {
 namespace {
 
@@ -364,6 +368,46 @@ TEST_F(MainWindowLifeTest, HarvestRunningAtCloseStopsAfterItsLine) {
         ProfileFile(settingsFile()).readString(cp("Настройки"), cp("приводить к нижнему регистру")),
         "1");
 }
+
+#ifndef _WIN32
+// Something under the settings file's name that is no regular file: the program starts with the
+// built-in values, without waiting, and ends normally, leaving it as it was.
+struct SettingsNotAFileCase {
+    const char* name;
+    void (*make)(const fs::path& path);
+    fs::file_type type;
+    friend void PrintTo(const SettingsNotAFileCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class SettingsNotAFileTest : public MainWindowLifeTest,
+                             public ::testing::WithParamInterface<SettingsNotAFileCase> {};
+
+TEST_P(SettingsNotAFileTest, BuiltInValuesHoldAndTheProgramEnds) {
+    GetParam().make(settingsFile());
+    const QRect area = screenArea();
+    const Placement centred{area.x() + (area.width() - 650) / 2,
+                            area.y() + (area.height() - 370) / 2, 650, 370, 0};
+    runOnce([&] {
+        EXPECT_EQ(shown(), centred);
+        const SettingsWindow& settings = window().settingsWindow();
+        EXPECT_EQ(settings.wordCharsEdit()->text(),
+                  QString::fromStdString(text::toUtf8(defaultWordChars)));
+        EXPECT_FALSE(settings.lowerCaseBox()->isChecked());
+    });
+    EXPECT_EQ(fs::status(settingsFile()).type(), GetParam().type);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, SettingsNotAFileTest,
+    ::testing::Values(SettingsNotAFileCase{"Folder",
+                                           [](const fs::path& path) { fs::create_directory(path); },
+                                           fs::file_type::directory},
+                      SettingsNotAFileCase{
+                          "Fifo",
+                          [](const fs::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0666), 0); },
+                          fs::file_type::fifo}),
+    [](const auto& info) { return std::string(info.param.name); });
+#endif
 
 class MainWindowShownTest : public MainWindowTest {
 protected:
