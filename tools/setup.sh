@@ -7,6 +7,7 @@ PACKAGES=(
     qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev
     hunspell hunspell-ru mythes-ru wamerican-small wordnet-base
     qt6-translations-l10n desktop-file-utils appstream
+    clang libclang-rt-dev
 )
 
 missing=()

@@ -27,6 +27,17 @@ std::string inQuotes(std::string_view utf8) {
     return "\"" + std::string(utf8) + "\"";
 }
 
+// Whether a word or abbreviation given in UTF-8 has a Windows-1251 form: the window turns other
+// characters into '?', but a script would then file or expand something it did not ask for.
+bool fitsWindows1251(std::string_view utf8) {
+    return text::toUtf8(text::fromUtf8(utf8)) == utf8;
+}
+
+void reportUnfit(std::ostream& err, std::string_view utf8) {
+    err << programName << ": " << inQuotes(utf8)
+        << " has characters that Windows-1251 does not have; it was left out\n";
+}
+
 // Why a file to harvest gave nothing to read.
 std::string unreadableReason(std::error_code error) {
     if (error == std::errc::is_a_directory) {
@@ -91,16 +102,16 @@ Files:
   starter dictionary on first use, and the settings file is $XDG_CONFIG_HOME/verbilon/Параметры.ini
   (default ~/.config/verbilon/Параметры.ini). The window program uses the same places.
 
-Exit status: 0 when everything was done, 1 when a word could not be stored or a file could not be
-read (the rest is still done), 2 for a usage error.
+Exit status: 0 when everything was done, 1 when a word could not be stored, a file could not be
+read, or a word or abbreviation has characters that Windows-1251 does not have (the rest is still
+done), 2 for a usage error, 130 when a harvest was interrupted (what was filed is written).
 )";
 }
 
 int CliApp::run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) const {
     std::string error;
     std::optional<CliOptions> options = CliOptions::parse(args, error);
-    if (options && options->wordChars &&
-        text::toUtf8(text::fromUtf8(*options->wordChars)) != *options->wordChars) {
+    if (options && options->wordChars && !fitsWindows1251(*options->wordChars)) {
         error = "--chars holds characters that Windows-1251 does not have";
         options.reset();
     }
@@ -152,14 +163,21 @@ int CliApp::expand(const CliOptions& options, DictionaryStore& store, std::ostre
     expansion.NoRepeatFlag.link([&noRepeat] { return noRepeat; });
     delivery.switchOn();
 
+    int status = 0;
     for (const std::string& abbreviation : options.operands) {
+        if (!fitsWindows1251(abbreviation)) {
+            out << std::flush;
+            reportUnfit(err, abbreviation);
+            status = 1;
+            continue;
+        }
         const std::string letters = text::toUpper(text::fromUtf8(abbreviation));
         for (std::uint64_t i = 0; i < options.count; ++i) {
             expansion.doExpand(letters);
         }
     }
     out << std::flush;
-    return 0;
+    return status;
 }
 
 namespace {
@@ -237,6 +255,11 @@ int CliApp::add(const CliOptions& options, DictionaryStore& store, std::ostream&
 
     int status = 0;
     for (const std::string& word : options.operands) {
+        if (!fitsWindows1251(word)) {
+            reportUnfit(err, word);
+            status = 1;
+            continue;
+        }
         const StoreResult result = harvest.addWord(text::fromUtf8(word));
         if (!result.ok) {
             err << programName << ": " << inQuotes(word)

@@ -25,8 +25,8 @@ public:
     // The dictionary folder and the settings file where the folders say.
     explicit CliApp(DataFolders folders, bool errIsTerminal = false);
 
-    // Exit status: 0 all done, 1 a word not stored or a file not read (the rest still done),
-    // 2 a usage error.
+    // Exit status: 0 all done, 1 a word not stored, a file not read, or a word or abbreviation
+    // without a Windows-1251 form left out (the rest still done), 2 a usage error.
     int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) const;
 
     static std::string usage();

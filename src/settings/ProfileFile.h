@@ -20,15 +20,23 @@ public:
 
     const std::filesystem::path& path() const { return m_path; }
 
-    // The file parsed once, for several lookups; a file that is missing or cannot be read has no
-    // keys.
+    // The file parsed once, for several lookups. Only a regular file of at most 1 MiB is read;
+    // anything else under the name (a folder, a FIFO, a device), or a file that cannot be read,
+    // has no keys. Reading never waits on what stands under the name.
     ProfileText read() const;
 
     // Writes the keys in one go: a new file beside the old one, renamed over it. On failure the old
-    // file stays whole and the reason is returned.
+    // file stays whole and the reason is returned; what is no regular file, or cannot be read, is
+    // not replaced.
     std::optional<std::string>
     write(std::string_view section,
           const std::vector<std::pair<std::string, std::string>>& keyValues) const;
+
+    // Why write() would refuse these names and values: they would not read back as written, or
+    // would break the lines of the file. Nothing when they are fine.
+    static std::optional<std::string>
+    refusal(std::string_view section,
+            const std::vector<std::pair<std::string, std::string>>& keyValues);
 
 private:
     std::filesystem::path m_path;

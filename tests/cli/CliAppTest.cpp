@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -284,6 +285,70 @@ TEST_F(CliAppTest, FailuresGiveStatusOneAndTheRestIsStillDone) {
     std::sort(programFolder.begin(), programFolder.end());
     EXPECT_EQ(programFolder, (std::vector<fs::path>{"folder.txt", "good.txt", "Словари"}));
 }
+
+std::vector<fs::path> entriesOf(const fs::path& folder) {
+    std::vector<fs::path> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(CliAppTest, WordsAndAbbreviationsWithoutAWindows1251FormAreLeftOut) {
+    const Outcome add = run({"add", "日本", "кот", "ёж\xFF", "пёс"});
+    EXPECT_EQ(add.status, 1);
+    EXPECT_EQ(add.err,
+              "verbilon-cli: \"日本\" has characters that Windows-1251 does not have; it "
+              "was left out\n"
+              "verbilon-cli: \"ёж\xFF\" has characters that Windows-1251 does not have; it "
+              "was left out\n");
+    EXPECT_EQ(entriesOf(dictionary()), (std::vector<fs::path>{"к.txt", "п.txt"}));
+    EXPECT_EQ(letterFile("К", "к"), cp("кот\r\n"));
+    EXPECT_EQ(letterFile("П", "п"), cp("пёс\r\n"));
+
+    const Outcome expand = run({"--seed", "1", "expand", "кп", "猫", "к"});
+    EXPECT_EQ(expand.status, 1);
+    EXPECT_EQ(expand.out, "кот пёс \nкот \n");
+    EXPECT_NE(expand.err.find("\"猫\" has characters"), std::string::npos) << expand.err;
+    EXPECT_EQ(entriesOf(dictionary()), (std::vector<fs::path>{"к.txt", "п.txt"}));
+}
+
+#ifndef _WIN32
+// Something under the settings file's name that is no regular file: the built-in values and the
+// options hold, nothing waits, and the words are filed.
+struct SettingsNotAFileCase {
+    const char* name;
+    void (*make)(const fs::path& path);
+    friend void PrintTo(const SettingsNotAFileCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class CliSettingsNotAFileTest : public CliAppTest,
+                                public ::testing::WithParamInterface<SettingsNotAFileCase> {};
+
+TEST_P(CliSettingsNotAFileTest, OptionsAndBuiltInValuesHold) {
+    GetParam().make(m_programDir / "Параметры.ini");
+    test::writeBytes(m_programDir / "text.txt", cp("Кот, кит-Ёж\r\n"));
+
+    const Outcome options = run({"--chars=КотЁж", "--lower", "add", "Кот", "Ёж"});
+    EXPECT_EQ(options.status, 0) << options.err;
+    const Outcome harvest = run({"harvest", (m_programDir / "text.txt").string()});
+    EXPECT_EQ(harvest.status, 0) << harvest.err;
+    EXPECT_EQ(harvest.out, "3 words from 1 lines\n");
+    EXPECT_EQ(letterFile("К", "к"), cp("кот\r\nКот\r\nкит\r\n"));
+    EXPECT_EQ(letterFile("Ё", "ё"), cp("ёж\r\nЁж\r\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, CliSettingsNotAFileTest,
+    ::testing::Values(
+        SettingsNotAFileCase{"Folder", [](const fs::path& path) { fs::create_directory(path); }},
+        SettingsNotAFileCase{
+            "Fifo", [](const fs::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0666), 0); }},
+        SettingsNotAFileCase{"Device",
+                             [](const fs::path& path) { fs::create_symlink("/dev/zero", path); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+#endif
 
 TEST(DefaultWordChars, AreTheRussianAndLatinLettersInKeyboardOrder) {
     EXPECT_EQ(text::toUtf8(defaultWordChars),

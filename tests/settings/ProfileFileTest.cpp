@@ -12,6 +12,7 @@
 
 #ifndef _WIN32
 #include <cstdlib>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -114,6 +115,75 @@ TEST_F(ProfileFileTest, AMissingFileHasNoKeys) {
     EXPECT_FALSE(file.read().value("S", "k").has_value());
     EXPECT_EQ(file.read().integer("S", "k", 650), 650);
 }
+
+#ifndef _WIN32
+// Something under the settings file's name that is no regular file, or too large to be the
+// program's: it has no keys, reading it never waits, and a write leaves it as it was.
+struct NotAFileCase {
+    const char* name;
+    void (*make)(const std::filesystem::path& path);
+    std::filesystem::file_type type; // of what the name leads to, before and after
+    friend void PrintTo(const NotAFileCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class ProfileNotAFile : public ProfileFileTest,
+                        public ::testing::WithParamInterface<NotAFileCase> {};
+
+TEST_P(ProfileNotAFile, HasNoKeysAndIsNotWritten) {
+    const NotAFileCase& c = GetParam();
+    c.make(iniPath());
+    const ProfileFile file(iniPath());
+    EXPECT_FALSE(file.readString("S", "k").has_value());
+    EXPECT_EQ(file.readInteger("S", "k", 650), 650);
+    EXPECT_TRUE(file.write("S", {{"k", "2"}}).has_value());
+    EXPECT_EQ(std::filesystem::status(iniPath()).type(), c.type);
+    EXPECT_EQ(folderEntries(m_folder.path()), std::vector<std::string>{"Параметры.ini"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProfileNotAFile,
+    ::testing::Values(NotAFileCase{"Folder",
+                                   [](const std::filesystem::path& path) {
+                                       std::filesystem::create_directories(path / "[S]");
+                                   },
+                                   std::filesystem::file_type::directory},
+                      // Nobody ever writes into it: opening it to read would wait for ever.
+                      NotAFileCase{"Fifo",
+                                   [](const std::filesystem::path& path) {
+                                       ASSERT_EQ(::mkfifo(path.c_str(), 0666), 0);
+                                   },
+                                   std::filesystem::file_type::fifo},
+                      // Endless: reading it whole would never end.
+                      NotAFileCase{"Device",
+                                   [](const std::filesystem::path& path) {
+                                       std::filesystem::create_symlink("/dev/zero", path);
+                                   },
+                                   std::filesystem::file_type::character},
+                      NotAFileCase{"LargerThanAMebibyte",
+                                   [](const std::filesystem::path& path) {
+                                       writeBytes(path,
+                                                  "[S]\r\nk=1\r\n" + std::string(1 << 20, ';'));
+                                   },
+                                   std::filesystem::file_type::regular}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ProfileFileTest, AFileThatCannotBeReadHasNoKeys) {
+    writeBytes(iniPath(), "[S]\r\nk=1\r\n");
+    std::filesystem::permissions(iniPath(), std::filesystem::perms::none);
+    // Read by a user who is not the superuser, who could read it anyway.
+    EXPECT_EXIT(
+        {
+            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+                std::_Exit(3);
+            }
+            const ProfileFile file(iniPath());
+            std::_Exit(file.readString("S", "k") ? 1 : file.write("S", {{"k", "2"}}) ? 0 : 2);
+        },
+        ::testing::ExitedWithCode(0), "");
+    std::filesystem::permissions(iniPath(), std::filesystem::perms::owner_read);
+    EXPECT_EQ(readBytes(iniPath()), "[S]\r\nk=1\r\n");
+}
+#endif
 
 TEST_F(ProfileFileTest, LongValuesAreCutTo2047Characters) {
     const std::string longValue(3000, 'x');
@@ -340,6 +410,7 @@ TEST_F(ProfileWriteFailure, LineBreaksInNamesOrValuesAreRefused) {
     EXPECT_TRUE(file.write("S\r\n[T", {{"k", "2"}}).has_value());
     EXPECT_EQ(file.write("S", {{"a=b", "2"}}), fromUtf8("Недопустимое имя ключа «a=b»"));
     EXPECT_TRUE(file.write("S", {{"[T]", "2"}}).has_value());
+    EXPECT_TRUE(file.write("S", {{" \t[T]", "2"}}).has_value());
     EXPECT_EQ(file.write("S]", {{"k", "2"}}), fromUtf8("Недопустимое имя раздела «S]»"));
     EXPECT_TRUE(file.write("", {{"k", "2"}}).has_value());
     EXPECT_TRUE(file.write("S", {{"", "2"}}).has_value());

@@ -1,6 +1,7 @@
 #include "UiTestSupport.h"
 #include "WindowWaits.h"
 #include "engine/DefaultWordChars.h"
+#include "engine/Harvest.h"
 #include "settings/ProfileFile.h"
 #include "ui/AbbreviationPanel.h"
 #include "ui/AddWordWindow.h"
@@ -25,6 +26,10 @@
 #include <QWindow>
 #include <optional>
 #include <set>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace verbilon::test {
 namespace {
@@ -347,30 +352,64 @@ TEST_F(MainWindowLifeTest, HarvestRunningAtCloseStopsAfterItsLine) {
     settings.lowerCaseBox()->setChecked(true);
     m_desktop.dialogAnswers.push_back(
         FileDialogAnswer{QString::fromStdU16String(file("text.txt").u16string()), {}});
+    // Events run after every line, so that the close arrives after the first.
+    window().harvest().setPumpInterval(std::chrono::nanoseconds(0));
     bool harvestReturned = false;
     ASSERT_TRUE(runLoop([&] {
         ASSERT_TRUE(waitUntilShown());
-        // The close arrives while the harvest lets pending events run.
         QTimer::singleShot(0, &window().form(), [&] { window().form().close(); });
         route(window(), Command::Harvest);
         harvestReturned = true;
     }));
     EXPECT_TRUE(harvestReturned);
     EXPECT_FALSE(window().form().isVisible());
-    const std::string filed = readBytes(dictionary() / fs::path(u8"к.txt"));
-    EXPECT_GT(filed.size(), 0u);
-    EXPECT_LT(filed.size(), text.size());
-    std::string whole;
-    for (std::size_t i = 0; i < filed.size() / 5; ++i) {
-        whole += cp("кот\r\n");
-    }
-    EXPECT_EQ(filed, whole);
+    EXPECT_EQ(readBytes(dictionary() / fs::path(u8"к.txt")), cp("кот\r\n"));
     destroy();
     EXPECT_EQ(ProfileFile(settingsFile())
                   .read()
                   .value(cp("Настройки"), cp("приводить к нижнему регистру")),
               "1");
 }
+
+#ifndef _WIN32
+// Something under the settings file's name that is no regular file: the program starts with the
+// built-in values, without waiting, and ends normally, leaving it as it was.
+struct SettingsNotAFileCase {
+    const char* name;
+    void (*make)(const fs::path& path);
+    fs::file_type type;
+    friend void PrintTo(const SettingsNotAFileCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class SettingsNotAFileTest : public MainWindowLifeTest,
+                             public ::testing::WithParamInterface<SettingsNotAFileCase> {};
+
+TEST_P(SettingsNotAFileTest, BuiltInValuesHoldAndTheProgramEnds) {
+    GetParam().make(settingsFile());
+    const QRect area = screenArea();
+    const Placement centred{area.x() + (area.width() - 650) / 2,
+                            area.y() + (area.height() - 370) / 2, 650, 370, 0};
+    runOnce([&] {
+        EXPECT_EQ(shown(), centred);
+        const SettingsWindow& settings = window().settingsWindow();
+        EXPECT_EQ(settings.wordCharsEdit()->text(),
+                  QString::fromStdString(text::toUtf8(defaultWordChars)));
+        EXPECT_FALSE(settings.lowerCaseBox()->isChecked());
+    });
+    EXPECT_EQ(fs::status(settingsFile()).type(), GetParam().type);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, SettingsNotAFileTest,
+    ::testing::Values(SettingsNotAFileCase{"Folder",
+                                           [](const fs::path& path) { fs::create_directory(path); },
+                                           fs::file_type::directory},
+                      SettingsNotAFileCase{
+                          "Fifo",
+                          [](const fs::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0666), 0); },
+                          fs::file_type::fifo}),
+    [](const auto& info) { return std::string(info.param.name); });
+#endif
 
 class MainWindowShownTest : public MainWindowTest {
 protected:
