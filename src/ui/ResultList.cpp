@@ -246,8 +246,7 @@ void ResultList::keyPressEvent(QKeyEvent* event) {
     if (enter && event->modifiers().testFlag(Qt::ShiftModifier)) {
         // Shift+Enter would break the line inside its block; every line break is a new line.
         QKeyEvent plain(event->type(), event->key(), event->modifiers() & ~Qt::ShiftModifier,
-                        event->text(), event->isAutoRepeat(),
-                        static_cast<quint16>(event->count()));
+                        event->text(), event->isAutoRepeat(), static_cast<quint16>(event->count()));
         QPlainTextEdit::keyPressEvent(&plain);
         event->setAccepted(plain.isAccepted());
         return;

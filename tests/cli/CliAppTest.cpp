@@ -347,7 +347,7 @@ INSTANTIATE_TEST_SUITE_P(
             "Fifo", [](const fs::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0666), 0); }},
         SettingsNotAFileCase{"Device",
                              [](const fs::path& path) { fs::create_symlink("/dev/zero", path); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 #endif
 
 TEST(DefaultWordChars, AreTheRussianAndLatinLettersInKeyboardOrder) {

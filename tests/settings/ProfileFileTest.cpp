@@ -133,8 +133,8 @@ TEST_P(ProfileNotAFile, HasNoKeysAndIsNotWritten) {
     const NotAFileCase& c = GetParam();
     c.make(iniPath());
     const ProfileFile file(iniPath());
-    EXPECT_FALSE(file.readString("S", "k").has_value());
-    EXPECT_EQ(file.readInteger("S", "k", 650), 650);
+    EXPECT_FALSE(file.read().value("S", "k").has_value());
+    EXPECT_EQ(file.read().integer("S", "k", 650), 650);
     EXPECT_TRUE(file.write("S", {{"k", "2"}}).has_value());
     EXPECT_EQ(std::filesystem::status(iniPath()).type(), c.type);
     EXPECT_EQ(folderEntries(m_folder.path()), std::vector<std::string>{"Параметры.ini"});
@@ -165,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
                                                   "[S]\r\nk=1\r\n" + std::string(1 << 20, ';'));
                                    },
                                    std::filesystem::file_type::regular}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(ProfileFileTest, AFileThatCannotBeReadHasNoKeys) {
     writeBytes(iniPath(), "[S]\r\nk=1\r\n");
@@ -177,7 +177,7 @@ TEST_F(ProfileFileTest, AFileThatCannotBeReadHasNoKeys) {
                 std::_Exit(3);
             }
             const ProfileFile file(iniPath());
-            std::_Exit(file.readString("S", "k") ? 1 : file.write("S", {{"k", "2"}}) ? 0 : 2);
+            std::_Exit(file.read().value("S", "k") ? 1 : file.write("S", {{"k", "2"}}) ? 0 : 2);
         },
         ::testing::ExitedWithCode(0), "");
     std::filesystem::permissions(iniPath(), std::filesystem::perms::owner_read);

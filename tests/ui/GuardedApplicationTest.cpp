@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
         ThrowCase{"SomethingElse", [] { throw 42; },
                   "Действие прервано из-за ошибки: неизвестная ошибка. Программа продолжает "
                   "работу."}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(GuardedApplication, TheRealMessageBoxIsShownAndClosed) {
     QtDesktopServices desktop;

@@ -408,7 +408,7 @@ INSTANTIATE_TEST_SUITE_P(
                           "Fifo",
                           [](const fs::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0666), 0); },
                           fs::file_type::fifo}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 #endif
 
 class MainWindowShownTest : public MainWindowTest {

@@ -46,7 +46,8 @@ public:
         std::size_t index = 0;
         double upTo = weights[0];
         for (std::size_t k = 0; k < m_table.size(); ++k) {
-            const double point = (static_cast<double>(k) + 0.5) * total / static_cast<double>(m_table.size());
+            const double point =
+                (static_cast<double>(k) + 0.5) * total / static_cast<double>(m_table.size());
             while (point >= upTo && index + 1 < N) {
                 upTo += weights[++index];
             }
