@@ -54,6 +54,22 @@ void BM_ExpandWarm(benchmark::State& state) {
 }
 BENCHMARK(BM_ExpandWarm)->Unit(benchmark::kMicrosecond);
 
+// What every warm expansion must do at the least: look at the status of each letter's file, to
+// see that it is still the file indexed.
+void BM_StatLetterFiles(benchmark::State& state) {
+    std::vector<fs::path> files;
+    for (const char letter : tenLetters()) {
+        files.push_back(letterFile(Workloads::instance().dictionary(), letter));
+    }
+    for (auto _ : state) {
+        for (const fs::path& file : files) {
+            struct stat status {};
+            benchmark::DoNotOptimize(::stat(file.c_str(), &status));
+        }
+    }
+}
+BENCHMARK(BM_StatLetterFiles)->Unit(benchmark::kMicrosecond);
+
 // A copy of the dictionary for each round, so that nothing in the process has seen its files:
 // the ten letters copied, the other letters linked.
 class FreshCopies {

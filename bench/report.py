@@ -123,9 +123,10 @@ def main():
         peak = r.counter(name, "peak_MiB")
         absolute(f"Harvest peak memory, {label}", 40, "MiB", peak, r.error(name),
                  f"{peak:.1f} MiB" if peak is not None else "")
-    warm = r.seconds("BM_ExpandWarm")
+    warm, looks = r.seconds("BM_ExpandWarm"), r.seconds("BM_StatLetterFiles")
     absolute("Warm expansion, 10 letters, 1,000,000-word dictionary", 20, "µs",
-             warm * 1e6 if warm is not None else None, r.error("BM_ExpandWarm"), duration(warm))
+             warm * 1e6 if warm is not None else None, r.error("BM_ExpandWarm"),
+             f"{duration(warm)} (its 10 status looks alone: {duration(looks)})")
     relative("Cold expansion (first use) of the same", 1.5, "BM_ExpandCold",
              "BM_ReadLetterFiles", "reading the 10 letter files")
     one, many = "BM_CliExpand/abbreviations:1", "BM_CliExpand/abbreviations:10001"

@@ -1,5 +1,7 @@
 #include "engine/LetterIndex.h"
 
+#include "engine/LineCounter.h"
+#include "engine/LineScanner.h"
 #include "grammar/Lexicon.h"
 
 #include <algorithm>
@@ -190,16 +192,36 @@ template <typename OnEntry> void forEachEntry(int fd, std::uint64_t textEnd, OnE
 
 } // namespace
 
+template <typename OnEntry> void LetterIndex::forEachEntryOf(const Index& index, OnEntry onEntry) {
+    if (!index.textKept) {
+        forEachEntry(index.fd, index.textEnd, onEntry);
+        return;
+    }
+    std::string entry;
+    std::int64_t line = 0;
+    std::string_view bytes;
+    for (LineScanner scanner(index.text); scanner.next(bytes); ++line) {
+        entry.assign(LineScanner::entry(bytes));
+        if (!onEntry(line, entry)) {
+            return;
+        }
+    }
+}
+
 LetterIndex::LetterIndex(std::size_t memoryBound) : m_bound(memoryBound) {}
 
 LetterIndex::~LetterIndex() {
     for (auto& [path, index] : m_indexes) {
-        ::close(index.fd);
+        if (index.fd >= 0) {
+            ::close(index.fd);
+        }
     }
 }
 
 void LetterIndex::forget(std::unordered_map<std::string, Index>::iterator it) {
-    ::close(it->second.fd);
+    if (it->second.fd >= 0) {
+        ::close(it->second.fd);
+    }
     m_bytes -= it->second.bytes();
     m_indexes.erase(it);
 }
@@ -217,8 +239,19 @@ LetterIndex::Index* LetterIndex::current(const std::filesystem::path& path, cons
                                          Index& unkept) {
     auto it = m_indexes.find(path.native());
     if (it != m_indexes.end() && it->second.key == stamp) {
-        it->second.lastUse = ++m_uses;
-        return &it->second;
+        Index& index = it->second;
+        index.lastUse = ++m_uses;
+        if (index.textKept && !index.startsKept) {
+            m_bytes -= index.bytes();
+            std::string_view line;
+            for (LineScanner scanner(index.text); scanner.next(line);) {
+                index.starts.push_back(static_cast<std::uint64_t>(line.data() - index.text.data()));
+            }
+            index.starts.shrink_to_fit();
+            index.startsKept = true;
+            m_bytes += index.bytes();
+        }
+        return &index;
     }
     if (it != m_indexes.end()) {
         forget(it);
@@ -239,6 +272,28 @@ LetterIndex::Index* LetterIndex::current(const std::filesystem::path& path, cons
     index.fd = fd;
     // What was read, which may differ from the stamp looked up a moment ago.
     index.key = FileStamp::of(opened);
+    if (static_cast<std::uint64_t>(opened.st_size) <= m_bound / 4) {
+        index.text.resize(static_cast<std::size_t>(opened.st_size));
+        std::size_t got = 0;
+        const bool read = readAt(fd, 0, index.text.data(), index.text.size(), got);
+        ::close(fd);
+        index.fd = -1;
+        if (!read) {
+            return nullptr;
+        }
+        index.text.resize(got);
+        LineCounter counter;
+        index.text.resize(counter.feed(index.text));
+        index.text.shrink_to_fit();
+        index.count = counter.count();
+        index.textEnd = index.text.size();
+        index.textKept = true;
+        index.startsKept = false;
+        makeRoom(index.bytes());
+        index.lastUse = ++m_uses;
+        m_bytes += index.bytes();
+        return &m_indexes.emplace(path.native(), std::move(index)).first->second;
+    }
     const std::size_t maxStarts = m_bound / sizeof(std::uint64_t);
     index.starts.reserve(
         std::min<std::size_t>(static_cast<std::size_t>(opened.st_size) / 12, maxStarts));
@@ -269,6 +324,19 @@ LetterIndex::Index* LetterIndex::current(const std::filesystem::path& path, cons
 }
 
 std::string LetterIndex::entryAt(const Index& index, std::int64_t line) {
+    if (index.textKept) {
+        const std::string_view text = index.text;
+        if (!index.startsKept) {
+            return std::string(LineScanner::entryAt(text, static_cast<std::size_t>(line)));
+        }
+        const auto at = static_cast<std::size_t>(line);
+        const std::size_t from = index.starts[at];
+        std::string_view entry;
+        LineScanner(text.substr(from, at + 1 < index.starts.size() ? index.starts[at + 1] - from
+                                                                   : std::string_view::npos))
+            .next(entry);
+        return std::string(LineScanner::entry(entry));
+    }
     if (index.startsKept) {
         const auto at = static_cast<std::size_t>(line);
         return readEntry(index.fd, index.starts[at],
@@ -318,7 +386,7 @@ bool LetterIndex::classify(Index* index) {
     }
     std::vector<std::uint32_t> adjectives;
     std::vector<std::uint32_t> nouns;
-    forEachEntry(index->fd, index->textEnd, [&](std::int64_t line, const std::string& entry) {
+    forEachEntryOf(*index, [&](std::int64_t line, const std::string& entry) {
         const WordClass found = Lexicon::classify(entry);
         if (found.adjective) {
             adjectives.push_back(static_cast<std::uint32_t>(line));
@@ -402,14 +470,14 @@ LetterIndex::pickFitting(const std::filesystem::path& path, const FileStamp& sta
         return Lexicon::classify(entry).fits(role) && accepted(entry);
     };
     std::int64_t count = 0;
-    forEachEntry(file.fd, file.textEnd, [&](std::int64_t, const std::string& entry) {
+    forEachEntryOf(file, [&](std::int64_t, const std::string& entry) {
         count += fits(entry) ? 1 : 0;
         return true;
     });
     std::optional<std::string> chosen;
     if (count > 0) {
         std::int64_t left = within(count);
-        forEachEntry(file.fd, file.textEnd, [&](std::int64_t, const std::string& entry) {
+        forEachEntryOf(file, [&](std::int64_t, const std::string& entry) {
             if (fits(entry) && left-- == 0) {
                 chosen = entry;
                 return false;

@@ -17,10 +17,10 @@ namespace verbilon {
 
 // Where the lines of letter files start, kept between expansions. Every use checks the file
 // against what was indexed (device, inode, size, modification and change times), so a file
-// changed by anyone is indexed afresh and a pick always reflects the disk at that moment; an
-// unchanged file costs one read of the chosen line. The indexes stay
-// within a memory bound, the least recently used going first; a file whose index alone would pass
-// it is read through for every pick instead.
+// changed by anyone is indexed afresh and a pick always reflects the disk at that moment. A file
+// up to a quarter of the bound is held in memory with its line starts; a larger one keeps its
+// starts and has the chosen line read. The indexes stay within a memory bound, the least recently
+// used going first; a file whose index alone would pass it is read through for every pick.
 class LetterIndex {
 public:
     explicit LetterIndex(std::size_t memoryBound = std::size_t{64} << 20);
@@ -55,6 +55,10 @@ private:
         std::vector<std::uint64_t> starts; // of each line
         std::int64_t count = 0;            // of lines, also when their starts are not kept
         bool startsKept = true;
+        // A file small enough is held whole (its text, up to where it ends), its starts found
+        // on its second use: the first costs little more than reading it.
+        bool textKept = false;
+        std::string text;
         std::uint64_t textEnd = 0;
         std::uint64_t lastUse = 0;
         // The lines that can serve as adjectives and as nouns, once asked for.
@@ -62,7 +66,7 @@ private:
         std::vector<std::uint32_t> adjectives;
         std::vector<std::uint32_t> nouns;
         std::size_t bytes() const {
-            return starts.capacity() * sizeof(std::uint64_t) +
+            return text.capacity() + starts.capacity() * sizeof(std::uint64_t) +
                    (adjectives.capacity() + nouns.capacity()) * sizeof(std::uint32_t) + 256;
         }
     };
@@ -73,6 +77,8 @@ private:
     // cannot be read, unkept.fd stays -1.
     Index* current(const std::filesystem::path& path, const FileStamp& stamp, Index& unkept);
     static std::string entryAt(const Index& index, std::int64_t line);
+    // Calls onEntry(line, entry) for each line in order until it returns false.
+    template <typename OnEntry> static void forEachEntryOf(const Index& index, OnEntry onEntry);
     // Finds the classes of the lines of a kept index, when they fit the bound.
     bool classify(Index* index);
     void makeRoom(std::size_t bytes);

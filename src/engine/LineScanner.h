@@ -5,6 +5,10 @@
 #include <cstring>
 #include <string_view>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace verbilon {
 
 // Walks a text line by line without copying it. A line ends at CR, or CR LF; an LF alone stays in
@@ -83,9 +87,31 @@ public:
         return entry(line);
     }
 
-    // CR bytes in a block, eight at a time: a byte of x is zero exactly where the text has a CR,
-    // and the high bit of each byte of ~t marks the zero bytes of x.
+    // The CR bytes in a block.
     static std::size_t countCr(const char* p, std::size_t n) {
+        std::size_t count = 0;
+#ifdef __SSE2__
+        // Sixteen at a time: the byte lanes of acc count CRs, emptied before any can overflow.
+        const __m128i cr = _mm_set1_epi8('\r');
+        const __m128i zero = _mm_setzero_si128();
+        while (n >= 16) {
+            __m128i acc = zero;
+            for (int round = 0; round < 255 && n >= 16; ++round, p += 16, n -= 16) {
+                acc = _mm_sub_epi8(
+                    acc, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), cr));
+            }
+            const __m128i sums = _mm_sad_epu8(acc, zero);
+            count += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
+                     static_cast<std::size_t>(_mm_extract_epi16(sums, 4));
+        }
+#endif
+        return count + countCrWords(p, n);
+    }
+
+private:
+    // Eight at a time: a byte of x is zero exactly where the text has a CR, and the high bit of
+    // each byte of ~t marks the zero bytes of x.
+    static std::size_t countCrWords(const char* p, std::size_t n) {
         constexpr std::uint64_t ones = 0x0101010101010101u;
         constexpr std::uint64_t lows = 0x7F7F7F7F7F7F7F7Fu;
         std::size_t count = 0;
@@ -108,7 +134,6 @@ public:
         return count;
     }
 
-private:
     // Where the text ends: at its end, or at the first NUL that stands at the start of a line.
     static std::size_t textEnd(std::string_view text) {
         std::size_t from = 0;
