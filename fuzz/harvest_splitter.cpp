@@ -1,4 +1,5 @@
 // A harvest's cutting of a text into lines and words, fed in pieces, against a plain model.
+#include "FuzzCheck.h"
 #include "engine/WordSplitter.h"
 
 #include <cstddef>
@@ -9,12 +10,6 @@
 #include <vector>
 
 namespace {
-
-void check(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
 
 struct Cut {
     std::vector<std::string> words;

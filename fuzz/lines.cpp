@@ -1,4 +1,5 @@
 // The line rules of dictionary and input files, against a plain model of them.
+#include "FuzzCheck.h"
 #include "engine/LineCounter.h"
 #include "engine/LineScanner.h"
 #include "engine/TextLines.h"
@@ -11,12 +12,6 @@
 #include <vector>
 
 namespace {
-
-void check(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
 
 // Lines end at CR, taking an LF right after it along; a NUL at a line's start ends the text, one
 // inside a line cuts the line's entry; a line end at the very end starts no further line.

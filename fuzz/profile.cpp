@@ -1,4 +1,5 @@
 // The settings file's reader and writer: a written key reads back, every other key stays as it was.
+#include "FuzzCheck.h"
 #include "settings/ProfileFile.h"
 #include "settings/ProfileText.h"
 #include "text/Cp1251.h"
@@ -14,12 +15,6 @@
 #include <vector>
 
 namespace {
-
-void check(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
 
 std::string_view trimmed(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) {

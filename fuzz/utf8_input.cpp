@@ -1,4 +1,5 @@
 // Input files in pieces: the encoding judged and the UTF-8 decoded wherever the pieces are cut.
+#include "FuzzCheck.h"
 #include "text/Cp1251.h"
 #include "text/InputEncodingDetector.h"
 #include "text/Utf8Decoder.h"
@@ -9,16 +10,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-namespace {
-
-void check(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace verbilon::text;

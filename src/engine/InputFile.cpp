@@ -37,11 +37,16 @@ std::error_code InputFile::open(const std::filesystem::path& path) {
 
 std::error_code InputFile::readAt(std::int64_t offset, char* buffer, std::size_t count,
                                   std::size_t& got) const {
-    got = 0;
     count = static_cast<std::size_t>(
         std::clamp<std::int64_t>(m_size - offset, 0, static_cast<std::int64_t>(count)));
+    return readAt(m_fd, offset, buffer, count, got);
+}
+
+std::error_code InputFile::readAt(int fd, std::int64_t offset, char* buffer, std::size_t count,
+                                  std::size_t& got) {
+    got = 0;
     while (got < count) {
-        const ssize_t read = ::pread(m_fd, buffer + got, count - got,
+        const ssize_t read = ::pread(fd, buffer + got, count - got,
                                      static_cast<off_t>(offset + static_cast<std::int64_t>(got)));
         if (read < 0 && errno == EINTR) {
             continue;

@@ -37,6 +37,10 @@ public:
     std::error_code readAt(std::int64_t offset, char* buffer, std::size_t count,
                            std::size_t& got) const;
 
+    // Reads up to count bytes at offset of an open file, fewer only at its end; got 0 at the end.
+    static std::error_code readAt(int fd, std::int64_t offset, char* buffer, std::size_t count,
+                                  std::size_t& got);
+
 private:
     int m_fd = -1;
     std::int64_t m_size = 0;

@@ -1,5 +1,6 @@
 #include "engine/LetterIndex.h"
 
+#include "engine/InputFile.h"
 #include "engine/LineCounter.h"
 #include "engine/LineScanner.h"
 #include "grammar/Lexicon.h"
@@ -24,22 +25,7 @@ constexpr std::size_t maxIndexes = 512;
 
 // Reads up to count bytes at offset; false on an error.
 bool readAt(int fd, std::int64_t offset, char* buffer, std::size_t count, std::size_t& got) {
-    got = 0;
-    while (got < count) {
-        const ssize_t read = ::pread(fd, buffer + got, count - got,
-                                     static_cast<off_t>(offset + static_cast<std::int64_t>(got)));
-        if (read < 0 && errno == EINTR) {
-            continue;
-        }
-        if (read < 0) {
-            return false;
-        }
-        if (read == 0) {
-            break;
-        }
-        got += static_cast<std::size_t>(read);
-    }
-    return true;
+    return !InputFile::readAt(fd, offset, buffer, count, got);
 }
 
 // Where the next CR stands in s[i, n), or n: sixteen bytes at a time where the processor can.
