@@ -479,8 +479,9 @@ StoreResult DictionaryStore::openLetterFile(std::string_view letter, AppendFile&
 }
 
 // The lines (bytes: each line and CR LF) are laid out as if each were appended alone; then the
-// file is cut once and all of them are written in one piece, under the file's lock. Queued lines
-// come without lines: they hold no CR and no end-of-file mark. Another program that does not
+// file is cut once and all of them are written in one piece, under the file's lock. Lines given
+// without their split hold no CR and no end-of-file mark; they are split only when the file's
+// own tail holds a mark. Another program that does not
 // lock may append between the look at the file's tail and the cut: its size is checked again
 // right before the cut, and a file that grew is laid out anew, so that the cut never takes a
 // line appended meanwhile. A file that keeps growing is no longer cut. A short write keeps the
