@@ -74,6 +74,13 @@ TEST_P(SplitTextLines, PiecesOfAnySizeGiveTheLinesOfTheWhole) {
     }
 }
 
+// The file's stamp as a look-up gives it to the index.
+FileStamp stampOf(const fs::path& file) {
+    struct stat status {};
+    EXPECT_EQ(::stat(file.c_str(), &status), 0);
+    return FileStamp::of(status);
+}
+
 // An expansion reads a letter file through an index of its lines, or, when the index would pass
 // its memory bound, by reading through the file for every pick.
 TEST_P(SplitTextLines, TheIndexPicksEveryLine) {
@@ -85,18 +92,14 @@ TEST_P(SplitTextLines, TheIndexPicksEveryLine) {
         LetterIndex index(bound);
         for (std::size_t i = 0; i < lines.size(); ++i) {
             std::int64_t count = -1;
-            struct stat status {};
-            ASSERT_EQ(::stat(file.c_str(), &status), 0);
-            const std::string entry = index.pick(file, FileStamp::of(status), [&](std::int64_t n) {
+            const std::string entry = index.pick(file, stampOf(file), [&](std::int64_t n) {
                 count = n;
                 return static_cast<std::int64_t>(i);
             });
             ASSERT_EQ(count, static_cast<std::int64_t>(lines.size()));
             ASSERT_EQ(entry, lines[i]) << i << " bound " << bound;
         }
-        struct stat status {};
-        ASSERT_EQ(::stat(file.c_str(), &status), 0);
-        EXPECT_EQ(index.pick(file, FileStamp::of(status), [](std::int64_t n) { return n; }), "");
+        EXPECT_EQ(index.pick(file, stampOf(file), [](std::int64_t n) { return n; }), "");
     }
 }
 
@@ -109,18 +112,17 @@ TEST_P(SplitTextLines, ReadingThroughFindsTheEntriesOfTheIndex) {
     const std::vector<std::string>& lines = GetParam().lines;
     for (const std::size_t bound : {std::size_t{1} << 20, std::size_t{16}}) {
         LetterIndex index(bound);
-        struct stat status {};
-        ASSERT_EQ(::stat(file.c_str(), &status), 0);
+        const FileStamp stamp = stampOf(file);
         for (std::size_t i = 0; i < lines.size(); ++i) {
-            const auto entry =
-                index.pickFitting(file, FileStamp::of(status), WordRole::Any,
-                                  [&](std::int64_t) { return static_cast<std::int64_t>(i); });
+            const auto entry = index.pickFitting(file, stamp, WordRole::Any, [&](std::int64_t) {
+                return static_cast<std::int64_t>(i);
+            });
             ASSERT_EQ(entry, lines[i]) << i << " bound " << bound;
         }
         // Every entry but the last passed over: the last is the one left.
         if (!lines.empty()) {
             const auto last = index.pickFitting(
-                file, FileStamp::of(status), WordRole::Any, [](std::int64_t) { return 0; },
+                file, stamp, WordRole::Any, [](std::int64_t) { return 0; },
                 [&](std::string_view entry) { return entry != lines.back(); });
             EXPECT_EQ(last, lines.back()) << "bound " << bound;
         }
