@@ -4,10 +4,10 @@
 #include "elements/Value.h"
 #include "engine/RandomSource.h"
 #include "ui/DesktopServices.h"
-#include "ui/FileDialogElement.h"
-#include "ui/HarvestProgressBar.h"
-#include "ui/MainForm.h"
-#include "ui/MainWindow.h"
+#include "ui/main/FileDialogElement.h"
+#include "ui/main/HarvestProgressBar.h"
+#include "ui/main/MainWindow.h"
+#include "ui/main/MainWiring.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -80,8 +80,8 @@ void BM_WindowHarvest(benchmark::State& state) {
 
         AnsweringDesktop desktop(qtPath(input));
         RandomSource random(1);
-        auto window = std::make_unique<MainWindow>(qtPath(program), desktop, random);
-        if (!pumpUntil([&] { return window->form().isVisible(); }, 5000)) {
+        auto window = std::make_unique<MainWiring>(qtPath(program), desktop, random);
+        if (!pumpUntil([&] { return window->mainWindow().isVisible(); }, 5000)) {
             state.SkipWithError("the window was not shown");
             return;
         }

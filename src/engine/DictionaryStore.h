@@ -1,7 +1,6 @@
 #pragma once
 
-#include "engine/FileStamp.h"
-#include "engine/StoreResult.h"
+#include "files/FileStamp.h"
 
 #include <array>
 #include <chrono>
@@ -10,9 +9,18 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace verbilon {
+
+// Whether a word reached its letter file, and if not, why (Windows-1251, for the user).
+struct StoreResult {
+    bool ok = true;
+    std::string reason;
+
+    static StoreResult failure(std::string reason) { return {false, std::move(reason)}; }
+};
 
 class LetterLines;
 

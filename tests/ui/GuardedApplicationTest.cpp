@@ -1,11 +1,11 @@
 #include "ui/GuardedApplication.h"
 
-#include "UiTestSupport.h"
-#include "WindowWaits.h"
-#include "ui/AbbreviationPanel.h"
+#include "support/UiTestSupport.h"
+#include "support/WindowWaits.h"
 #include "ui/EnterEdit.h"
 #include "ui/QtDesktopServices.h"
-#include "ui/ResultList.h"
+#include "ui/main/AbbreviationPanel.h"
+#include "ui/main/ResultList.h"
 
 #include <QMessageBox>
 #include <functional>
@@ -143,7 +143,7 @@ TEST(GuardedApplication, TheRealMessageBoxIsShownAndClosed) {
 }
 
 // The whole program: a failure inside typing leaves the window working.
-class GuardedWindowTest : public MainWindowTest {};
+class GuardedWindowTest : public MainWiringTest {};
 
 TEST_F(GuardedWindowTest, TheWindowGoesOnAfterAFailure) {
     writeLetter("Н", {"нос"});
