@@ -6,11 +6,8 @@
 #include "grammar/Lexicon.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <memory>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #ifdef __SSE2__
@@ -204,7 +201,8 @@ LetterIndex::~LetterIndex() {
     }
 }
 
-void LetterIndex::forget(std::unordered_map<std::string, Index>::iterator it) {
+void LetterIndex::forget(
+    std::unordered_map<std::filesystem::path::string_type, Index>::iterator it) {
     if (it->second.fd >= 0) {
         ::close(it->second.fd);
     }
@@ -244,22 +242,16 @@ LetterIndex::Index* LetterIndex::current(const std::filesystem::path& path, cons
     }
 
     int fd = -1;
-    do {
-        fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
-    struct stat opened {};
-    if (fd < 0 || ::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
-        if (fd >= 0) {
-            ::close(fd);
-        }
+    FileStamp opened;
+    if (InputFile::openRegular(path, fd, opened)) {
         return nullptr;
     }
     Index index;
     index.fd = fd;
     // What was read, which may differ from the stamp looked up a moment ago.
-    index.key = FileStamp::of(opened);
-    if (static_cast<std::uint64_t>(opened.st_size) <= m_bound / 4) {
-        index.text.resize(static_cast<std::size_t>(opened.st_size));
+    index.key = opened;
+    if (static_cast<std::uint64_t>(opened.size) <= m_bound / 4) {
+        index.text.resize(static_cast<std::size_t>(opened.size));
         std::size_t got = 0;
         const bool read = readAt(fd, 0, index.text.data(), index.text.size(), got);
         ::close(fd);
@@ -282,8 +274,8 @@ LetterIndex::Index* LetterIndex::current(const std::filesystem::path& path, cons
     }
     const std::size_t maxStarts = m_bound / sizeof(std::uint64_t);
     index.starts.reserve(
-        std::min<std::size_t>(static_cast<std::size_t>(opened.st_size) / 12, maxStarts));
-    const std::int64_t textEnd = scanLines(fd, opened.st_size, [&](std::int64_t start) {
+        std::min<std::size_t>(static_cast<std::size_t>(opened.size) / 12, maxStarts));
+    const std::int64_t textEnd = scanLines(fd, opened.size, [&](std::int64_t start) {
         ++index.count;
         if (index.startsKept && index.starts.size() < maxStarts) {
             index.starts.push_back(static_cast<std::uint64_t>(start));

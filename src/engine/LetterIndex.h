@@ -82,12 +82,12 @@ private:
     // Finds the classes of the lines of a kept index, when they fit the bound.
     bool classify(Index* index);
     void makeRoom(std::size_t bytes);
-    void forget(std::unordered_map<std::string, Index>::iterator it);
+    void forget(std::unordered_map<std::filesystem::path::string_type, Index>::iterator it);
 
     std::size_t m_bound;
     std::size_t m_bytes = 0;
     std::uint64_t m_uses = 0;
-    std::unordered_map<std::string, Index> m_indexes;
+    std::unordered_map<std::filesystem::path::string_type, Index> m_indexes;
 };
 
 } // namespace verbilon
