@@ -125,6 +125,9 @@ TEST_F(ExpansionTest, AChangedFileIsReadAfresh) {
 // No file size ends the program: a sparse file of a hundred gigabytes holds no text (it starts
 // with a NUL), and an entry too long to hold counts as empty.
 TEST_F(ExpansionTest, HugeLetterFilesGiveEmptyEntries) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a 100 GB file is sparse only on POSIX; on Windows it would take the disk";
+#endif
     writeBytes(file("К.txt"), "");
     fs::resize_file(file("К.txt"), std::uintmax_t{100} << 30);
     writeBytes(file("Л.txt"), std::string(LetterIndex::maxEntry + 1, 'x'));
@@ -328,8 +331,7 @@ TEST(LetterIndexClasses, PicksByRoleWhetherOrNotTheClassesFitTheBound) {
     const TempFolder dir;
     const fs::path file = dir.path() / "A.txt";
     writeBytes(file, cp("красный\r\nкот\r\nзелёный\r\nстол\r\nсиний\r\nлис\r\n"));
-    struct stat status {};
-    ASSERT_EQ(::stat(file.c_str(), &status), 0);
+    const FileStamp stamp = stampOf(file);
     // 6 starts and their overhead fit 320 bytes; with the classes they do not.
     for (const std::size_t bound : {std::size_t{1} << 20, std::size_t{320}, std::size_t{16}}) {
         LetterIndex index(bound);
@@ -338,11 +340,10 @@ TEST(LetterIndexClasses, PicksByRoleWhetherOrNotTheClassesFitTheBound) {
                  {WordRole::Noun, {cp("кот"), cp("стол"), cp("лис")}}}) {
             for (std::size_t i = 0; i < words.size(); ++i) {
                 std::int64_t count = -1;
-                const auto word =
-                    index.pickFitting(file, FileStamp::of(status), role, [&](std::int64_t n) {
-                        count = n;
-                        return static_cast<std::int64_t>(i);
-                    });
+                const auto word = index.pickFitting(file, stamp, role, [&](std::int64_t n) {
+                    count = n;
+                    return static_cast<std::int64_t>(i);
+                });
                 EXPECT_EQ(count, 3) << bound;
                 EXPECT_EQ(word, words[i]) << bound;
             }

@@ -74,13 +74,6 @@ TEST_P(SplitTextLines, PiecesOfAnySizeGiveTheLinesOfTheWhole) {
     }
 }
 
-// The file's stamp as a look-up gives it to the index.
-FileStamp stampOf(const fs::path& file) {
-    struct stat status {};
-    EXPECT_EQ(::stat(file.c_str(), &status), 0);
-    return FileStamp::of(status);
-}
-
 // An expansion reads a letter file through an index of its lines, or, when the index would pass
 // its memory bound, by reading through the file for every pick.
 TEST_P(SplitTextLines, TheIndexPicksEveryLine) {

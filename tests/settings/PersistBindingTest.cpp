@@ -3,6 +3,7 @@
 #include "settings/PersistTarget.h"
 #include "support/FileBytes.h"
 #include "support/TempFolder.h"
+#include "support/TestText.h"
 #include "text/Cp1251.h"
 
 #include <functional>
@@ -71,7 +72,9 @@ PlainTarget formTarget() {
 
 class PersistBindingTest : public ::testing::Test {
 protected:
-    std::filesystem::path iniPath() const { return m_folder.path() / "Параметры.ini"; }
+    std::filesystem::path iniPath() const {
+        return m_folder.path() / verbilon::test::utf8Path("Параметры.ini");
+    }
     void writeIni(const char* utf8) const { writeBytes(iniPath(), fromUtf8(utf8)); }
 
     TempFolder m_folder;
@@ -270,7 +273,7 @@ TEST_F(PersistBindingTest, PropertiesTheTargetLacksAreNotWritten) {
 }
 
 TEST_F(PersistBindingTest, AFailedSaveIsReported) {
-    const auto missing = m_folder.path() / "нет такой папки";
+    const auto missing = m_folder.path() / verbilon::test::utf8Path("нет такой папки");
     const auto failure = SavePersisted(formTarget(), kFormBinding, missing);
     ASSERT_TRUE(failure.has_value());
     EXPECT_NE(failure->find(fromUtf8("Параметры.ini")), std::string::npos) << *failure;
