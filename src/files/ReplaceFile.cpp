@@ -113,8 +113,8 @@ std::optional<std::string> replaceFile(const fs::path& requested, std::string_vi
     }
 
 #ifdef _WIN32
-    // The new file takes the folder's permissions, as the old one had; a read-only file is not
-    // replaced.
+    // A file's permissions come from its folder here, as the old file's did; a read-only file
+    // is not replaced.
     error = windows::moveReplacing(temporary, path);
 #else
     if (fs::exists(old)) {
