@@ -338,11 +338,11 @@ TEST(LetterIndexClasses, PicksByRoleWhetherOrNotTheClassesFitTheBound) {
                  {WordRole::Noun, {cp("кот"), cp("стол"), cp("лис")}}}) {
             for (std::size_t i = 0; i < words.size(); ++i) {
                 std::int64_t count = -1;
-                const auto word =
-                    index.pickFitting(file, FileStamp::of(status), role, [&](std::int64_t n) {
-                        count = n;
-                        return static_cast<std::int64_t>(i);
-                    });
+                const auto word = index.pickFitting({file, true, FileStamp::of(status)}, role,
+                                                    [&](std::int64_t n) {
+                                                        count = n;
+                                                        return static_cast<std::int64_t>(i);
+                                                    });
                 EXPECT_EQ(count, 3) << bound;
                 EXPECT_EQ(word, words[i]) << bound;
             }
