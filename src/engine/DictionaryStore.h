@@ -97,8 +97,8 @@ private:
     // The names a letter's file may have, in the order they are looked up.
     struct Names {
         std::array<std::filesystem::path, 2> paths;
-        std::array<std::uint16_t, 2> ids{};   // of each name's slot, by its byte (256: no byte)
-        std::array<std::string, 2> fileNames; // as the folder holds them
+        std::array<std::uint16_t, 2> ids{}; // of each name's slot, by its byte (256: no byte)
+        std::array<std::filesystem::path::string_type, 2> fileNames; // as the folder holds them
         std::size_t count = 0;
         std::size_t given = 0; // the name a new file takes
     };

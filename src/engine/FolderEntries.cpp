@@ -6,10 +6,17 @@
 #include <cerrno>
 #include <ctime>
 #include <fcntl.h>
-#include <linux/magic.h>
 #include <sys/stat.h>
-#include <sys/vfs.h>
 #include <unistd.h>
+
+#ifdef __linux__
+#include <linux/magic.h>
+#include <sys/vfs.h>
+#endif
+
+#ifndef O_PATH
+#define O_PATH O_RDONLY
+#endif
 
 namespace verbilon {
 
@@ -17,7 +24,10 @@ namespace {
 
 // Local file systems that give a folder new modification and change times, to the nanosecond,
 // whenever a name in it is made, removed or renamed.
-bool keepsFolderTimes(int dirFd) {
+bool keepsFolderTimes([[maybe_unused]] int dirFd) {
+#ifndef __linux__
+    return false;
+#else
     struct statfs info {};
     if (::fstatfs(dirFd, &info) != 0) {
         return false;
@@ -33,6 +43,7 @@ bool keepsFolderTimes(int dirFd) {
     default:
         return false;
     }
+#endif
 }
 
 std::int64_t nanoseconds(const timespec& time) {
@@ -193,6 +204,22 @@ FolderEntries::Entry FolderEntries::look(std::size_t at, const char* name) {
         break;
     }
     return find(slot, name);
+}
+
+} // namespace verbilon
+
+#else
+
+namespace verbilon {
+
+// Letter files are looked up by their paths here.
+FolderEntries::FolderEntries(std::filesystem::path folder) : m_folder(std::move(folder)) {}
+FolderEntries::~FolderEntries() = default;
+void FolderEntries::check() {}
+void FolderEntries::forget() {}
+
+FolderEntries::Entry FolderEntries::look(std::size_t, const std::filesystem::path::value_type*) {
+    return {};
 }
 
 } // namespace verbilon

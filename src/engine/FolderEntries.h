@@ -36,7 +36,7 @@ public:
     };
     // What the name (a file name in the folder, kept in the slot given) holds now, as of the last
     // check of the folder.
-    Entry look(std::size_t slot, const char* name);
+    Entry look(std::size_t slot, const std::filesystem::path::value_type* name);
 
 private:
     enum class Kind : unsigned char { Unknown, Missing, File, Link, Other };
@@ -45,8 +45,8 @@ private:
         int fd = -1;
     };
 
-    Entry byName(const char* name) const;
-    Entry find(Slot& slot, const char* name);
+    Entry byName(const std::filesystem::path::value_type* name) const;
+    Entry find(Slot& slot, const std::filesystem::path::value_type* name);
     void closeFolder();
 
     std::filesystem::path m_folder;
