@@ -1,8 +1,8 @@
 // The line rules of dictionary and input files, against a plain model of them.
 #include "FuzzCheck.h"
-#include "engine/LineCounter.h"
-#include "engine/LineScanner.h"
-#include "engine/TextLines.h"
+#include "files/LineCounter.h"
+#include "files/LineScanner.h"
+#include "files/TextLines.h"
 
 #include <cstddef>
 #include <cstdint>

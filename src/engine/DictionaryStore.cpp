@@ -1,9 +1,9 @@
 #include "engine/DictionaryStore.h"
 
-#include "engine/AppendFile.h"
-#include "engine/InputFile.h"
 #include "engine/LetterLines.h"
-#include "engine/LineScanner.h"
+#include "files/AppendFile.h"
+#include "files/InputFile.h"
+#include "files/LineScanner.h"
 #include "text/Cp1251.h"
 
 #include <algorithm>

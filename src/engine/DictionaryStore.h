@@ -1,8 +1,7 @@
 #pragma once
 
-#include "engine/FolderEntries.h"
 #include "engine/LetterFile.h"
-#include "engine/StoreResult.h"
+#include "files/FolderEntries.h"
 
 #include <array>
 #include <chrono>
@@ -11,9 +10,18 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace verbilon {
+
+// Whether a word reached its letter file, and if not, why (Windows-1251, for the user).
+struct StoreResult {
+    bool ok = true;
+    std::string reason;
+
+    static StoreResult failure(std::string reason) { return {false, std::move(reason)}; }
+};
 
 class LetterLines;
 

@@ -2,11 +2,11 @@
 
 #include "engine/DictionaryStore.h"
 #include "engine/EventPump.h"
-#include "engine/InputFile.h"
 #include "engine/LetterLines.h"
-#include "engine/LineCounter.h"
 #include "engine/MessageHost.h"
 #include "engine/WordSplitter.h"
+#include "files/InputFile.h"
+#include "files/LineCounter.h"
 #include "text/Cp1251.h"
 #include "text/InputEncodingDetector.h"
 #include "text/Utf8Decoder.h"

@@ -2,17 +2,27 @@
 
 #include "elements/DataPoint.h"
 #include "elements/Output.h"
-#include "engine/HarvestReport.h"
+#include "engine/DictionaryStore.h"
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <string>
+#include <system_error>
 
 namespace verbilon {
 
-class DictionaryStore;
 class EventPump;
 class MessageHost;
+
+struct HarvestReport {
+    bool fileRead = false;
+    std::error_code readError; // why the file could not be read
+    std::int64_t lines = 0;
+    std::int64_t words = 0;          // every word found, stored or not
+    std::int64_t wordsNotStored = 0; // of those, the ones that did not reach their letter file
+    std::string firstFailure;        // reason of the first word not stored, Windows-1251
+};
 
 // Files words into the dictionary: every word of a text file, or one word at a time.
 // File names on its inputs are UTF-8, the file system's own form; words are Windows-1251.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/FileStamp.h"
+#include "files/FileStamp.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,8 +1,8 @@
 #include "engine/LetterIndex.h"
 
-#include "engine/InputFile.h"
-#include "engine/LineCounter.h"
-#include "engine/LineScanner.h"
+#include "files/InputFile.h"
+#include "files/LineCounter.h"
+#include "files/LineScanner.h"
 #include "grammar/Lexicon.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "settings/ProfileFile.h"
 
-#include "settings/ReplaceFile.h"
+#include "files/ReplaceFile.h"
 #include "text/Cp1251.h"
 
 #include <cerrno>

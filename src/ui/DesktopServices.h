@@ -1,14 +1,29 @@
 #pragma once
 
-#include "ui/FileDialogAnswer.h"
-#include "ui/FileDialogRequest.h"
-
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class QWidget;
 
 namespace verbilon {
+
+// What a file dialog element asks of the desktop.
+struct FileDialogRequest {
+    enum class Kind { Open, Save };
+    Kind kind = Kind::Open;
+    QString title;
+    QStringList filters;    // "name (pattern)" entries, in order
+    QString selectedFilter; // the entry preselected
+    bool confirmOverwrite = false;
+    QString directory; // where the dialog opens; empty: the desktop's choice
+};
+
+// What comes back from a file dialog when the user confirms.
+struct FileDialogAnswer {
+    QString path;
+    QString selectedFilter;
+};
 
 // The desktop's services that the program's elements ask for. The real ones are QtDesktopServices;
 // tests put a recorder in their place.

@@ -2,10 +2,10 @@
 #include "settings/DataFolders.h"
 #include "ui/GuardedApplication.h"
 #include "ui/InformationSwitch.h"
-#include "ui/MainWindow.h"
 #include "ui/QtDesktopServices.h"
 #include "ui/QtText.h"
 #include "ui/RussianTranslations.h"
+#include "ui/main/MainWiring.h"
 
 #include <cstdio>
 #include <exception>
@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
         // A dictionary that could not be prepared is reported by the first word that cannot be
         // used.
         folders.prepare();
-        verbilon::MainWindow window(folders, desktop, random);
+        verbilon::MainWiring window(folders, desktop, random);
         return QApplication::exec();
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "verbilon: %s\n", failure.what());

@@ -1,8 +1,9 @@
 #include "cli/CliApp.h"
 
-#include "FileBytes.h"
-#include "TempFolder.h"
 #include "engine/DefaultWordChars.h"
+#include "support/FileBytes.h"
+#include "support/TempFolder.h"
+#include "support/TestText.h"
 #include "text/Cp1251.h"
 
 #include <algorithm>
@@ -23,9 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string cp(std::string_view utf8) {
-    return text::fromUtf8(utf8);
-}
+using test::cp;
 
 std::string missingMessage(std::string_view letter) {
     return "Программе не удалось найти словарь \"" + std::string(letter) +

@@ -1,15 +1,15 @@
 // Copies of the program filing into one dictionary at once, as separate processes.
-#include "EngineTestSupport.h"
 #include "engine/DictionaryStore.h"
 #include "engine/LetterLines.h"
-#include "engine/TextLines.h"
+#include "files/TextLines.h"
+#include "support/EngineTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 using namespace verbilon;
-using namespace verbilon::testing;
+using namespace verbilon::test;
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "engine/DictionaryStore.h"
 
-#include "EngineTestSupport.h"
 #include "engine/LetterLines.h"
-#include "engine/TextLines.h"
+#include "files/TextLines.h"
+#include "support/EngineTestSupport.h"
 
 #include <csignal>
 #include <functional>
@@ -13,7 +13,7 @@
 #include <unistd.h>
 
 using namespace verbilon;
-using namespace verbilon::testing;
+using namespace verbilon::test;
 
 namespace {
 

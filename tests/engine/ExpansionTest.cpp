@@ -1,10 +1,10 @@
 #include "engine/Expansion.h"
 
-#include "EngineTestSupport.h"
 #include "elements/EventDelivery.h"
 #include "engine/DictionaryStore.h"
 #include "engine/LetterIndex.h"
 #include "engine/RandomSource.h"
+#include "support/EngineTestSupport.h"
 
 #include <chrono>
 #include <ctime>
@@ -16,7 +16,7 @@
 
 using namespace std::string_literals;
 using namespace verbilon;
-using namespace verbilon::testing;
+using namespace verbilon::test;
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "engine/Harvest.h"
 
-#include "EngineTestSupport.h"
 #include "elements/EventDelivery.h"
 #include "engine/DictionaryStore.h"
-#include "engine/InputFile.h"
 #include "engine/WordSplitter.h"
+#include "files/InputFile.h"
+#include "support/EngineTestSupport.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@
 #include <sys/stat.h>
 
 using namespace verbilon;
-using namespace verbilon::testing;
+using namespace verbilon::test;
 
 namespace {
 

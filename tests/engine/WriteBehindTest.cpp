@@ -1,11 +1,11 @@
 // A harvest queues its lines and writes them in large pieces; the files must end up byte for byte
 // as filing one word at a time leaves them.
-#include "EngineTestSupport.h"
 #include "elements/EventDelivery.h"
 #include "engine/DictionaryStore.h"
 #include "engine/Harvest.h"
 #include "engine/LetterLines.h"
-#include "engine/TextLines.h"
+#include "files/TextLines.h"
+#include "support/EngineTestSupport.h"
 
 #include <csignal>
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@
 
 using namespace std::string_literals;
 using namespace verbilon;
-using namespace verbilon::testing;
+using namespace verbilon::test;
 
 namespace {
 

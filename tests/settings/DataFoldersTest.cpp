@@ -1,7 +1,7 @@
 #include "settings/DataFolders.h"
 
-#include "FileBytes.h"
-#include "TempFolder.h"
+#include "support/FileBytes.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <map>

@@ -1,8 +1,8 @@
 #include "settings/PersistBinding.h"
 
-#include "FileBytes.h"
-#include "TempFolder.h"
 #include "settings/PersistTarget.h"
+#include "support/FileBytes.h"
+#include "support/TempFolder.h"
 #include "text/Cp1251.h"
 
 #include <functional>

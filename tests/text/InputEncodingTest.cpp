@@ -1,3 +1,4 @@
+#include "support/TestText.h"
 #include "text/Cp1251.h"
 #include "text/InputEncodingDetector.h"
 #include "text/Utf8Decoder.h"
@@ -11,10 +12,7 @@ using namespace std::string_literals;
 
 namespace {
 
-// Windows-1251 bytes of a text written here in UTF-8.
-std::string cp(std::string_view utf8) {
-    return fromUtf8(utf8);
-}
+using verbilon::test::cp;
 
 struct Detected {
     bool utf8;

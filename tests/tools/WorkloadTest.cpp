@@ -1,7 +1,7 @@
 #include "workload/Workload.h"
 
-#include "FileBytes.h"
-#include "TempFolder.h"
+#include "support/FileBytes.h"
+#include "support/TempFolder.h"
 #include "text/Cp1251.h"
 
 #include <gtest/gtest.h>

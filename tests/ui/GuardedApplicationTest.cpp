@@ -1,11 +1,11 @@
 #include "ui/GuardedApplication.h"
 
-#include "UiTestSupport.h"
-#include "WindowWaits.h"
-#include "ui/AbbreviationPanel.h"
+#include "support/UiTestSupport.h"
+#include "support/WindowWaits.h"
 #include "ui/EnterEdit.h"
 #include "ui/QtDesktopServices.h"
-#include "ui/ResultList.h"
+#include "ui/main/AbbreviationPanel.h"
+#include "ui/main/ResultList.h"
 
 #include <QMessageBox>
 #include <functional>
@@ -143,14 +143,14 @@ TEST(GuardedApplication, TheRealMessageBoxIsShownAndClosed) {
 }
 
 // The whole program: a failure inside typing leaves the window working.
-class GuardedWindowTest : public MainWindowTest {};
+class GuardedWindowTest : public MainWiringTest {};
 
 TEST_F(GuardedWindowTest, TheWindowGoesOnAfterAFailure) {
     writeLetter("Н", {"нос"});
     build();
     ASSERT_TRUE(waitUntilShown());
     const FailuresShownBy shown(m_desktop);
-    EnterEdit* edit = window().abbreviationPanel().edit();
+    EnterEdit* edit = &abbreviationEdit();
     QObject::connect(edit, &QLineEdit::textChanged, edit, [](const QString& text) {
         if (text == QStringLiteral("ы")) {
             throw std::bad_alloc();
@@ -166,7 +166,7 @@ TEST_F(GuardedWindowTest, TheWindowGoesOnAfterAFailure) {
     edit->clear();
     typeText(edit, QStringLiteral("н"));
     pressKey(edit, Qt::Key_Return);
-    EXPECT_EQ(window().resultList().toPlainText(), QStringLiteral("нос "));
+    EXPECT_EQ(resultList().toPlainText(), QStringLiteral("нос "));
 }
 
 } // namespace

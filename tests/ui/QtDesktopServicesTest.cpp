@@ -1,7 +1,7 @@
 #include "ui/QtDesktopServices.h"
 
-#include "UiTestSupport.h"
-#include "WindowWaits.h"
+#include "support/UiTestSupport.h"
+#include "support/WindowWaits.h"
 
 #include <QAbstractButton>
 #include <QFileDialog>
@@ -45,14 +45,14 @@ TEST(QtDesktopServicesTest, MessageBoxHasNoIconAndOnlyOk) {
 }
 
 TEST(QtDesktopServicesTest, OpenDialogTakesATypedNameAsItStands) {
-    QTemporaryDir folder;
+    TempFolder folder;
     QtDesktopServices desktop;
     FileDialogRequest request;
     request.title = QStringLiteral("Загрузить");
     request.filters =
         QStringList{QStringLiteral("Текстовые файлы (*.txt)"), QStringLiteral("Все (*)")};
     request.selectedFilter = request.filters[1];
-    request.directory = folder.path();
+    request.directory = qtPathOf(folder.path());
     QString title;
     QString filter;
     whenModal<QFileDialog>([&](QFileDialog* dialog) {
@@ -67,7 +67,7 @@ TEST(QtDesktopServicesTest, OpenDialogTakesATypedNameAsItStands) {
     EXPECT_EQ(title, QStringLiteral("Загрузить"));
     EXPECT_EQ(filter, request.filters[1]);
     ASSERT_TRUE(answer);
-    EXPECT_EQ(answer->path, folder.path() + QStringLiteral("/нет такого.txt"));
+    EXPECT_EQ(answer->path, qtPathOf(folder.path()) + QStringLiteral("/нет такого.txt"));
     EXPECT_EQ(answer->selectedFilter, request.filters[1]);
 }
 

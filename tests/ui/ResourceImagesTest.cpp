@@ -1,6 +1,6 @@
 #include "ui/ResourceImages.h"
 
-#include "QtPrinters.h"
+#include "support/QtPrinters.h"
 
 #include <QImage>
 #include <gtest/gtest.h>

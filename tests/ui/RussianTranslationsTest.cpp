@@ -1,6 +1,6 @@
 #include "ui/RussianTranslations.h"
 
-#include "QtPrinters.h"
+#include "support/QtPrinters.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>

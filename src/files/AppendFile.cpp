@@ -1,0 +1,218 @@
+#include "files/AppendFile.h"
+
+#include <cerrno>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <share.h>
+#include <sys/stat.h>
+#else
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace verbilon {
+
+namespace {
+
+std::error_code lastError() {
+    return std::error_code(errno, std::generic_category());
+}
+
+} // namespace
+
+#ifdef _WIN32
+
+std::error_code AppendFile::createNew(const std::filesystem::path& path) {
+    int fd = -1;
+    if (_wsopen_s(&fd, path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _SH_DENYNO,
+                  _S_IREAD | _S_IWRITE) != 0) {
+        return lastError();
+    }
+    _close(fd);
+    return {};
+}
+
+// Other programs may read the file while it is open, but not write to it.
+std::error_code AppendFile::open(const std::filesystem::path& path, bool create) {
+    const int flags = _O_RDWR | _O_APPEND | _O_BINARY | (create ? _O_CREAT | _O_EXCL : 0);
+    if (_wsopen_s(&m_fd, path.c_str(), flags, _SH_DENYWR, _S_IREAD | _S_IWRITE) != 0) {
+        m_fd = -1;
+        return lastError();
+    }
+    struct _stat64 status {};
+    if (_fstat64(m_fd, &status) != 0) {
+        const std::error_code error = lastError();
+        close();
+        return error;
+    }
+    m_regular = (status.st_mode & _S_IFMT) == _S_IFREG;
+    m_writable = (status.st_mode & _S_IWRITE) != 0;
+    m_size = status.st_size;
+    return {};
+}
+
+// The share mode of open already keeps other writers out.
+std::error_code AppendFile::lock() {
+    return {};
+}
+
+std::error_code AppendFile::currentSize(std::int64_t& size) const {
+    size = _filelengthi64(m_fd);
+    return size < 0 ? lastError() : std::error_code();
+}
+
+std::error_code AppendFile::readAt(std::int64_t offset, char* buffer, std::size_t count) const {
+    if (_lseeki64(m_fd, offset, SEEK_SET) < 0) {
+        return lastError();
+    }
+    while (count > 0) {
+        const int got = _read(m_fd, buffer, static_cast<unsigned>(count));
+        if (got <= 0) {
+            return got < 0 ? lastError() : std::make_error_code(std::errc::io_error);
+        }
+        buffer += got;
+        count -= static_cast<std::size_t>(got);
+    }
+    return {};
+}
+
+std::error_code AppendFile::truncate(std::int64_t size) {
+    const errno_t error = _chsize_s(m_fd, size);
+    return error == 0 ? std::error_code() : std::error_code(error, std::generic_category());
+}
+
+std::error_code AppendFile::append(std::string_view bytes, std::size_t& written) {
+    const int got = _write(m_fd, bytes.data(), static_cast<unsigned>(bytes.size()));
+    written = got > 0 ? static_cast<std::size_t>(got) : 0;
+    if (written == bytes.size()) {
+        return {};
+    }
+    return got < 0 ? lastError() : std::make_error_code(std::errc::no_space_on_device);
+}
+
+void AppendFile::takeBack(std::int64_t expectedStart, std::size_t written, std::size_t keep) {
+    if (keep < written) {
+        _chsize_s(m_fd, expectedStart + static_cast<std::int64_t>(keep));
+    }
+}
+
+std::error_code AppendFile::close() {
+    if (m_fd < 0) {
+        return {};
+    }
+    const int result = _close(m_fd);
+    m_fd = -1;
+    return result == 0 ? std::error_code() : lastError();
+}
+
+#else
+
+std::error_code AppendFile::createNew(const std::filesystem::path& path) {
+    int fd = -1;
+    do {
+        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        return lastError();
+    }
+    ::close(fd);
+    return {};
+}
+
+std::error_code AppendFile::open(const std::filesystem::path& path, bool create) {
+    const int flags = O_RDWR | O_APPEND | O_CLOEXEC | (create ? O_CREAT | O_EXCL : 0);
+    do {
+        m_fd = ::open(path.c_str(), flags, 0666);
+    } while (m_fd < 0 && errno == EINTR);
+    if (m_fd < 0) {
+        return lastError();
+    }
+    struct stat status {};
+    if (::fstat(m_fd, &status) != 0) {
+        const std::error_code error = lastError();
+        close();
+        return error;
+    }
+    m_regular = S_ISREG(status.st_mode);
+    m_writable = (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+    m_size = status.st_size;
+    return {};
+}
+
+std::error_code AppendFile::lock() {
+    int result = 0;
+    do {
+        result = ::flock(m_fd, LOCK_EX);
+    } while (result != 0 && errno == EINTR);
+    return result == 0 ? std::error_code() : lastError();
+}
+
+std::error_code AppendFile::currentSize(std::int64_t& size) const {
+    struct stat status {};
+    if (::fstat(m_fd, &status) != 0) {
+        return lastError();
+    }
+    size = status.st_size;
+    return {};
+}
+
+std::error_code AppendFile::readAt(std::int64_t offset, char* buffer, std::size_t count) const {
+    while (count > 0) {
+        const ssize_t got = ::pread(m_fd, buffer, count, offset);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            return got < 0 ? lastError() : std::make_error_code(std::errc::io_error);
+        }
+        buffer += got;
+        offset += got;
+        count -= static_cast<std::size_t>(got);
+    }
+    return {};
+}
+
+std::error_code AppendFile::truncate(std::int64_t size) {
+    return ::ftruncate(m_fd, size) == 0 ? std::error_code() : lastError();
+}
+
+std::error_code AppendFile::append(std::string_view bytes, std::size_t& written) {
+    ssize_t got = 0;
+    do {
+        got = ::write(m_fd, bytes.data(), bytes.size());
+    } while (got < 0 && errno == EINTR);
+    written = got > 0 ? static_cast<std::size_t>(got) : 0;
+    if (written == bytes.size()) {
+        return {};
+    }
+    return got < 0 ? lastError() : std::make_error_code(std::errc::no_space_on_device);
+}
+
+void AppendFile::takeBack(std::int64_t expectedStart, std::size_t written, std::size_t keep) {
+    std::int64_t now = 0;
+    if (keep < written && !currentSize(now) &&
+        now == expectedStart + static_cast<std::int64_t>(written)) {
+        truncate(expectedStart + static_cast<std::int64_t>(keep));
+    }
+}
+
+std::error_code AppendFile::close() {
+    if (m_fd < 0) {
+        return {};
+    }
+    const int result = ::close(m_fd);
+    m_fd = -1;
+    return result == 0 || errno == EINTR ? std::error_code() : lastError();
+}
+
+#endif
+
+AppendFile::~AppendFile() {
+    close();
+}
+
+} // namespace verbilon

@@ -1,0 +1,115 @@
+#include "files/ReplaceFile.h"
+
+#include "text/Cp1251.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <random>
+#include <system_error>
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace verbilon {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string failure(const fs::path& path, const std::error_code& error) {
+    const std::u8string name = path.u8string();
+    return text::fromUtf8("Не удалось записать «" + std::string(name.begin(), name.end()) +
+                          "»: " + error.message());
+}
+
+std::error_code lastError() {
+    return {errno, std::generic_category()};
+}
+
+// Opens a file that did not exist before, so nothing of someone else's is overwritten.
+std::FILE* createNew(const fs::path& path) {
+#ifdef _WIN32
+    return _wfopen(path.c_str(), L"wbx");
+#else
+    return std::fopen(path.c_str(), "wbx");
+#endif
+}
+
+bool flushToDisk(std::FILE* file) {
+    if (std::fflush(file) != 0) {
+        return false;
+    }
+#ifdef _WIN32
+    return _commit(_fileno(file)) == 0;
+#else
+    return ::fsync(::fileno(file)) == 0;
+#endif
+}
+
+fs::path followLinks(const fs::path& path) {
+    std::error_code error;
+    if (fs::is_symlink(fs::symlink_status(path, error))) {
+        fs::path target = fs::weakly_canonical(path, error);
+        if (!error) {
+            return target;
+        }
+    }
+    return path;
+}
+
+} // namespace
+
+std::optional<std::string> replaceFile(const fs::path& requested, std::string_view bytes) {
+    const fs::path path = followLinks(requested);
+    std::error_code error;
+    const fs::file_status old = fs::status(path, error);
+
+    std::random_device random;
+    fs::path temporary;
+    std::FILE* file = nullptr;
+    for (int attempt = 0; attempt < 16 && !file; ++attempt) {
+        char suffix[16];
+        std::snprintf(suffix, sizeof suffix, ".%08x.tmp", static_cast<unsigned>(random()));
+        temporary = path;
+        temporary.replace_filename(
+            u8"." + path.filename().u8string() +
+            std::u8string(suffix, suffix + std::char_traits<char>::length(suffix)));
+        file = createNew(temporary);
+        if (!file && errno != EEXIST) {
+            return failure(path, lastError());
+        }
+    }
+    if (!file) {
+        return failure(path, std::make_error_code(std::errc::file_exists));
+    }
+
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    std::error_code writeError = lastError();
+    const bool flushed = written && flushToDisk(file);
+    if (written && !flushed) {
+        writeError = lastError();
+    }
+    const bool closed = std::fclose(file) == 0;
+    if (written && flushed && !closed) {
+        writeError = lastError();
+    }
+    if (!written || !flushed || !closed) {
+        fs::remove(temporary, error);
+        return failure(path, writeError);
+    }
+
+    if (fs::exists(old)) {
+        fs::permissions(temporary, old.permissions(), error);
+    }
+    fs::rename(temporary, path, error);
+    if (error) {
+        const std::error_code renameError = error;
+        fs::remove(temporary, error);
+        return failure(path, renameError);
+    }
+    return std::nullopt;
+}
+
+} // namespace verbilon

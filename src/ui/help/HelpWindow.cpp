@@ -1,0 +1,32 @@
+#include "ui/help/HelpWindow.h"
+
+#include <QTextBrowser>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace verbilon {
+
+HelpWindow::HelpWindow(QWidget* owner)
+    : QWidget(owner, Qt::Window), m_browser(new QTextBrowser(this)) {
+    setObjectName(QStringLiteral("helpWindow"));
+    setWindowTitle(QStringLiteral("Справка — Вербилон"));
+    if (owner) {
+        setWindowIcon(owner->windowIcon());
+    }
+    m_browser->setObjectName(QStringLiteral("helpBrowser"));
+    m_browser->setOpenExternalLinks(true);
+    m_browser->setSource(QUrl(QStringLiteral("qrc:/help/help.html")));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_browser);
+    resize(560, 480);
+}
+
+void HelpWindow::showActivated() {
+    m_browser->home();
+    show();
+    raise();
+    activateWindow();
+}
+
+} // namespace verbilon

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QWidget>
+
+class QTextBrowser;
+
+namespace verbilon {
+
+// The program's own help page, for a desktop that cannot open the help document: a small window
+// owned by the main window that closes with it. Closing it only hides it.
+class HelpWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit HelpWindow(QWidget* owner);
+
+    // Shows the window in front with the page from its start.
+    void showActivated();
+
+private:
+    QTextBrowser* m_browser;
+};
+
+} // namespace verbilon

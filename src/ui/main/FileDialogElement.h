@@ -1,0 +1,36 @@
+#pragma once
+
+#include "elements/Output.h"
+#include "ui/DesktopServices.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace verbilon {
+
+class DesktopServices;
+
+// A file dialog element: asks the desktop for one file name and fires it (UTF-8, the file
+// system's form). It remembers the filter and the folder of the last confirmed choice.
+class FileDialogElement {
+public:
+    // The filter text holds display names and patterns, each ended by a vertical bar:
+    // "Текстовые файлы |*.txt|Все |*.*|".
+    FileDialogElement(const EventDelivery& delivery, DesktopServices& desktop,
+                      FileDialogRequest::Kind kind, QString title, const QString& filterText,
+                      QWidget* owner);
+
+    Output onFileChosen;
+
+    void doAskFileName(const Value& ignored = {});
+
+    // "name (pattern)" entries for the desktop's dialog.
+    static QStringList filterEntries(const QString& filterText);
+
+private:
+    DesktopServices& m_desktop;
+    FileDialogRequest m_request;
+    QPointer<QWidget> m_owner;
+};
+
+} // namespace verbilon

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "elements/Output.h"
+#include "engine/Expansion.h"
+
+#include <QAction>
+#include <QPlainTextEdit>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace verbilon {
+
+class DesktopServices;
+
+// The list of phrases: one Windows-1251 text whose lines end with CR LF, shown one line per text
+// block. An LF or a CR that is not part of a CR LF stays inside its line and is shown as its
+// control picture.
+class ResultList : public QPlainTextEdit {
+    Q_OBJECT
+
+public:
+    ResultList(const EventDelivery& delivery, DesktopServices& desktop, QWidget* parent = nullptr);
+
+    Output onListChanged;
+
+    void doAddLine(const Value& line);
+    void doClearList(const Value& ignored = {});
+    // File names are UTF-8, the file system's form.
+    void doLoadList(const Value& fileName);
+    void doSaveList(const Value& fileName);
+
+    // Keeps the words of the phrase just added with its line, for «Другое слово».
+    void keepPhrase(const Expansion::Phrase& phrase);
+    // What gives a phrase another word at a position.
+    using WordReplacer = std::function<Expansion::Phrase(const Expansion::Phrase&, std::size_t)>;
+    void setWordReplacer(WordReplacer replacer) { m_replacer = std::move(replacer); }
+    // Replaces the word at the cursor's place (the one it is in or just after) with another word
+    // of the same letter; false when there is no word there.
+    bool replaceWordAt(const QTextCursor& place);
+    // «Другое слово»: in the context menu for the word under the mouse, and on its key for the
+    // word at the caret.
+
+    // 1 for an empty text, and one more for every CR LF.
+    std::int32_t LineCount() const;
+
+    // The whole text, lines separated by CR LF.
+    std::string listText() const;
+
+    static QString toDisplay(std::string_view cp1251);
+    static std::string fromDisplay(const QString& line);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    bool canInsertFromMimeData(const QMimeData* source) const override;
+    void insertFromMimeData(const QMimeData* source) override;
+
+private:
+    void changeByProgram(const std::function<void()>& change);
+    // The words of the place's line, where each stands (start, length; -1 for none), and the
+    // word the place is in or just follows.
+    struct WordsAt {
+        Expansion::Phrase phrase;
+        std::vector<std::pair<int, int>> places;
+        std::optional<std::size_t> position;
+    };
+    static WordsAt wordsAt(const QTextCursor& place);
+
+    DesktopServices& m_desktop;
+    bool m_changingByProgram = false;
+    WordReplacer m_replacer;
+    QAction* m_anotherWordAction;
+    std::optional<QTextCursor> m_menuPlace; // the mouse's place while the context menu is open
+};
+
+} // namespace verbilon

@@ -1,0 +1,173 @@
+#include "ui/settings/SettingsWindow.h"
+
+#include "engine/DefaultWordChars.h"
+#include "settings/PersistBinding.h"
+#include "text/Cp1251.h"
+#include "ui/QtText.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <vector>
+
+namespace verbilon {
+
+namespace {
+
+PersistBinding settingsBinding(const char* bindingList) {
+    return PersistBinding{true, text::fromUtf8(bindingList), text::fromUtf8("Параметры.ini"),
+                          text::fromUtf8("Настройки")};
+}
+
+const PersistBinding& wordCharsBinding() {
+    static const PersistBinding binding = settingsBinding("text=символы");
+    return binding;
+}
+
+const PersistBinding& lowerCaseBinding() {
+    static const PersistBinding binding = settingsBinding("checked=приводить к нижнему регистру");
+    return binding;
+}
+
+const PersistBinding& agreeBinding() {
+    static const PersistBinding binding = settingsBinding("checked=согласовывать слова");
+    return binding;
+}
+
+const PersistBinding& noRepeatBinding() {
+    static const PersistBinding binding = settingsBinding("checked=без повторов");
+    return binding;
+}
+
+} // namespace
+
+SettingsWindow::SettingsWindow(QWidget* owner, std::filesystem::path settingsDirectory)
+    : ChildWindow(owner, QStringLiteral("Настройки"), QSize(400, 170)),
+      m_settingsDirectory(std::move(settingsDirectory)), m_wordCharsEdit(new QLineEdit(this)),
+      m_label(new QLabel(QStringLiteral("Символы в словах:"), this)),
+      m_closeButton(new QPushButton(QStringLiteral("Закрыть"), this)),
+      m_lowerCaseBox(new QCheckBox(QStringLiteral("Приводить к нижнему регистру"), this)),
+      m_agreeBox(new QCheckBox(QStringLiteral("Согласовывать слова"), this)),
+      m_noRepeatBox(new QCheckBox(QStringLiteral("Без повторов"), this)),
+      m_wordCharsTarget(m_wordCharsEdit), m_lowerCaseTarget(m_lowerCaseBox),
+      m_agreeTarget(m_agreeBox), m_noRepeatTarget(m_noRepeatBox) {
+    setObjectName(QStringLiteral("settingsWindow"));
+    m_wordCharsEdit->setObjectName(QStringLiteral("wordCharsEdit"));
+    m_closeButton->setObjectName(QStringLiteral("closeButton"));
+    m_lowerCaseBox->setObjectName(QStringLiteral("lowerCaseBox"));
+    m_agreeBox->setObjectName(QStringLiteral("agreeBox"));
+    m_noRepeatBox->setObjectName(QStringLiteral("noRepeatBox"));
+    move(35, 105);
+
+    place(m_label, QRect(5, 5, 101, 17));
+    place(m_wordCharsEdit, QRect(5, 25, 385, 20));
+    place(m_closeButton, QRect(325, 70, 65, 20), Qt::AlignRight);
+    place(m_lowerCaseBox, QRect(5, 55, 185, 20));
+    place(m_agreeBox, QRect(5, 80, 185, 20));
+    place(m_noRepeatBox, QRect(5, 105, 185, 20));
+    m_label->adjustSize(); // sized to its text
+
+    // Neither Enter nor Escape presses "Закрыть".
+    m_closeButton->setAutoDefault(false);
+    m_closeButton->setDefault(false);
+    setTabOrder(m_wordCharsEdit, m_closeButton);
+    setTabOrder(m_closeButton, m_lowerCaseBox);
+    setTabOrder(m_lowerCaseBox, m_agreeBox);
+    setTabOrder(m_agreeBox, m_noRepeatBox);
+    connect(m_closeButton, &QPushButton::clicked, this, &QWidget::close);
+
+    m_wordCharsEdit->setText(toQString(defaultWordChars));
+    m_lowerCaseBox->setChecked(false);
+    m_agreeBox->setChecked(false);
+    m_noRepeatBox->setChecked(false);
+    RestorePersisted(m_wordCharsTarget, wordCharsBinding(), m_settingsDirectory);
+    RestorePersisted(m_lowerCaseTarget, lowerCaseBinding(), m_settingsDirectory);
+    RestorePersisted(m_agreeTarget, agreeBinding(), m_settingsDirectory);
+    RestorePersisted(m_noRepeatTarget, noRepeatBinding(), m_settingsDirectory);
+    m_wordCharsEdit->home(false); // show the set from its beginning
+}
+
+void SettingsWindow::doShowSettings(const Value& /*ignored*/) {
+    if (m_loop) {
+        showActivated();
+        return;
+    }
+    QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    std::vector<QPointer<QWidget>> disabled;
+    if (owner) {
+        for (QWidget* window : owner->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (window != this && window->isWindow() && window->isVisible() &&
+                window->isEnabled()) {
+                window->setEnabled(false);
+                disabled.emplace_back(window);
+            }
+        }
+        if (owner->isEnabled()) {
+            owner->setEnabled(false);
+            disabled.emplace_back(owner);
+        }
+        setEnabled(true); // disabling the owner has disabled its windows, this one too
+    }
+
+    QEventLoop loop;
+    m_loop = &loop;
+    showActivated();
+    m_wordCharsEdit->setFocus();
+    loop.exec(); // ends on close, or with every loop when the program quits
+    m_loop = nullptr;
+
+    for (const QPointer<QWidget>& window : disabled) {
+        if (window) {
+            window->setEnabled(true);
+        }
+    }
+    if (owner) {
+        owner->activateWindow();
+    }
+    hide();
+}
+
+Value SettingsWindow::wordChars() const {
+    return Value(fromQString(m_wordCharsEdit->text()));
+}
+
+Value SettingsWindow::lowerCaseFlag() const {
+    return Value(std::int32_t{m_lowerCaseBox->isChecked() ? 1 : 0});
+}
+
+Value SettingsWindow::agreeFlag() const {
+    return Value(std::int32_t{m_agreeBox->isChecked() ? 1 : 0});
+}
+
+Value SettingsWindow::noRepeatFlag() const {
+    return Value(std::int32_t{m_noRepeatBox->isChecked() ? 1 : 0});
+}
+
+std::optional<std::string> SettingsWindow::saveSettings() const {
+    std::optional<std::string> failure;
+    for (const auto& [target, binding] : {std::pair{&m_wordCharsTarget, &wordCharsBinding()},
+                                          std::pair{&m_lowerCaseTarget, &lowerCaseBinding()},
+                                          std::pair{&m_agreeTarget, &agreeBinding()},
+                                          std::pair{&m_noRepeatTarget, &noRepeatBinding()}}) {
+        auto result = SavePersisted(*target, *binding, m_settingsDirectory);
+        if (!failure) {
+            failure = std::move(result);
+        }
+    }
+    return failure;
+}
+
+void SettingsWindow::closeEvent(QCloseEvent* event) {
+    if (m_loop) {
+        // doShowSettings enables the other windows again first, then hides this one.
+        event->ignore();
+        m_loop->quit();
+        return;
+    }
+    event->accept();
+}
+
+} // namespace verbilon

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "elements/Value.h"
+#include "ui/ChildWindow.h"
+#include "ui/settings/ControlPersistTarget.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+class QCheckBox;
+class QEventLoop;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace verbilon {
+
+// The two settings that steer harvesting: the characters that make up words and whether words
+// are converted to small letters; and two that shape phrases: whether adjectives agree with the
+// closing noun, and whether a phrase may use a word twice. What the window shows is the setting,
+// at once; there is no OK and no Cancel. The values come from the settings file in the given
+// directory at creation and go back to it through saveSettings.
+class SettingsWindow : public ChildWindow {
+    Q_OBJECT
+
+public:
+    SettingsWindow(QWidget* owner, std::filesystem::path settingsDirectory);
+
+    // Shows the window modally over its owner and returns when it has been closed (or the program
+    // is ending). The owner and its other visible windows are disabled meanwhile.
+    void doShowSettings(const Value& ignored = {});
+
+    // The word-character field's text, Windows-1251.
+    Value wordChars() const;
+    // 1 when the lower-case box is ticked, 0 when clear.
+    Value lowerCaseFlag() const;
+    // 1 when the agreement box is ticked, 0 when clear.
+    Value agreeFlag() const;
+    // 1 when the no-repeat box is ticked, 0 when clear.
+    Value noRepeatFlag() const;
+
+    // Writes both values to the settings file; the reason when it could not be written.
+    std::optional<std::string> saveSettings() const;
+
+    bool isShownModally() const { return m_loop != nullptr; }
+
+    QLineEdit* wordCharsEdit() const { return m_wordCharsEdit; }
+    QCheckBox* lowerCaseBox() const { return m_lowerCaseBox; }
+    QCheckBox* agreeBox() const { return m_agreeBox; }
+    QCheckBox* noRepeatBox() const { return m_noRepeatBox; }
+    QPushButton* closeButton() const { return m_closeButton; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    std::filesystem::path m_settingsDirectory;
+    QLineEdit* m_wordCharsEdit;
+    QLabel* m_label;
+    QPushButton* m_closeButton;
+    QCheckBox* m_lowerCaseBox;
+    QCheckBox* m_agreeBox;
+    QCheckBox* m_noRepeatBox;
+    ControlPersistTarget m_wordCharsTarget;
+    ControlPersistTarget m_lowerCaseTarget;
+    ControlPersistTarget m_agreeTarget;
+    ControlPersistTarget m_noRepeatTarget;
+    QEventLoop* m_loop = nullptr;
+};
+
+} // namespace verbilon

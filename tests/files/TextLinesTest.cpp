@@ -1,0 +1,219 @@
+#include "files/TextLines.h"
+
+#include "engine/LetterIndex.h"
+#include "engine/WordSplitter.h"
+#include "files/LineCounter.h"
+#include "files/LineScanner.h"
+#include "support/EngineTestSupport.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+using namespace std::string_literals;
+using namespace verbilon;
+using namespace verbilon::test;
+
+namespace {
+
+struct SplitCase {
+    const char* name;
+    std::string text;
+    std::vector<std::string> lines;
+};
+
+class SplitTextLines : public ::testing::TestWithParam<SplitCase> {};
+
+TEST_P(SplitTextLines, FollowsTheLineRules) {
+    EXPECT_EQ(splitTextLines(GetParam().text), GetParam().lines);
+}
+
+// An expansion counts the lines and takes one of them without splitting the text.
+TEST_P(SplitTextLines, CountAndPickAgreeWithTheSplit) {
+    const std::string& text = GetParam().text;
+    const std::vector<std::string>& lines = GetParam().lines;
+    ASSERT_EQ(LineScanner::countLines(text), lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        ASSERT_EQ(LineScanner::entryAt(text, i), lines[i]) << i;
+    }
+}
+
+// A text read in pieces, as a harvest reads its file: every cut between pieces gives the lines of
+// the whole. With every byte but the line rules' own a word character, each line that is not
+// empty is one word.
+TEST_P(SplitTextLines, PiecesOfAnySizeGiveTheLinesOfTheWhole) {
+    const std::string& text = GetParam().text;
+    std::vector<std::string> nonEmpty;
+    for (const std::string& line : GetParam().lines) {
+        if (!line.empty()) {
+            nonEmpty.push_back(line);
+        }
+    }
+    std::string everyByte;
+    for (int c = 1; c < 256; ++c) {
+        everyByte += static_cast<char>(c);
+    }
+    for (const std::size_t pieceSize :
+         {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{7}, text.size() + 1}) {
+        LineCounter counter;
+        WordSplitter splitter(everyByte);
+        std::vector<std::string> words;
+        std::size_t lines = 0;
+        const auto onWord = [&](std::string_view word) { words.emplace_back(word); };
+        const auto onLine = [&] {
+            ++lines;
+            return true;
+        };
+        for (std::size_t at = 0; at < text.size(); at += pieceSize) {
+            const std::string_view piece = std::string_view(text).substr(at, pieceSize);
+            counter.feed(piece);
+            splitter.feed(piece, onWord, onLine);
+        }
+        splitter.finish(onWord, onLine);
+        EXPECT_EQ(counter.count(), static_cast<std::int64_t>(GetParam().lines.size())) << pieceSize;
+        EXPECT_EQ(lines, GetParam().lines.size()) << pieceSize;
+        EXPECT_EQ(words, nonEmpty) << pieceSize;
+    }
+}
+
+// The file as a look-up gives it to the index: by its path, with its stamp.
+LetterFile letterFile(const fs::path& file) {
+    struct stat status {};
+    EXPECT_EQ(::stat(file.c_str(), &status), 0);
+    return {file, true, FileStamp::of(status)};
+}
+
+// An expansion reads a letter file through an index of its lines, or, when the index would pass
+// its memory bound, by reading through the file for every pick.
+TEST_P(SplitTextLines, TheIndexPicksEveryLine) {
+    const TempFolder dir;
+    const fs::path file = dir.path() / "lines.txt";
+    writeBytes(file, GetParam().text);
+    const std::vector<std::string>& lines = GetParam().lines;
+    for (const std::size_t bound : {std::size_t{1} << 20, std::size_t{16}}) {
+        LetterIndex index(bound);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            std::int64_t count = -1;
+            const std::string entry = index.pick(letterFile(file), [&](std::int64_t n) {
+                count = n;
+                return static_cast<std::int64_t>(i);
+            });
+            ASSERT_EQ(count, static_cast<std::int64_t>(lines.size()));
+            ASSERT_EQ(entry, lines[i]) << i << " bound " << bound;
+        }
+        EXPECT_EQ(index.pick(letterFile(file), [](std::int64_t n) { return n; }), "");
+    }
+}
+
+// The first pick of a small file reads it through without keeping it, by its path or through the
+// descriptor its look-up holds; it finds every line that the index finds.
+TEST_P(SplitTextLines, TheFirstPickFindsEveryLine) {
+    const TempFolder dir;
+    const fs::path file = dir.path() / "lines.txt";
+    writeBytes(file, GetParam().text);
+    const std::vector<std::string>& lines = GetParam().lines;
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    for (const bool throughDescriptor : {false, true}) {
+        LetterFile looked = letterFile(file);
+        looked.fd = throughDescriptor ? fd : -1;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            LetterIndex index;
+            std::int64_t count = -1;
+            const std::string entry = index.pick(looked, [&](std::int64_t n) {
+                count = n;
+                return static_cast<std::int64_t>(i);
+            });
+            ASSERT_EQ(count, static_cast<std::int64_t>(lines.size()));
+            ASSERT_EQ(entry, lines[i]) << i << (throughDescriptor ? " through descriptor" : "");
+            // The second pick keeps the file and still finds the line.
+            ASSERT_EQ(
+                index.pick(looked, [&](std::int64_t) { return static_cast<std::int64_t>(i); }),
+                lines[i]);
+        }
+    }
+    ::close(fd);
+}
+
+// Picking among the entries of a role reads the file through when its index passes the bound;
+// that reading finds the same entries.
+TEST_P(SplitTextLines, ReadingThroughFindsTheEntriesOfTheIndex) {
+    const TempFolder dir;
+    const fs::path file = dir.path() / "lines.txt";
+    writeBytes(file, GetParam().text);
+    const std::vector<std::string>& lines = GetParam().lines;
+    for (const std::size_t bound : {std::size_t{1} << 20, std::size_t{16}}) {
+        LetterIndex index(bound);
+        const LetterFile looked = letterFile(file);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const auto entry = index.pickFitting(
+                looked, WordRole::Any, [&](std::int64_t) { return static_cast<std::int64_t>(i); });
+            ASSERT_EQ(entry, lines[i]) << i << " bound " << bound;
+        }
+        // Every entry but the last passed over: the last is the one left.
+        if (!lines.empty()) {
+            const auto last = index.pickFitting(
+                looked, WordRole::Any, [](std::int64_t) { return 0; },
+                [&](std::string_view entry) { return entry != lines.back(); });
+            EXPECT_EQ(last, lines.back()) << "bound " << bound;
+        }
+    }
+}
+
+// Thousands of lines of every kind, so that counting runs over many blocks.
+std::string longText() {
+    std::string text;
+    for (int i = 0; i < 3000; ++i) {
+        text += std::to_string(i);
+        text += i % 7 == 0 ? "\r" : i % 11 == 0 ? "\0cut\r\n"s : i % 13 == 0 ? "\n\r\n" : "\r\n";
+    }
+    return text + "\0after\r\n"s;
+}
+
+// Lines longer than the pieces and blocks a file is read in, one of them ending with its CR as
+// the last byte of a piece and its LF as the first of the next.
+std::vector<std::string> longLines() {
+    return {std::string(4095, 'a'),  std::string(70000, 'b'), "c", std::string(65536, 'd'), "",
+            std::string(131073, 'e')};
+}
+
+std::string longLinesText() {
+    std::string text;
+    for (const std::string& line : longLines()) {
+        text += line + "\r\n";
+    }
+    text.resize(text.size() - 2);
+    return text;
+}
+
+std::vector<std::string> longTextLines() {
+    std::vector<std::string> lines;
+    for (int i = 0; i < 3000; ++i) {
+        lines.push_back(std::to_string(i) + (i % 7 != 0 && i % 11 != 0 && i % 13 == 0 ? "\n" : ""));
+    }
+    return lines;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, SplitTextLines,
+    ::testing::Values(SplitCase{"Empty", "", {}},
+                      SplitCase{"CrLfAfterEveryLine", "кот\r\nкит\r\n", {"кот", "кит"}},
+                      SplitCase{"LastLineWithoutLineEnd", "кот\r\nкит", {"кот", "кит"}},
+                      SplitCase{"OnlyCrLf", "\r\n", {""}},
+                      SplitCase{"LineThenTwoLineEnds", "кот\r\n\r\n", {"кот", ""}},
+                      SplitCase{"EmptyLineInTheMiddle", "кот\r\n\r\nкит\r\n", {"кот", "", "кит"}},
+                      SplitCase{"LfAloneStaysInTheLine", "кот\nкит\n", {"кот\nкит\n"}},
+                      SplitCase{"LoneCrEndsALine", "a\rb\r\nc", {"a", "b", "c"}},
+                      SplitCase{"CrThenCrLf", "a\r\r\n", {"a", ""}},
+                      SplitCase{"LfBeforeCrBelongsToTheLine", "a\n\rb", {"a\n", "b"}},
+                      SplitCase{"NulAtLineStartEndsTheText", "a\r\n\0b\r\nc"s, {"a"}},
+                      SplitCase{"NulAtTextStart", "\0abc"s, {}},
+                      SplitCase{"NulInsideALineCutsIt", "ab\0cd\r\nef"s, {"ab", "ef"}},
+                      SplitCase{"NulRightBeforeTheLineEnd", "a\0\r\nb"s, {"a", "b"}},
+                      SplitCase{"BlanksAreKept", " a\t\r\n\t\r\n", {" a\t", "\t"}},
+                      SplitCase{"ThousandsOfLines", longText(), longTextLines()},
+                      SplitCase{"LinesLongerThanTheBlocksTheyAreReadIn", longLinesText(),
+                                longLines()}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+} // namespace

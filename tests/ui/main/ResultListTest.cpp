@@ -1,0 +1,263 @@
+#include "ui/main/ResultList.h"
+
+#include "elements/EventDelivery.h"
+#include "support/RecordingDesktop.h"
+#include "support/UiTestSupport.h"
+
+#include <QDir>
+#include <csignal>
+#include <sys/resource.h>
+
+namespace verbilon::test {
+namespace {
+
+// A list on its own, with its change notifications counted.
+class ResultListTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_delivery.switchOn();
+        m_list.onListChanged.link([this](const Value&) { ++m_changes; });
+    }
+
+    std::string fileName(std::string_view utf8) const {
+        return (qtPathOf(m_folder.path()) + u'/' + QString::fromUtf8(utf8)).toStdString();
+    }
+    fs::path path(std::string_view utf8) const {
+        return pathOf(QString::fromStdString(fileName(utf8)));
+    }
+
+    TempFolder m_folder;
+    EventDelivery m_delivery;
+    RecordingDesktop m_desktop;
+    ResultList m_list{m_delivery, m_desktop};
+    int m_changes = 0;
+};
+
+// What happens to the list, written as steps: "+text" appends a phrase, "type:text" types at the
+// end of the list, "enter" and "shift+enter" press Enter there.
+struct AddCase {
+    const char* name;
+    std::vector<std::string> steps;
+    std::string expected; // UTF-8, lines separated by CR LF
+    friend void PrintTo(const AddCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class ResultListAddTest : public ResultListTest, public ::testing::WithParamInterface<AddCase> {};
+
+TEST_P(ResultListAddTest, AppendsAsTheLastLine) {
+    for (const std::string& step : GetParam().steps) {
+        if (step.starts_with('+')) {
+            m_list.doAddLine(Value(cp(step.substr(1))));
+        } else if (step.starts_with("type:")) {
+            m_list.moveCursor(QTextCursor::End);
+            typeText(&m_list, QString::fromStdString(step.substr(5)));
+        } else if (step == "enter" || step == "shift+enter") {
+            m_list.moveCursor(QTextCursor::End);
+            pressKey(&m_list, Qt::Key_Return, step == "enter" ? Qt::NoModifier : Qt::ShiftModifier);
+        }
+    }
+    EXPECT_EQ(m_list.listText(), cp(GetParam().expected));
+    EXPECT_EQ(m_list.LineCount(),
+              1 + static_cast<int>(
+                      std::count(GetParam().expected.begin(), GetParam().expected.end(), '\r')));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ResultListAddTest,
+    ::testing::Values(
+        AddCase{"FirstPhraseIsTheOnlyLine", {"+кот пёс "}, "кот пёс "},
+        AddCase{"SecondPhraseOnANewLine", {"+кот ", "+пёс "}, "кот \r\nпёс "},
+        AddCase{"EmptyPhraseStartsAnEmptyLine", {"+кот ", "+"}, "кот \r\n"},
+        AddCase{"NextPhraseFillsTheEmptyLine", {"+кот ", "+", "+пёс "}, "кот \r\nпёс "},
+        AddCase{"EmptyPhraseIntoEmptyList", {"+"}, ""},
+        AddCase{"AfterTextTheUserTyped", {"type:мой", "+кот "}, "мой\r\nкот "},
+        AddCase{"IntoTheEmptyLineTheUserLeft", {"type:мой", "enter", "+кот "}, "мой\r\nкот "},
+        AddCase{"LineFeedStaysInsideItsLine", {"+a\nb", "+c"}, "a\nb\r\nc"},
+        AddCase{"ShiftEnterBreaksTheLineToo", {"type:x", "shift+enter", "type:y"}, "x\r\ny"}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+TEST_F(ResultListTest, EveryChangeIsAnnounced) {
+    m_list.doAddLine(Value(""));
+    EXPECT_EQ(m_changes, 1) << "an empty phrase into an empty list still announces";
+    m_list.doAddLine(Value(cp("кот ")));
+    EXPECT_EQ(m_changes, 2);
+    typeText(&m_list, QStringLiteral("ж"));
+    EXPECT_EQ(m_changes, 3) << "the user's own editing announces too";
+    m_list.doClearList();
+    EXPECT_EQ(m_changes, 4);
+    EXPECT_EQ(m_list.listText(), "");
+    EXPECT_EQ(m_list.LineCount(), 1);
+    m_list.doSaveList(Value(fileName("x.txt")));
+    EXPECT_EQ(m_changes, 4) << "saving changes nothing";
+}
+
+TEST_F(ResultListTest, UndoDoesNotTakeBackThePhrases) {
+    m_list.doAddLine(Value(cp("кот ")));
+    typeText(&m_list, QStringLiteral("ab"));
+    m_list.doAddLine(Value(cp("пёс ")));
+    m_list.undo();
+    EXPECT_EQ(m_list.listText(), cp("кот ab\r\nпёс "));
+}
+
+struct LoadCase {
+    const char* name;
+    std::string bytes;    // the file
+    std::string expected; // the list afterwards, Windows-1251
+    int lineCount;
+    friend void PrintTo(const LoadCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class ResultListLoadTest : public ResultListTest, public ::testing::WithParamInterface<LoadCase> {};
+
+TEST_P(ResultListLoadTest, ReplacesTheListByTheFilesLines) {
+    m_list.doAddLine(Value("old"));
+    writeBytes(path("list.txt"), GetParam().bytes);
+    m_changes = 0;
+    m_list.doLoadList(Value(fileName("list.txt")));
+    EXPECT_EQ(m_list.listText(), GetParam().expected);
+    EXPECT_EQ(m_list.LineCount(), GetParam().lineCount);
+    EXPECT_EQ(m_changes, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ResultListLoadTest,
+    ::testing::Values(
+        LoadCase{"TwoLinesWithoutFinalLineEnd", cp("кот\r\nпёс"), cp("кот\r\nпёс\r\n"), 3},
+        LoadCase{"FinalLineEndAddsNoLine", cp("кот\r\nпёс\r\n"), cp("кот\r\nпёс\r\n"), 3},
+        LoadCase{"EmptyFileEmptiesTheList", "", "", 1},
+        LoadCase{"LineFeedsOnlyAreOneLine", "a\nb\nc\n", "a\nb\nc\n\r\n", 2},
+        LoadCase{"LoneCarriageReturnEndsALine", "a\rb", "a\r\nb\r\n", 3},
+        LoadCase{"NulCutsItsLine", std::string("ab\0x\r\nc", 7), "ab\r\nc\r\n", 3},
+        LoadCase{"NulAtALineStartEndsTheText", std::string("a\r\n\0b\r\nc", 8), "a\r\n", 2},
+        LoadCase{"Utf8FileIsConverted", "\xD0\xBA\xD0\xBE\xD1\x82\r\n", cp("кот\r\n"), 2},
+        LoadCase{"EmptyLinesAreKept", "\r\n\r\nx", "\r\n\r\nx\r\n", 4}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+TEST_F(ResultListTest, NextPhraseAfterALoadFillsTheEmptyLastLine) {
+    writeBytes(path("list.txt"), cp("кот\r\nпёс"));
+    m_list.doLoadList(Value(fileName("list.txt")));
+    m_list.doAddLine(Value(cp("ёж ")));
+    EXPECT_EQ(m_list.listText(), cp("кот\r\nпёс\r\nёж "));
+}
+
+TEST_F(ResultListTest, LoadingWhatIsNotAFileChangesNothing) {
+    m_list.doAddLine(Value("keep"));
+    m_changes = 0;
+    m_list.doLoadList(Value(fileName("missing.txt")));
+    QDir(qtPathOf(m_folder.path())).mkdir(QStringLiteral("folder.txt"));
+    m_list.doLoadList(Value(fileName("folder.txt")));
+    m_list.doLoadList(Value(""));
+    EXPECT_EQ(m_list.listText(), "keep");
+    EXPECT_EQ(m_changes, 0);
+    EXPECT_TRUE(m_desktop.boxes.empty());
+}
+
+TEST_F(ResultListTest, FailedLoadKeepsTheListAndSaysWhy) {
+    // A file that exists but whose reading fails.
+    const QString unreadable = QStringLiteral("/proc/self/mem");
+    if (!QFileInfo(unreadable).isFile()) {
+        GTEST_SKIP() << "no unreadable file on this system";
+    }
+    m_list.doAddLine(Value("keep"));
+    m_changes = 0;
+    m_list.doLoadList(Value(unreadable.toStdString()));
+    EXPECT_EQ(m_list.listText(), "keep");
+    EXPECT_EQ(m_changes, 0);
+    ASSERT_EQ(m_desktop.boxes.size(), 1u);
+    EXPECT_TRUE(m_desktop.boxes[0].text.startsWith(
+        QStringLiteral("Не удалось загрузить список из файла \"/proc/self/mem\".")))
+        << m_desktop.boxes[0].text.toStdString();
+    EXPECT_EQ(m_desktop.boxes[0].caption, QStringLiteral("Загрузить"));
+}
+
+// A sparse file of a hundred gigabytes is refused, not read into memory.
+TEST_F(ResultListTest, AFileTooLargeForAListIsRefused) {
+    writeBytes(path("big.txt"), "");
+    fs::resize_file(path("big.txt"), std::uintmax_t{100} << 30);
+    m_list.doAddLine(Value("keep"));
+    m_list.doLoadList(Value(path("big.txt").string()));
+    EXPECT_EQ(m_list.listText(), "keep");
+    ASSERT_EQ(m_desktop.boxes.size(), 1u);
+    EXPECT_TRUE(
+        m_desktop.boxes[0].text.endsWith(QStringLiteral("Файл больше 64 МБ: это не список фраз.")))
+        << m_desktop.boxes[0].text.toStdString();
+}
+
+struct SaveCase {
+    const char* name;
+    std::vector<std::string> phrases; // appended in order, Windows-1251
+    std::string before;               // the file before saving
+    std::string expected;             // the file after saving
+    friend void PrintTo(const SaveCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class ResultListSaveTest : public ResultListTest, public ::testing::WithParamInterface<SaveCase> {};
+
+TEST_P(ResultListSaveTest, WritesEveryLineWithCrLf) {
+    for (const std::string& phrase : GetParam().phrases) {
+        m_list.doAddLine(Value(phrase));
+    }
+    writeBytes(path("out.txt"), GetParam().before);
+    m_list.doSaveList(Value(fileName("out.txt")));
+    EXPECT_EQ(readBytes(path("out.txt")), GetParam().expected);
+    EXPECT_TRUE(m_desktop.boxes.empty());
+    EXPECT_EQ(QDir(qtPathOf(m_folder.path())).entryList(QDir::Files),
+              QStringList{QStringLiteral("out.txt")})
+        << "nothing is left beside the file";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, ResultListSaveTest,
+    ::testing::Values(
+        SaveCase{"TwoLines", {"a", "b"}, "", "a\r\nb\r\n"},
+        SaveCase{"EmptyListGivesEmptyFile", {}, "old\r\nlonger\r\n", ""},
+        SaveCase{"NoTraceOfALongerOldFile", {"x"}, "0123456789\r\n", "x\r\n"},
+        SaveCase{"EmptyLastLineWritesNoLine", {"a", ""}, "", "a\r\n"},
+        SaveCase{"LineFeedInsideALine", {"x\ny"}, "", "x\ny\r\n"},
+        SaveCase{"Cyrillic", {"\xEA\xEE\xF2 \xB8\xE6 "}, "", "\xEA\xEE\xF2 \xB8\xE6 \r\n"}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+TEST_F(ResultListTest, SavedListLoadsBackWithItsLines) {
+    m_list.doAddLine(Value(cp("кот ")));
+    m_list.doAddLine(Value(cp("пёс ")));
+    m_list.doSaveList(Value(fileName("round.txt")));
+    m_list.doClearList();
+    m_list.doLoadList(Value(fileName("round.txt")));
+    EXPECT_EQ(m_list.listText(), cp("кот \r\nпёс \r\n"));
+}
+
+TEST_F(ResultListTest, SaveIntoAMissingFolderSaysWhy) {
+    m_list.doAddLine(Value("a"));
+    m_list.doSaveList(Value(fileName("missing/out.txt")));
+    ASSERT_EQ(m_desktop.boxes.size(), 1u);
+    EXPECT_TRUE(
+        m_desktop.boxes[0].text.startsWith(QStringLiteral("Не удалось сохранить список в файл")));
+    EXPECT_EQ(m_desktop.boxes[0].caption, QStringLiteral("Сохранить"));
+    EXPECT_FALSE(fs::exists(path("missing")));
+}
+
+TEST_F(ResultListTest, FailedSaveLeavesTheOldFileWhole) {
+    writeBytes(path("out.txt"), "old\r\n");
+    std::string line(64 * 1024, 'x');
+    m_list.doAddLine(Value(line));
+    // Writing more than the file size limit fails, as a full disk would.
+    rlimit previous{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = previous;
+    small.rlim_cur = 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    m_list.doSaveList(Value(fileName("out.txt")));
+    setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_EQ(readBytes(path("out.txt")), "old\r\n");
+    EXPECT_EQ(QDir(qtPathOf(m_folder.path())).entryList(QDir::Files),
+              QStringList{QStringLiteral("out.txt")});
+    ASSERT_EQ(m_desktop.boxes.size(), 1u);
+    EXPECT_TRUE(
+        m_desktop.boxes[0].text.startsWith(QStringLiteral("Не удалось сохранить список в файл")));
+}
+
+} // namespace
+} // namespace verbilon::test

@@ -1,0 +1,184 @@
+#include "ui/settings/SettingsWindow.h"
+
+#include "engine/DefaultWordChars.h"
+#include "support/FileBytes.h"
+#include "support/TempFolder.h"
+#include "support/WindowWaits.h"
+#include "text/Cp1251.h"
+#include "ui/addword/AddWordWindow.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <filesystem>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace verbilon {
+namespace {
+
+using test::whenShown;
+using ::testing::HasSubstr;
+
+class SettingsWindowTest : public ::testing::Test {
+protected:
+    SettingsWindowTest() {
+        owner.setObjectName(QStringLiteral("owner"));
+        owner.setGeometry(300, 300, 300, 200);
+    }
+
+    const std::filesystem::path& directory() const { return dir.path(); }
+    std::filesystem::path settingsFile() const { return directory() / u8"Параметры.ini"; }
+
+    // Writes the settings file from UTF-8 text, stored as Windows-1251 like the program's own.
+    void writeSettings(const char* utf8) const {
+        test::writeBytes(settingsFile(), text::fromUtf8(utf8));
+    }
+    std::string readSettings() const { return text::toUtf8(test::readBytes(settingsFile())); }
+
+    std::unique_ptr<SettingsWindow> start() {
+        return std::make_unique<SettingsWindow>(&owner, directory());
+    }
+
+    test::TempFolder dir;
+    QWidget owner;
+};
+
+TEST_F(SettingsWindowTest, FirstStartShowsTheBuiltInCharactersAndAClearBox) {
+    const auto window = start();
+    EXPECT_EQ(window->wordChars(), Value(std::string(defaultWordChars)));
+    EXPECT_EQ(window->wordChars().toText().size(), 118u);
+    EXPECT_EQ(window->lowerCaseFlag(), Value(0));
+    EXPECT_EQ(window->agreeFlag(), Value(0));
+    EXPECT_EQ(window->noRepeatFlag(), Value(0));
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(SettingsWindowTest, StoredValuesReplaceTheBuiltInOnes) {
+    writeSettings("[Прочее]\r\nсимволы=нет\r\n[НАСТРОЙКИ]\r\nСимволы= абв-где \r\n"
+                  "приводить к нижнему регистру=2\r\nСогласовывать слова=1\r\n"
+                  "без повторов=0\r\n");
+    const auto window = start();
+    EXPECT_EQ(window->wordChars(), Value(text::fromUtf8("абв-где")));
+    EXPECT_EQ(window->lowerCaseFlag(), Value(1));
+    EXPECT_EQ(window->agreeFlag(), Value(1));
+    EXPECT_EQ(window->noRepeatFlag(), Value(0));
+}
+
+TEST_F(SettingsWindowTest, AnEmptyStoredSetStaysEmpty) {
+    writeSettings("[Настройки]\r\nсимволы=\r\nприводить к нижнему регистру=abc\r\n");
+    const auto window = start();
+    EXPECT_EQ(window->wordChars(), Value(std::string()));
+    EXPECT_EQ(window->lowerCaseFlag(), Value(0));
+}
+
+TEST_F(SettingsWindowTest, SavedValuesSurviveARestart) {
+    writeSettings("[Форма]\r\nLeft=7\r\n");
+    {
+        const auto window = start();
+        window->wordCharsEdit()->setText(QStringLiteral("ёж-"));
+        window->lowerCaseBox()->setChecked(true);
+        window->agreeBox()->setChecked(true);
+        EXPECT_EQ(window->saveSettings(), std::nullopt);
+    }
+    const std::string saved = readSettings();
+    EXPECT_THAT(saved, HasSubstr("[Форма]\r\nLeft=7\r\n"));
+    EXPECT_THAT(saved, HasSubstr("[Настройки]\r\nсимволы=ёж-\r\n"
+                                 "приводить к нижнему регистру=1\r\nсогласовывать слова=1\r\n"
+                                 "без повторов=0\r\n"));
+    const auto again = start();
+    EXPECT_EQ(again->wordChars(), Value(text::fromUtf8("ёж-")));
+    EXPECT_EQ(again->lowerCaseFlag(), Value(1));
+    EXPECT_EQ(again->agreeFlag(), Value(1));
+    EXPECT_EQ(again->noRepeatFlag(), Value(0));
+}
+
+TEST_F(SettingsWindowTest, ModalWhileShownAndEnterOrEscapeDoNotClose) {
+    EventDelivery delivery;
+    AddWordWindow addWord(delivery, &owner);
+    owner.show();
+    addWord.doShowWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&addWord));
+    const auto window = start();
+
+    bool checked = false;
+    whenShown(window.get(), [&](QWidget*) {
+        checked = true;
+        EXPECT_TRUE(window->isShownModally());
+        EXPECT_EQ(window->windowTitle(), QStringLiteral("Настройки"));
+        EXPECT_EQ(window->frameGeometry(), QRect(35, 105, 400, 170));
+        EXPECT_FALSE(owner.isEnabled());
+        EXPECT_FALSE(addWord.isEnabled());
+        EXPECT_TRUE(window->isEnabled());
+        EXPECT_TRUE(window->wordCharsEdit()->isEnabled());
+
+        QTest::keyClick(window->wordCharsEdit(), Qt::Key_Return);
+        QTest::keyClick(window->wordCharsEdit(), Qt::Key_Enter, Qt::KeypadModifier);
+        QTest::keyClick(window->wordCharsEdit(), Qt::Key_Escape);
+        QTest::keyClick(window->lowerCaseBox(), Qt::Key_Return);
+        QTest::keyClick(window->lowerCaseBox(), Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_TRUE(window->isShownModally());
+
+        QTest::mouseClick(window->closeButton(), Qt::LeftButton);
+    });
+    window->doShowSettings();
+    EXPECT_TRUE(checked);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(window->isShownModally());
+    EXPECT_TRUE(owner.isEnabled());
+    EXPECT_TRUE(addWord.isEnabled());
+    EXPECT_TRUE(addWord.isVisible());
+}
+
+TEST_F(SettingsWindowTest, TheCloseBoxEndsItAndAMovedWindowComesBackThere) {
+    owner.show();
+    const auto window = start();
+    whenShown(window.get(), [&](QWidget*) {
+        window->lowerCaseBox()->click();
+        window->move(80, 160);
+        window->close();
+    });
+    window->doShowSettings();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(window->lowerCaseFlag(), Value(1));
+
+    QPoint reopened;
+    whenShown(window.get(), [&](QWidget*) {
+        reopened = window->frameGeometry().topLeft();
+        window->close();
+    });
+    window->doShowSettings();
+    EXPECT_EQ(reopened, QPoint(80, 160));
+}
+
+TEST_F(SettingsWindowTest, ControlsInTheirPlacesAndTabOrder) {
+    owner.show();
+    const auto window = start();
+    std::vector<QWidget*> focusOrder;
+    whenShown(window.get(), [&](QWidget*) {
+        EXPECT_TRUE(test::becomesActive(window.get()));
+        EXPECT_EQ(window->wordCharsEdit()->geometry().topLeft(), QPoint(5, 25));
+        EXPECT_EQ(window->lowerCaseBox()->geometry().topLeft(), QPoint(5, 55));
+        EXPECT_EQ(window->closeButton()->geometry().top(), 70);
+        EXPECT_EQ(window->closeButton()->geometry().right(), 389);
+        EXPECT_EQ(window->agreeBox()->geometry().topLeft(), QPoint(5, 80));
+        EXPECT_EQ(window->noRepeatBox()->geometry().topLeft(), QPoint(5, 105));
+        for (int i = 0; i < 5; ++i) {
+            focusOrder.push_back(QApplication::focusWidget());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        focusOrder.push_back(QApplication::focusWidget());
+        window->close();
+    });
+    window->doShowSettings();
+    EXPECT_EQ(focusOrder, (std::vector<QWidget*>{window->wordCharsEdit(), window->closeButton(),
+                                                 window->lowerCaseBox(), window->agreeBox(),
+                                                 window->noRepeatBox(), window->wordCharsEdit()}));
+}
+
+} // namespace
+} // namespace verbilon
