@@ -42,11 +42,8 @@ PersistBinding formBinding() {
 
 } // namespace
 
-MainWiring::MainWiring(const QString& programDirectory, DesktopServices& desktop,
-                       RandomSource& random)
-    : MainWiring(DataFolders::portable(toPath(programDirectory)), desktop, random) {}
-
-MainWiring::MainWiring(const DataFolders& folders, DesktopServices& desktop, RandomSource& random)
+MainWiring::MainWiring(const DataFolders& folders, DesktopServices& desktop, RandomSource& random,
+                       std::chrono::nanoseconds pumpInterval)
     : m_directory(folders.settingsDirectory()), m_desktop(desktop), m_random(random),
       m_store(folders.dictionary()), m_formBinding(formBinding()) {
     // 1
@@ -86,6 +83,7 @@ MainWiring::MainWiring(const DataFolders& folders, DesktopServices& desktop, Ran
     m_helpRouter = std::make_unique<IndexRouter>(m_delivery, HelpMenuSize);
     // 19
     m_harvest = std::make_unique<Harvest>(m_delivery, m_store, m_eventPump, *m_messageHost);
+    m_harvest->setPumpInterval(pumpInterval);
     // 21
     m_startup = std::make_unique<Startup>(m_mainWindow.get());
 
