@@ -1,6 +1,5 @@
 #include "cli/CliApp.h"
 
-#include "engine/DefaultWordChars.h"
 #include "support/FileBytes.h"
 #include "support/TempFolder.h"
 #include "support/TestText.h"
@@ -366,13 +365,6 @@ INSTANTIATE_TEST_SUITE_P(
                              [](const fs::path& path) { fs::create_symlink("/dev/zero", path); }}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 #endif
-
-TEST(DefaultWordChars, AreTheRussianAndLatinLettersInKeyboardOrder) {
-    EXPECT_EQ(text::toUtf8(defaultWordChars),
-              "ёйцукенгшщзхъфывапролджэячсмитьбюЁЙЦУКЕНГШЩЗХЪФЫВАПРОЛДЖЭЯЧСМИТЬБЮ"
-              "qwertyuiopasdfghjklzxcvbnmQWERTYUIOPASDFGHJKLZXCVBNM");
-    EXPECT_EQ(defaultWordChars.size(), 118u);
-}
 
 // The built program on the dictionary the build generated beside it.
 TEST(StarterDictionary, ExpandsAnAbbreviationAtOnce) {

@@ -1,4 +1,3 @@
-#include "engine/DefaultWordChars.h"
 #include "engine/Harvest.h"
 #include "settings/ProfileFile.h"
 #include "support/UiTestSupport.h"
@@ -115,7 +114,7 @@ TEST_F(MainWiringLifeTest, FirstRunIsCentredAtTheBuiltInSize) {
               cp("[Форма]\r\nLeft=" + std::to_string(centred.left) +
                  "\r\nTop=" + std::to_string(centred.top) +
                  "\r\nWidth=650\r\nHeight=370\r\nWS=0\r\n\r\n[Настройки]\r\nсимволы=") +
-                  std::string(defaultWordChars) +
+                  std::string(settings::wordChars.defaultValue) +
                   cp("\r\nприводить к нижнему регистру=0\r\nсогласовывать слова=0\r\n"
                      "без повторов=0\r\n"));
 }
@@ -411,10 +410,10 @@ TEST_P(SettingsNotAFileTest, BuiltInValuesHoldAndTheProgramEnds) {
                             area.y() + (area.height() - 370) / 2, 650, 370, 0};
     runOnce([&] {
         EXPECT_EQ(shown(), centred);
-        const SettingsWindow& settings = window().settingsWindow();
-        EXPECT_EQ(settings.wordCharsEdit()->text(),
-                  QString::fromStdString(text::toUtf8(defaultWordChars)));
-        EXPECT_FALSE(settings.lowerCaseBox()->isChecked());
+        const SettingsWindow& settingsWindow = window().settingsWindow();
+        EXPECT_EQ(settingsWindow.wordCharsEdit()->text(),
+                  QString::fromStdString(text::toUtf8(settings::wordChars.defaultValue)));
+        EXPECT_FALSE(settingsWindow.lowerCaseBox()->isChecked());
     });
     EXPECT_EQ(fs::status(settingsFile()).type(), GetParam().type);
 }

@@ -1,6 +1,5 @@
 #include "ui/settings/SettingsWindow.h"
 
-#include "engine/DefaultWordChars.h"
 #include "support/FileBytes.h"
 #include "support/TempFolder.h"
 #include "support/WindowWaits.h"
@@ -39,7 +38,7 @@ protected:
     std::string readSettings() const { return text::toUtf8(test::readBytes(settingsFile())); }
 
     std::unique_ptr<SettingsWindow> start() {
-        return std::make_unique<SettingsWindow>(&owner, directory());
+        return std::make_unique<SettingsWindow>(&owner, ProgramSettings(settingsFile()));
     }
 
     test::TempFolder dir;
@@ -48,7 +47,7 @@ protected:
 
 TEST_F(SettingsWindowTest, FirstStartShowsTheBuiltInCharactersAndAClearBox) {
     const auto window = start();
-    EXPECT_EQ(window->wordChars(), Value(std::string(defaultWordChars)));
+    EXPECT_EQ(window->wordChars(), Value(std::string(settings::wordChars.defaultValue)));
     EXPECT_EQ(window->wordChars().toText().size(), 118u);
     EXPECT_EQ(window->lowerCaseFlag(), Value(0));
     EXPECT_EQ(window->agreeFlag(), Value(0));
