@@ -3,15 +3,18 @@
 #include "BenchSupport.h"
 #include "elements/Value.h"
 #include "engine/RandomSource.h"
+#include "settings/DataFolders.h"
 #include "ui/DesktopServices.h"
-#include "ui/main/FileDialogElement.h"
+#include "ui/main/Commands.h"
 #include "ui/main/HarvestProgressBar.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/MainWiring.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QToolButton>
 #include <functional>
 #include <memory>
 
@@ -63,6 +66,15 @@ QString qtPath(const fs::path& path) {
     return QString::fromStdU16String(path.u16string());
 }
 
+MainWindow* findMainWindow() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* main = qobject_cast<MainWindow*>(window)) {
+            return main;
+        }
+    }
+    return nullptr;
+}
+
 void BM_WindowHarvest(benchmark::State& state) {
     const int mebibytes = static_cast<int>(state.range(0));
     const fs::path input = Workloads::instance().text(mebibytes);
@@ -80,18 +92,22 @@ void BM_WindowHarvest(benchmark::State& state) {
 
         AnsweringDesktop desktop(qtPath(input));
         RandomSource random(1);
-        auto window = std::make_unique<MainWiring>(qtPath(program), desktop, random);
-        if (!pumpUntil([&] { return window->mainWindow().isVisible(); }, 5000)) {
+        auto window = std::make_unique<MainWiring>(DataFolders::portable(program), desktop, random);
+        auto* mainWindow = findMainWindow();
+        if (!mainWindow || !pumpUntil([&] { return mainWindow->isVisible(); }, 5000)) {
             state.SkipWithError("the window was not shown");
             return;
         }
-        HarvestProgressBar& bar = window->progressBar();
+        HarvestProgressBar& bar =
+            *mainWindow->findChild<HarvestProgressBar*>(QStringLiteral("harvestProgressBar"));
+        auto* harvestButton = mainWindow->findChild<QToolButton*>(
+            QStringLiteral("commandButton%1").arg(position(Command::Harvest)));
         PaintCounter counter;
         bar.installEventFilter(&counter);
         QObject::connect(&bar, &QProgressBar::valueChanged, &bar, [&positions] { ++positions; });
 
         const auto start = std::chrono::steady_clock::now();
-        window->harvestDialog().doAskFileName();
+        harvestButton->click();
         const bool ended = pumpUntil([&] { return !bar.isVisible(); }, 600'000);
         state.SetIterationTime(secondsSince(start));
 

@@ -2,12 +2,34 @@
 #include "text/Cp1251.h"
 
 #include "FuzzCheck.h"
+#include "text/Utf8Stream.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+
+namespace {
+
+bool isValidUtf8(std::string_view bytes) {
+    using verbilon::text::readUtf8Step;
+    using verbilon::text::Utf8Step;
+    for (std::size_t i = 0; i < bytes.size();) {
+        if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        const Utf8Step step = readUtf8Step(bytes, i);
+        if (step.kind != Utf8Step::Kind::Complete) {
+            return false;
+        }
+        i += step.length;
+    }
+    return true;
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace verbilon::text;

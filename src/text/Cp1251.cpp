@@ -143,18 +143,6 @@ std::string fromUtf8(std::string_view utf8) {
     return out;
 }
 
-bool isValidUtf8(std::string_view bytes) {
-    for (std::size_t i = 0; i < bytes.size();) {
-        char32_t cp = 0;
-        const std::size_t length = decodeUtf8(bytes, i, cp);
-        if (length == 0) {
-            return false;
-        }
-        i += length;
-    }
-    return true;
-}
-
 std::string fromInputFile(std::string bytes) {
     InputEncodingDetector detector;
     detector.feed(bytes);

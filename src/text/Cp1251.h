@@ -18,8 +18,6 @@ std::string toUtf8(std::string_view cp1251);
 // Characters without a Windows-1251 form, and bytes that are not valid UTF-8, become '?'.
 std::string fromUtf8(std::string_view utf8);
 
-bool isValidUtf8(std::string_view bytes);
-
 // Contents of a file the user hands us (to harvest or to load): a text that InputEncodingDetector
 // judges to be UTF-8 is converted to Windows-1251 without its byte-order mark; anything else is
 // taken as Windows-1251 already.

@@ -2,24 +2,41 @@
 
 #include "elements/IndexRouter.h"
 #include "engine/RandomSource.h"
+#include "settings/DataFolders.h"
 #include "support/FileBytes.h"
+#include "support/FindWidget.h"
 #include "support/QtPrinters.h"
 #include "support/RecordingDesktop.h"
 #include "support/TempFolder.h"
 #include "support/TestText.h"
 #include "support/Typing.h"
+#include "support/WindowWaits.h"
 #include "text/Cp1251.h"
+#include "ui/EnterEdit.h"
+#include "ui/addword/AddWordWindow.h"
+#include "ui/help/HelpWindow.h"
+#include "ui/help/SupportWindow.h"
+#include "ui/main/AbbreviationPanel.h"
+#include "ui/main/CommandBar.h"
 #include "ui/main/Commands.h"
+#include "ui/main/DropDownToolButton.h"
+#include "ui/main/HarvestProgressBar.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/MainWiring.h"
+#include "ui/main/ResultList.h"
+#include "ui/settings/SettingsWindow.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QMenu>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
+#include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 namespace verbilon::test {
@@ -33,15 +50,17 @@ inline QString qtPathOf(const fs::path& path) {
     return QString::fromStdU16String(path.u16string());
 }
 
-// A whole main window in a temporary program folder with its dictionary folder.
-// Sends a command, or a help menu item, the way its button or menu item does.
-inline void route(MainWiring& window, Command command) {
-    window.commandRouter().doRoute(Value(std::int32_t{position(command)}));
-}
-inline void route(MainWiring& window, HelpItem item) {
-    window.helpRouter().doRoute(Value(std::int32_t{position(item)}));
+// The control of that name, which the test cannot go on without.
+template <class T> T& named(const char* name) {
+    T* found = findNamed<T>(QString::fromLatin1(name));
+    if (!found) {
+        throw std::logic_error(std::string("no control named ") + name);
+    }
+    return *found;
 }
 
+// A whole main window in a temporary program folder with its dictionary folder. Tests reach its
+// controls by name and give commands the way a user does.
 class MainWiringTest : public ::testing::Test {
 protected:
     void SetUp() override { fs::create_directory(dictionary()); }
@@ -65,23 +84,74 @@ protected:
                    bytes);
     }
 
-    MainWiring& build() {
-        m_window = std::make_unique<MainWiring>(qtPathOf(m_folder.path()), m_desktop, m_random);
-        return *m_window;
+    void build() {
+        m_window = std::make_unique<MainWiring>(DataFolders::portable(folder()), m_desktop,
+                                                m_random, m_pumpInterval);
     }
-    MainWiring& window() const { return *m_window; }
+    bool isBuilt() const { return m_window != nullptr; }
     void destroy() { m_window.reset(); }
+
+    MainWindow& mainWindow() const { return named<MainWindow>("mainWindow"); }
+    ResultList& resultList() const { return named<ResultList>("resultList"); }
+    HarvestProgressBar& progressBar() const {
+        return named<HarvestProgressBar>("harvestProgressBar");
+    }
+    AbbreviationPanel& abbreviationPanel() const {
+        return named<AbbreviationPanel>("abbreviationPanel");
+    }
+    EnterEdit& abbreviationEdit() const { return named<EnterEdit>("abbreviationEdit"); }
+    AddWordWindow& addWordWindow() const { return named<AddWordWindow>("addWordWindow"); }
+    SettingsWindow& settingsWindow() const { return named<SettingsWindow>("settingsWindow"); }
+    QMenu& helpMenu() const { return named<QMenu>("helpMenu"); }
+    HelpWindow* helpWindow() const { return findNamed<HelpWindow>(QStringLiteral("helpWindow")); }
+    SupportWindow* supportWindow() const {
+        return findNamed<SupportWindow>(QStringLiteral("supportWindow"));
+    }
+    // A command bar item by position, separators included.
+    QWidget& commandBarItem(int position) const {
+        if (auto* button = findNamed<QWidget>(QStringLiteral("commandButton%1").arg(position))) {
+            return *button;
+        }
+        return named<QWidget>(
+            QStringLiteral("commandSeparator%1").arg(position).toLatin1().constData());
+    }
+    QToolButton& commandButton(Command command) const {
+        return named<QToolButton>(
+            QStringLiteral("commandButton%1").arg(position(command)).toLatin1().constData());
+    }
+    DropDownToolButton& helpButton() const {
+        return static_cast<DropDownToolButton&>(commandButton(Command::Help));
+    }
+
+    // A click on the command's button (the help button's main part).
+    void route(Command command) const {
+        QToolButton& button = commandButton(command);
+        const QPoint point = command == Command::Help
+                                 ? QPoint(helpButton().arrowRect().left() / 2, 10)
+                                 : button.rect().center();
+        QTest::mouseClick(&button, Qt::LeftButton, {}, point);
+    }
+    // The help button's arrow, then a click on the item in the menu it opens.
+    void route(HelpItem item) const {
+        QMenu* menu = &helpMenu();
+        QAction* action = menu->actions().at(position(item));
+        whenShown(menu, [menu, action](QWidget*) {
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+        });
+        QTest::mousePress(&helpButton(), Qt::LeftButton, {}, helpButton().arrowRect().center());
+        QTest::mouseRelease(&helpButton(), Qt::LeftButton, {}, helpButton().arrowRect().center());
+    }
 
     // Runs the message loop until the startup element has shown the window.
     bool waitUntilShown() {
-        return QTest::qWaitFor([this] { return m_window->mainWindow().isVisible(); }, 5000);
+        return QTest::qWaitFor([this] { return mainWindow().isVisible(); }, 5000);
     }
 
     // Runs the program's message loop; `during` runs from its first turn. Returns whether the
     // loop ended (by a close of the main window) within the time.
     bool runLoop(std::function<void()> during, int timeoutMs = 10000) {
         bool timedOut = false;
-        QTimer::singleShot(0, &m_window->mainWindow(), std::move(during));
+        QTimer::singleShot(0, &mainWindow(), std::move(during));
         QTimer guard;
         guard.setSingleShot(true);
         QObject::connect(&guard, &QTimer::timeout, &guard, [&timedOut] {
@@ -96,6 +166,8 @@ protected:
     TempFolder m_folder;
     RecordingDesktop m_desktop;
     RandomSource m_random{20240601};
+    // How often a harvest lets the window work; tests that act between lines set 0.
+    std::chrono::nanoseconds m_pumpInterval = std::chrono::milliseconds(16);
     std::unique_ptr<MainWiring> m_window;
 };
 

@@ -150,7 +150,7 @@ TEST_F(GuardedWindowTest, TheWindowGoesOnAfterAFailure) {
     build();
     ASSERT_TRUE(waitUntilShown());
     const FailuresShownBy shown(m_desktop);
-    EnterEdit* edit = window().abbreviationPanel().edit();
+    EnterEdit* edit = &abbreviationEdit();
     QObject::connect(edit, &QLineEdit::textChanged, edit, [](const QString& text) {
         if (text == QStringLiteral("ы")) {
             throw std::bad_alloc();
@@ -166,7 +166,7 @@ TEST_F(GuardedWindowTest, TheWindowGoesOnAfterAFailure) {
     edit->clear();
     typeText(edit, QStringLiteral("н"));
     pressKey(edit, Qt::Key_Return);
-    EXPECT_EQ(window().resultList().toPlainText(), QStringLiteral("нос "));
+    EXPECT_EQ(resultList().toPlainText(), QStringLiteral("нос "));
 }
 
 } // namespace

@@ -20,8 +20,6 @@ public:
     // Shows the window in front with the focus in its edit box; again when already shown.
     void doShowWindow(const Value& ignored = {});
 
-    EnterEdit* wordEdit() const { return m_wordEdit; }
-
 private:
     EnterEdit* m_wordEdit;
 };

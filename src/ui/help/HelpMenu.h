@@ -25,8 +25,6 @@ public:
     // when it has closed.
     void doPopup(const Value& ignored = {});
 
-    QMenu* menu() const { return m_menu; }
-
 private:
     QWidget* m_owner;
     QPointer<QMenu> m_menu;

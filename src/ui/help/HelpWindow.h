@@ -17,8 +17,6 @@ public:
     // Shows the window in front with the page from its start.
     void showActivated();
 
-    QTextBrowser* browser() const { return m_browser; }
-
 private:
     QTextBrowser* m_browser;
 };

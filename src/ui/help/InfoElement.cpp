@@ -39,10 +39,6 @@ void InfoElement::doOpenHelp(const Value& /*ignored*/) {
     m_helpWindow->showActivated();
 }
 
-HelpWindow* InfoElement::helpWindow() const {
-    return m_helpWindow;
-}
-
 void InfoElement::doShowAbout(const Value& /*ignored*/) {
     // Qt ends lines with "\n" alone; so the text copied from the box carries no CR either.
     m_desktop.showInfoBox(m_owner, toQString(m_aboutText).replace(QStringLiteral("\r\n"), "\n"),

@@ -30,10 +30,6 @@ public:
     // Input 2: shows the support window in front; returns at once.
     void doShowSupport(const Value& ignored = {});
 
-    SupportWindow* supportWindow() const { return m_supportWindow; }
-    // The help page's window, once it has been needed.
-    HelpWindow* helpWindow() const;
-
     // The advertisement page for a random real 0 <= r < 1: number round-half-even(r * 99).
     static std::string adPageAddress(double r);
 

@@ -20,7 +20,6 @@ public:
 
     Output onAbbreviation;
 
-    QLabel* label() const { return m_label; }
     EnterEdit* edit() const { return m_edit; }
 
 private:

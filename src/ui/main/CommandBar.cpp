@@ -37,7 +37,7 @@ CommandBar::CommandBar(const EventDelivery& delivery, QWidget* parent)
             QWidget* separator = makeSeparator(this);
             separator->setObjectName(QStringLiteral("commandSeparator%1").arg(position));
             row->addWidget(separator);
-            m_items.push_back({separator, nullptr});
+            separator->setFixedHeight(Height);
             continue;
         }
         const bool dropDown = item.kind == CommandKind::DropDown;
@@ -58,23 +58,12 @@ CommandBar::CommandBar(const EventDelivery& delivery, QWidget* parent)
                     [this, position] { onButtonDropDown.fire(Value(std::int32_t{position})); });
         }
         row->addWidget(button);
-        m_items.push_back({button, button});
+        button->setFixedHeight(Height);
     }
     row->addStretch();
     setFixedHeight(Height);
     // A window narrower than the buttons cuts the row off at the right instead of growing.
     setMinimumWidth(1);
-    for (const Item& entry : m_items) {
-        entry.widget->setFixedHeight(Height);
-    }
-}
-
-QToolButton* CommandBar::button(Command command) const {
-    return m_items[position(command)].button;
-}
-
-QWidget* CommandBar::itemWidget(int position) const {
-    return position >= 0 && position < itemCount() ? m_items[position].widget : nullptr;
 }
 
 } // namespace verbilon

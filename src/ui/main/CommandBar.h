@@ -4,9 +4,6 @@
 #include "ui/main/Commands.h"
 
 #include <QWidget>
-#include <vector>
-
-class QToolButton;
 
 namespace verbilon {
 
@@ -22,18 +19,6 @@ public:
     Output onButtonClick;
     // A press on a button's arrow part, with its position.
     Output onButtonDropDown;
-
-    int itemCount() const { return static_cast<int>(m_items.size()); }
-    QToolButton* button(Command command) const;
-    // The widget at a position, separators included.
-    QWidget* itemWidget(int position) const;
-
-private:
-    struct Item {
-        QWidget* widget = nullptr;
-        QToolButton* button = nullptr; // null for a separator
-    };
-    std::vector<Item> m_items;
 };
 
 } // namespace verbilon

@@ -21,7 +21,6 @@ public:
     // Hidden only by the integer 0; any other value shows the bar.
     void doSetVisible(const Value& value);
 
-    std::int32_t rangeMaximum() const { return m_maximum; }
     std::int32_t position() const { return m_position; }
 
 private:

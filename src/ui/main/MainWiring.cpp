@@ -36,11 +36,8 @@ const QString kHarvestFilter = QStringLiteral("Текстовые файлы |*.
 
 } // namespace
 
-MainWiring::MainWiring(const QString& programDirectory, DesktopServices& desktop,
-                       RandomSource& random)
-    : MainWiring(DataFolders::portable(toPath(programDirectory)), desktop, random) {}
-
-MainWiring::MainWiring(const DataFolders& folders, DesktopServices& desktop, RandomSource& random)
+MainWiring::MainWiring(const DataFolders& folders, DesktopServices& desktop, RandomSource& random,
+                       std::chrono::nanoseconds pumpInterval)
     : m_settingsFile(folders.settingsFile()), m_desktop(desktop), m_random(random),
       m_store(folders.dictionary()) {
     // 1
@@ -80,6 +77,7 @@ MainWiring::MainWiring(const DataFolders& folders, DesktopServices& desktop, Ran
     m_helpRouter = std::make_unique<IndexRouter>(m_delivery, HelpMenuSize);
     // 19
     m_harvest = std::make_unique<Harvest>(m_delivery, m_store, m_eventPump, *m_messageHost);
+    m_harvest->setPumpInterval(pumpInterval);
     // 21
     m_startup = std::make_unique<Startup>(m_mainWindow.get());
 

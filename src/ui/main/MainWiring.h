@@ -7,7 +7,7 @@
 #include "settings/ProgramSettings.h"
 #include "ui/QtEventPump.h"
 
-#include <QString>
+#include <chrono>
 #include <memory>
 
 namespace verbilon {
@@ -38,29 +38,15 @@ class Startup;
 // reverse order, each holder with its child.
 class MainWiring {
 public:
-    // The dictionary folder and the settings file beside the program.
-    MainWiring(const QString& programDirectory, DesktopServices& desktop, RandomSource& random);
-    MainWiring(const DataFolders& folders, DesktopServices& desktop, RandomSource& random);
+    // The dictionary folder and the settings file where the folders say. A harvest lets the
+    // window work at most once per pump interval.
+    MainWiring(const DataFolders& folders, DesktopServices& desktop, RandomSource& random,
+               std::chrono::nanoseconds pumpInterval = std::chrono::milliseconds(16));
     // Writes the placement to the settings file, then destroys the elements.
     ~MainWiring();
 
     MainWiring(const MainWiring&) = delete;
     MainWiring& operator=(const MainWiring&) = delete;
-
-    const EventDelivery& delivery() const { return m_delivery; }
-    MainWindow& mainWindow() const { return *m_mainWindow; }
-    ResultList& resultList() const { return *m_resultList; }
-    FileDialogElement& harvestDialog() const { return *m_harvestDialog; }
-    HarvestProgressBar& progressBar() const { return *m_progressBar; }
-    CommandBar& commandBar() const { return *m_commandBar; }
-    IndexRouter& commandRouter() const { return *m_commandRouter; }
-    AddWordWindow& addWordWindow() const { return *m_addWordWindow; }
-    AbbreviationPanel& abbreviationPanel() const { return *m_abbreviationPanel; }
-    HelpMenu& helpMenu() const { return *m_helpMenu; }
-    InfoElement& infoElement() const { return *m_infoElement; }
-    IndexRouter& helpRouter() const { return *m_helpRouter; }
-    Harvest& harvest() const { return *m_harvest; }
-    SettingsWindow& settingsWindow() const { return *m_settingsWindow; }
 
 private:
     void placeMainWindow();

@@ -43,7 +43,6 @@ public:
     bool replaceWordAt(const QTextCursor& place);
     // «Другое слово»: in the context menu for the word under the mouse, and on its key for the
     // word at the caret.
-    QAction* anotherWordAction() const { return m_anotherWordAction; }
 
     // 1 for an empty text, and one more for every CR LF.
     std::int32_t LineCount() const;

@@ -44,8 +44,10 @@ TEST_F(AddWordWindowTest, OpensHiddenThenAtItsPlaceWithFixedSize) {
     EXPECT_EQ(window.minimumSize(), window.maximumSize());
     EXPECT_FALSE(window.windowFlags() &
                  (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
-    EXPECT_EQ(window.wordEdit()->geometry().topLeft(), QPoint(5, 5));
-    EXPECT_EQ(QApplication::focusWidget(), window.wordEdit());
+    EXPECT_EQ(window.findChild<EnterEdit*>(QStringLiteral("wordEdit"))->geometry().topLeft(),
+              QPoint(5, 5));
+    EXPECT_EQ(QApplication::focusWidget(),
+              window.findChild<EnterEdit*>(QStringLiteral("wordEdit")));
 }
 
 struct Typed {
@@ -60,10 +62,11 @@ class AddWordWindowEnter : public AddWordWindowTest, public ::testing::WithParam
 TEST_P(AddWordWindowEnter, SendsTheTextAsTypedAndEmptiesTheBox) {
     showWindow();
     const QString typed = QString::fromUtf8(GetParam().text);
-    test::typeText(window.wordEdit(), typed);
-    QTest::keyClick(window.wordEdit(), GetParam().key, GetParam().modifiers);
+    test::typeText(window.findChild<EnterEdit*>(QStringLiteral("wordEdit")), typed);
+    QTest::keyClick(window.findChild<EnterEdit*>(QStringLiteral("wordEdit")), GetParam().key,
+                    GetParam().modifiers);
     EXPECT_EQ(words, std::vector<Value>{Value(text::fromUtf8(GetParam().text))});
-    EXPECT_TRUE(window.wordEdit()->text().isEmpty());
+    EXPECT_TRUE(window.findChild<EnterEdit*>(QStringLiteral("wordEdit"))->text().isEmpty());
     EXPECT_TRUE(window.isVisible());
 }
 
@@ -77,17 +80,18 @@ TEST_F(AddWordWindowTest, TextReplacedWhileTheWordIsFiledStays) {
     showWindow();
     window.onWordEntered.link([this](const Value& v) {
         words.push_back(v);
-        window.wordEdit()->setText(QStringLiteral("ещё"));
+        window.findChild<EnterEdit*>(QStringLiteral("wordEdit"))->setText(QStringLiteral("ещё"));
     });
-    test::typeText(window.wordEdit(), QStringLiteral("кот"));
-    QTest::keyClick(window.wordEdit(), Qt::Key_Return);
+    test::typeText(window.findChild<EnterEdit*>(QStringLiteral("wordEdit")), QStringLiteral("кот"));
+    QTest::keyClick(window.findChild<EnterEdit*>(QStringLiteral("wordEdit")), Qt::Key_Return);
     EXPECT_EQ(words.size(), 1u);
-    EXPECT_EQ(window.wordEdit()->text(), QStringLiteral("ещё"));
+    EXPECT_EQ(window.findChild<EnterEdit*>(QStringLiteral("wordEdit"))->text(),
+              QStringLiteral("ещё"));
 }
 
 TEST_F(AddWordWindowTest, ClosingHidesKeepsTheTextAndActivatesTheOwnerAgain) {
     showWindow();
-    test::typeText(window.wordEdit(), QStringLiteral("мыш"));
+    test::typeText(window.findChild<EnterEdit*>(QStringLiteral("wordEdit")), QStringLiteral("мыш"));
     EXPECT_TRUE(window.close());
     EXPECT_FALSE(window.isVisible());
     EXPECT_TRUE(test::becomesActive(&owner));
@@ -97,7 +101,8 @@ TEST_F(AddWordWindowTest, ClosingHidesKeepsTheTextAndActivatesTheOwnerAgain) {
     showWindow();
     window.doShowWindow(); // again while shown: still one window, in front
     EXPECT_TRUE(window.isVisible());
-    EXPECT_EQ(window.wordEdit()->text(), QStringLiteral("мыш"));
+    EXPECT_EQ(window.findChild<EnterEdit*>(QStringLiteral("wordEdit"))->text(),
+              QStringLiteral("мыш"));
     EXPECT_EQ(window.frameGeometry().topLeft(), QPoint(60, 150));
     EXPECT_EQ(QApplication::activeWindow(), &window);
 }

@@ -27,8 +27,11 @@ protected:
 
     // Does what the user does in the open menu, from inside doPopup's loop.
     void whenMenuOpen(std::function<void(QMenu*)> act) {
-        whenShown([this] { return static_cast<QWidget*>(menu.menu()); },
-                  [act](QWidget* widget) { act(static_cast<QMenu*>(widget)); });
+        whenShown(
+            [this] {
+                return static_cast<QWidget*>(owner.findChild<QMenu*>(QStringLiteral("helpMenu")));
+            },
+            [act](QWidget* widget) { act(static_cast<QMenu*>(widget)); });
     }
 
     static void clickItem(QMenu* open, int position) {
@@ -43,7 +46,7 @@ protected:
 };
 
 TEST_F(HelpMenuTest, ItemsKeepTheSeparatorsPosition) {
-    const QList<QAction*> actions = menu.menu()->actions();
+    const QList<QAction*> actions = owner.findChild<QMenu*>(QStringLiteral("helpMenu"))->actions();
     ASSERT_EQ(actions.size(), 4);
     EXPECT_EQ(actions[0]->text(), QStringLiteral("Вызов справки"));
     EXPECT_EQ(actions[1]->text(), QStringLiteral("О программе"));
@@ -57,7 +60,7 @@ TEST_P(HelpMenuItems, ChoosingAnItemReportsItsPositionAfterTheMenuClosed) {
     const int position = GetParam();
     bool openWhenReported = true;
     menu.onItemClick.link([&](const Value& v) {
-        openWhenReported = menu.menu()->isVisible();
+        openWhenReported = owner.findChild<QMenu*>(QStringLiteral("helpMenu"))->isVisible();
         chosen.push_back(v);
     });
     whenMenuOpen([position](QMenu* open) { clickItem(open, position); });
@@ -75,7 +78,7 @@ TEST_F(HelpMenuTest, EscapeAndTheSeparatorChooseNothing) {
     });
     menu.doPopup();
     EXPECT_TRUE(chosen.empty());
-    EXPECT_FALSE(menu.menu()->isVisible());
+    EXPECT_FALSE(owner.findChild<QMenu*>(QStringLiteral("helpMenu"))->isVisible());
 }
 
 TEST_F(HelpMenuTest, KeyboardChoosesTheLastItemAsThree) {
@@ -99,7 +102,8 @@ TEST_F(HelpMenuTest, OnlyTheHelpArrowOfTheCommandBarOpensTheMenu) {
         ++dropDowns;
         menu.doPopup();
     });
-    auto* help = qobject_cast<DropDownToolButton*>(bar.button(Command::Help));
+    auto* help = bar.findChild<DropDownToolButton*>(
+        QStringLiteral("commandButton%1").arg(position(Command::Help)));
     ASSERT_NE(help, nullptr);
 
     QTest::mouseClick(help, Qt::LeftButton, {},

@@ -86,11 +86,12 @@ TEST_P(InfoElementHelpTest, TheHelpDocumentOrElseTheProgramsOwnPage) {
     info.doOpenHelp();
     EXPECT_EQ(desktop.opened,
               c.opened ? QStringList{QStringLiteral("Справка.chm")} : QStringList{});
-    HelpWindow* help = info.helpWindow();
+    HelpWindow* help = test::findNamed<HelpWindow>(QStringLiteral("helpWindow"));
     ASSERT_EQ(help != nullptr && help->isVisible(), c.helpPage);
     if (c.helpPage) {
         EXPECT_TRUE(test::becomesActive(help));
-        const QString page = help->browser()->toPlainText();
+        const QString page =
+            help->findChild<QTextBrowser*>(QStringLiteral("helpBrowser"))->toPlainText();
         for (const char* expected :
              {"Словари", "Параметры.ini", "Добавить из файла...", "Ctrl+I"}) {
             EXPECT_TRUE(page.contains(QString::fromUtf8(expected))) << expected;
@@ -98,7 +99,7 @@ TEST_P(InfoElementHelpTest, TheHelpDocumentOrElseTheProgramsOwnPage) {
         // Asked again, the one window comes to the front.
         help->close();
         info.doOpenHelp();
-        EXPECT_EQ(info.helpWindow(), help);
+        EXPECT_EQ(test::findNamed<HelpWindow>(QStringLiteral("helpWindow")), help);
         EXPECT_TRUE(help->isVisible());
     }
 }
@@ -120,7 +121,7 @@ TEST_F(InfoElementTest, AboutShowsTheElevenLinesWithTheInformationIcon) {
 }
 
 TEST_F(InfoElementTest, SupportWindowIsOneCentredWindowThatGivesTheFocusBack) {
-    SupportWindow* window = info.supportWindow();
+    SupportWindow* window = test::findNamed<SupportWindow>(QStringLiteral("supportWindow"));
     ASSERT_NE(window, nullptr);
     EXPECT_FALSE(window->isVisible());
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
@@ -145,9 +146,12 @@ TEST_F(InfoElementTest, SupportWindowIsOneCentredWindowThatGivesTheFocusBack) {
 
 TEST_F(InfoElementTest, ButtonsOpenTheSiteAndARandomAdPage) {
     info.doShowSupport();
-    QTest::mouseClick(info.supportWindow()->siteButton(), Qt::LeftButton);
-    QTest::mouseClick(info.supportWindow()->adButton(), Qt::LeftButton);
-    QTest::mouseClick(info.supportWindow()->adButton(), Qt::LeftButton);
+    QTest::mouseClick(test::findNamed<SupportWindow>(QStringLiteral("supportWindow"))->siteButton(),
+                      Qt::LeftButton);
+    QTest::mouseClick(test::findNamed<SupportWindow>(QStringLiteral("supportWindow"))->adButton(),
+                      Qt::LeftButton);
+    QTest::mouseClick(test::findNamed<SupportWindow>(QStringLiteral("supportWindow"))->adButton(),
+                      Qt::LeftButton);
 
     RandomSource same(42);
     const int first = Value::roundHalfEven(same.next() * 99);

@@ -18,11 +18,11 @@ protected:
         writeLetter("И", {"игла"});
         build();
         ASSERT_TRUE(waitUntilShown());
-        m_edit = window().mainWindow().findChild<EnterEdit*>(QStringLiteral("abbreviationEdit"));
+        m_edit = mainWindow().findChild<EnterEdit*>(QStringLiteral("abbreviationEdit"));
         ASSERT_NE(m_edit, nullptr);
     }
 
-    std::string list() const { return window().resultList().listText(); }
+    std::string list() const { return resultList().listText(); }
 
     EnterEdit* m_edit = nullptr;
 };
@@ -63,7 +63,7 @@ TEST(AbbreviationPanelAlone, TheBoxShowsTheCapitalsBeforeSendingThem) {
 TEST_F(AbbreviationPanelTest, EnterInAnEmptyBoxAddsNothing) {
     EXPECT_TRUE(pressKey(m_edit, Qt::Key_Return));
     EXPECT_EQ(m_edit->text(), QString());
-    EXPECT_EQ(window().resultList().LineCount(), 1);
+    EXPECT_EQ(resultList().LineCount(), 1);
     EXPECT_EQ(list(), "");
     EXPECT_TRUE(m_desktop.boxes.empty());
 }
@@ -97,11 +97,11 @@ TEST_F(AbbreviationPanelTest, MissingLetterIsReportedAndItsFileCreated) {
 }
 
 TEST_F(AbbreviationPanelTest, RowLayoutFollowsTheWindowWidth) {
-    QLabel* label = window().abbreviationPanel().label();
+    QLabel* label = &named<QLabel>("abbreviationLabel");
     EXPECT_EQ(label->text(), QStringLiteral("Слово:"));
-    window().mainWindow().resize(900, 400);
+    mainWindow().resize(900, 400);
     QApplication::processEvents();
-    const int panelWidth = window().abbreviationPanel().width();
+    const int panelWidth = abbreviationPanel().width();
     EXPECT_EQ(panelWidth, 900);
     EXPECT_EQ(label->geometry().topLeft(), QPoint(5, 5));
     EXPECT_EQ(m_edit->x(), 5 + label->width() + 5);

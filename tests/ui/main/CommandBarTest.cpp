@@ -2,6 +2,7 @@
 
 #include "ui/main/DropDownToolButton.h"
 
+#include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -26,8 +27,24 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&host));
     }
 
+    // The bar's items as a user finds them, by name.
+    QWidget* item(int position) const {
+        if (auto* button =
+                bar.findChild<QWidget*>(QStringLiteral("commandButton%1").arg(position))) {
+            return button;
+        }
+        return bar.findChild<QWidget*>(QStringLiteral("commandSeparator%1").arg(position));
+    }
+    int itemCount() const {
+        static const QRegularExpression names(QStringLiteral("^command(Button|Separator)[0-9]+$"));
+        return static_cast<int>(bar.findChildren<QWidget*>(names).size());
+    }
+    QToolButton* button(Command command) const {
+        return bar.findChild<QToolButton*>(
+            QStringLiteral("commandButton%1").arg(position(command)));
+    }
     DropDownToolButton* helpButton() const {
-        return qobject_cast<DropDownToolButton*>(bar.button(Command::Help));
+        return qobject_cast<DropDownToolButton*>(button(Command::Help));
     }
     // A point of the help button's main part, left of its arrow.
     QPoint helpMainPart() const {
@@ -51,8 +68,8 @@ class CommandBarEntries : public CommandBarTest, public ::testing::WithParamInte
 
 TEST_P(CommandBarEntries, LeftClickReportsPositionRightClickNothing) {
     const Entry entry = GetParam();
-    ASSERT_EQ(bar.itemCount(), 9);
-    QWidget* widget = bar.itemWidget(entry.position);
+    ASSERT_EQ(itemCount(), 9);
+    QWidget* widget = item(entry.position);
     ASSERT_NE(widget, nullptr);
     const QPoint point = entry.position == 8 ? helpMainPart() : widget->rect().center();
 
@@ -95,31 +112,31 @@ TEST_F(CommandBarTest, ArrowPartReportsDropDownOnlyOnHelp) {
 
     QTest::mouseClick(helpButton(), Qt::RightButton, {}, arrow.center());
     EXPECT_EQ(dropDowns.size(), 1u);
-    for (int k = 0; k < bar.itemCount(); ++k) {
-        EXPECT_EQ(qobject_cast<DropDownToolButton*>(bar.itemWidget(k)) != nullptr,
+    for (int k = 0; k < itemCount(); ++k) {
+        EXPECT_EQ(qobject_cast<DropDownToolButton*>(item(k)) != nullptr,
                   k == position(Command::Help));
     }
 }
 
 TEST_F(CommandBarTest, EmptyPartOfTheBarAndSwitchedOffDeliveryFireNothing) {
-    const QRect last = bar.itemWidget(bar.itemCount() - 1)->geometry();
+    const QRect last = item(itemCount() - 1)->geometry();
     ASSERT_LT(last.right() + 20, bar.width());
     QTest::mouseClick(&bar, Qt::LeftButton, {}, QPoint(last.right() + 20, bar.height() / 2));
     EXPECT_TRUE(clicks.empty());
 
     delivery.switchOff();
-    QTest::mouseClick(bar.button(Command::Load), Qt::LeftButton);
+    QTest::mouseClick(button(Command::Load), Qt::LeftButton);
     EXPECT_TRUE(clicks.empty());
 }
 
 TEST_F(CommandBarTest, FortyPixelsHighWithItsItemsSideBySide) {
     EXPECT_EQ(bar.height(), 40);
-    for (int position = 0; position < bar.itemCount(); ++position) {
-        const QRect item = bar.itemWidget(position)->geometry();
-        EXPECT_EQ(item.top(), 0) << position;
-        EXPECT_EQ(item.height(), bar.height()) << position;
+    for (int position = 0; position < itemCount(); ++position) {
+        const QRect area = item(position)->geometry();
+        EXPECT_EQ(area.top(), 0) << position;
+        EXPECT_EQ(area.height(), bar.height()) << position;
         if (position > 0) {
-            EXPECT_GT(item.left(), bar.itemWidget(position - 1)->geometry().left()) << position;
+            EXPECT_GT(area.left(), item(position - 1)->geometry().left()) << position;
         }
     }
 }

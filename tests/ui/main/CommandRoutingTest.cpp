@@ -29,13 +29,15 @@ class CommandRoutingTest : public MainWiringTest {
 protected:
     void SetUp() override {
         MainWiringTest::SetUp();
+        // A harvest lets the window work after every line.
+        m_pumpInterval = std::chrono::nanoseconds(0);
         build();
         ASSERT_TRUE(waitUntilShown());
-        window().resultList().doAddLine(Value(cp("кот ")));
+        resultList().doAddLine(Value(cp("кот ")));
         // The settings window is modal: close it as soon as it shows, noting that it did.
         whenSettingsShow = [this] {
-            whenShown(&window().settingsWindow(), [this](QWidget* shown) {
-                settingsWereModal = window().settingsWindow().isShownModally();
+            whenShown(&settingsWindow(), [this](QWidget* shown) {
+                settingsWereModal = settingsWindow().isShownModally();
                 shown->close();
             });
         };
@@ -53,28 +55,22 @@ protected:
         for (const QString& opened : m_desktop.opened) {
             seen += "open:" + opened.toStdString() + ";";
         }
-        if (window().infoElement().helpWindow() &&
-            window().infoElement().helpWindow()->isVisible()) {
+        if (helpWindow() && helpWindow()->isVisible()) {
             seen += "help;";
         }
-        if (window().resultList().listText().empty()) {
+        if (resultList().listText().empty()) {
             seen += "cleared;";
         }
-        if (window().addWordWindow().isVisible()) {
+        if (addWordWindow().isVisible()) {
             seen += "addword;";
         }
         if (settingsWereModal) {
             seen += "settings;";
         }
-        if (window().infoElement().supportWindow() &&
-            window().infoElement().supportWindow()->isVisible()) {
+        if (supportWindow() && supportWindow()->isVisible()) {
             seen += "support;";
         }
         return seen;
-    }
-
-    DropDownToolButton* helpButton() const {
-        return static_cast<DropDownToolButton*>(window().commandBar().button(Command::Help));
     }
 
     std::function<void()> whenSettingsShow;
@@ -97,14 +93,9 @@ TEST_P(CommandBarRouting, EachButtonEndsInItsOperation) {
     if (command == Command::Settings) {
         whenSettingsShow();
     }
-    QToolButton* button = window().commandBar().button(command);
-    ASSERT_NE(button, nullptr);
-    // Left of the arrow part, where the help button has one.
-    const QPoint point = command == Command::Help ? QPoint(helpButton()->arrowRect().left() / 2, 10)
-                                                  : button->rect().center();
-    QTest::mouseClick(button, Qt::LeftButton, {}, point);
+    route(command);
     EXPECT_EQ(outcome(), GetParam().outcome);
-    EXPECT_FALSE(window().helpMenu().menu()->isVisible());
+    EXPECT_FALSE(helpMenu().isVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -117,19 +108,19 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{Command::Settings, "settings;"}, CommandCase{Command::Help, "help;"}));
 
 TEST_F(CommandRoutingTest, SeparatorsDoNothing) {
-    for (int k = 0; k < window().commandBar().itemCount(); ++k) {
+    for (int k = 0; k < CommandBarSize; ++k) {
         if (CommandBarRows[k].kind == CommandKind::Separator) {
-            QWidget* item = window().commandBar().itemWidget(k);
-            QTest::mouseClick(item, Qt::LeftButton, {}, item->rect().center());
+            QWidget& item = commandBarItem(k);
+            QTest::mouseClick(&item, Qt::LeftButton, {}, item.rect().center());
         }
     }
     EXPECT_EQ(outcome(), "");
 }
 
 TEST_F(CommandRoutingTest, RightClicksDoNothing) {
-    for (int position = 0; position < window().commandBar().itemCount(); ++position) {
-        QWidget* item = window().commandBar().itemWidget(position);
-        QTest::mouseClick(item, Qt::RightButton, {}, item->rect().center());
+    for (int position = 0; position < CommandBarSize; ++position) {
+        QWidget& item = commandBarItem(position);
+        QTest::mouseClick(&item, Qt::RightButton, {}, item.rect().center());
     }
     EXPECT_EQ(outcome(), "");
 }
@@ -147,7 +138,7 @@ class HelpMenuRouting : public CommandRoutingTest,
 
 TEST_P(HelpMenuRouting, TheArrowOpensTheMenuAndItsItemsEndInTheirOperations) {
     const std::optional<HelpItem> item = GetParam().item;
-    QMenu* menu = window().helpMenu().menu();
+    QMenu* menu = &helpMenu();
     bool menuOpened = false;
     whenShown([menu] { return static_cast<QWidget*>(menu); },
               [&, item](QWidget*) {
@@ -160,9 +151,9 @@ TEST_P(HelpMenuRouting, TheArrowOpensTheMenuAndItsItemsEndInTheirOperations) {
                   QTest::mouseClick(menu, Qt::LeftButton, {},
                                     menu->actionGeometry(action).center());
               });
-    const QRect arrow = helpButton()->arrowRect();
-    QTest::mousePress(helpButton(), Qt::LeftButton, {}, arrow.center());
-    QTest::mouseRelease(helpButton(), Qt::LeftButton, {}, arrow.center());
+    const QRect arrow = helpButton().arrowRect();
+    QTest::mousePress(&helpButton(), Qt::LeftButton, {}, arrow.center());
+    QTest::mouseRelease(&helpButton(), Qt::LeftButton, {}, arrow.center());
     EXPECT_TRUE(menuOpened);
     EXPECT_EQ(outcome(), GetParam().outcome);
 }
@@ -186,15 +177,15 @@ class CommandKeys : public CommandRoutingTest, public ::testing::WithParamInterf
 // Typed where the user types: into the abbreviation box, which has the focus.
 TEST_P(CommandKeys, EveryCommandHasAKey) {
     const KeyCase& c = GetParam();
-    window().mainWindow().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window().mainWindow()));
+    mainWindow().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&mainWindow()));
     QWidget* focus = QApplication::focusWidget();
-    ASSERT_EQ(focus, window().abbreviationPanel().edit());
+    ASSERT_EQ(focus, &abbreviationEdit());
     if (c.key == Qt::Key_Comma) {
         whenSettingsShow();
     }
     bool menuOpened = false;
-    QMenu* menu = window().helpMenu().menu();
+    QMenu* menu = &helpMenu();
     if (c.key == Qt::Key_F1 && c.modifiers == Qt::ShiftModifier) {
         whenShown([menu] { return static_cast<QWidget*>(menu); },
                   [&](QWidget*) {
@@ -208,7 +199,7 @@ TEST_P(CommandKeys, EveryCommandHasAKey) {
         seen += "menu;";
     }
     EXPECT_EQ(seen, c.outcome);
-    EXPECT_TRUE(window().abbreviationPanel().edit()->text().isEmpty()) << "the key typed nothing";
+    EXPECT_TRUE(abbreviationEdit().text().isEmpty()) << "the key typed nothing";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -254,39 +245,40 @@ TEST_F(CommandRoutingTest, TheHelpPageListsEveryKey) {
         EXPECT_TRUE(html.contains(sequences.last().toString(QKeySequence::PortableText)))
             << sequences.last().toString().toStdString();
     }
-    const QString anotherWord =
-        window().resultList().anotherWordAction()->shortcut().toString(QKeySequence::PortableText);
+    const QString anotherWord = findNamed<QAction>(QStringLiteral("anotherWordAction"))
+                                    ->shortcut()
+                                    .toString(QKeySequence::PortableText);
     EXPECT_TRUE(html.contains(anotherWord)) << anotherWord.toStdString();
 }
 
 TEST_F(CommandRoutingTest, TheAddWordWindowFilesWordsIntoTheDictionary) {
-    route(window(), Command::AddWord);
-    EnterEdit* edit = window().addWordWindow().wordEdit();
+    route(Command::AddWord);
+    EnterEdit* edit = &named<EnterEdit>("wordEdit");
     typeText(edit, QStringLiteral("кот"));
     EXPECT_TRUE(pressKey(edit, Qt::Key_Return));
     EXPECT_EQ(readBytes(dictionary() / fs::path(u8"к.txt")), cp("кот\r\n"));
     EXPECT_TRUE(edit->text().isEmpty());
-    EXPECT_TRUE(window().addWordWindow().isVisible());
+    EXPECT_TRUE(addWordWindow().isVisible());
 }
 
 TEST_F(CommandRoutingTest, SettingsSteerAHarvestAndSurviveARestart) {
     writeBytes(file("text.txt"), cp("Кот кит\r\n"));
-    SettingsWindow& settings = window().settingsWindow();
+    SettingsWindow& settings = settingsWindow();
     EXPECT_EQ(text::fromUtf8(settings.wordCharsEdit()->text().toStdString()).size(), 118u);
     settings.wordCharsEdit()->setText(QStringLiteral("КОТкот"));
     settings.lowerCaseBox()->setChecked(true);
 
     m_desktop.dialogAnswers.push_back(
         FileDialogAnswer{QString::fromStdU16String(file("text.txt").u16string()), {}});
-    route(window(), Command::Harvest);
+    route(Command::Harvest);
     // и is no word character, so кит gives к and т; the box files Кот in small letters.
     EXPECT_EQ(readBytes(dictionary() / fs::path(u8"к.txt")), cp("кот\r\nк\r\n"));
     EXPECT_EQ(readBytes(dictionary() / fs::path(u8"т.txt")), cp("т\r\n"));
 
     destroy();
     build();
-    EXPECT_EQ(window().settingsWindow().wordCharsEdit()->text(), QStringLiteral("КОТкот"));
-    EXPECT_TRUE(window().settingsWindow().lowerCaseBox()->isChecked());
+    EXPECT_EQ(settingsWindow().wordCharsEdit()->text(), QStringLiteral("КОТкот"));
+    EXPECT_TRUE(settingsWindow().lowerCaseBox()->isChecked());
 }
 
 TEST_F(CommandRoutingTest, AHarvestStartedDuringAHarvestRunsInsideIt) {
@@ -296,15 +288,14 @@ TEST_F(CommandRoutingTest, AHarvestStartedDuringAHarvestRunsInsideIt) {
         return FileDialogAnswer{QString::fromStdU16String(file(name).u16string()), {}};
     };
     m_desktop.dialogAnswers = {answer("outer.txt"), answer("inner.txt")};
-    window().harvest().setPumpInterval(std::chrono::nanoseconds(0));
     // The user starts the second harvest while the first lets the window work after its first line.
-    QTimer::singleShot(0, &window().mainWindow(), [this] { route(window(), Command::Harvest); });
-    route(window(), Command::Harvest);
+    QTimer::singleShot(0, &mainWindow(), [this] { route(Command::Harvest); });
+    route(Command::Harvest);
 
     EXPECT_EQ(readBytes(dictionary() / fs::path(u8"К.txt")), cp("Кот\r\nкит\r\nКлён\r\n"));
     // Both harvests reported to the one bar: it is hidden and keeps the inner file's range.
-    EXPECT_FALSE(window().progressBar().isVisible());
-    EXPECT_EQ(window().progressBar().rangeMaximum(), 1);
+    EXPECT_FALSE(progressBar().isVisible());
+    EXPECT_EQ(progressBar().maximum(), 1);
 }
 
 } // namespace

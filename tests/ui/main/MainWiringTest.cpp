@@ -66,9 +66,8 @@ protected:
             if (whileShown) {
                 whileShown();
             }
-            window().mainWindow().close();
+            mainWindow().close();
         }));
-        EXPECT_FALSE(window().delivery().isOn());
         destroy();
     }
 
@@ -87,20 +86,18 @@ protected:
     }
 
     Placement shown() const {
-        const QRect outer = window().mainWindow().frameGeometry();
-        return {outer.x(), outer.y(), outer.width(), outer.height(),
-                window().mainWindow().placementState()};
+        const QRect outer = mainWindow().frameGeometry();
+        return {outer.x(), outer.y(), outer.width(), outer.height(), mainWindow().placementState()};
     }
 };
 
 TEST_F(MainWiringLifeTest, TheFirstTimerTickShowsTheWindow) {
     build();
-    EXPECT_TRUE(window().delivery().isOn());
-    EXPECT_FALSE(window().mainWindow().isVisible());
-    EXPECT_EQ(window().mainWindow().windowTitle(), QStringLiteral("Вербилон"));
+    EXPECT_FALSE(mainWindow().isVisible());
+    EXPECT_EQ(mainWindow().windowTitle(), QStringLiteral("Вербилон"));
     ASSERT_TRUE(waitUntilShown());
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&window().mainWindow()));
-    EXPECT_EQ(QApplication::focusWidget(), window().abbreviationPanel().edit());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&mainWindow()));
+    EXPECT_EQ(QApplication::focusWidget(), &abbreviationEdit());
 }
 
 TEST_F(MainWiringLifeTest, FirstRunIsCentredAtTheBuiltInSize) {
@@ -153,9 +150,9 @@ TEST_P(MainWiringPlacementTest, StoredPlacementWinsOverCentring) {
                              c.height, c.state};
     runOnce([&] {
         // A minimised start is iconified once the desktop shows the window.
-        static_cast<void>(QTest::qWaitFor(
-            [&] { return window().mainWindow().placementState() == c.state; }, 2000));
-        EXPECT_EQ(window().mainWindow().placementState(), c.state);
+        static_cast<void>(
+            QTest::qWaitFor([&] { return mainWindow().placementState() == c.state; }, 2000));
+        EXPECT_EQ(mainWindow().placementState(), c.state);
         if (c.state == 0) {
             EXPECT_EQ(shown(), expected);
         }
@@ -195,13 +192,12 @@ TEST_F(MainWiringLifeTest, MaximiseAndRestoreCyclesKeepTheNormalPlacement) {
     writeSettings("[Форма]\r\nLeft=100\r\nTop=50\r\nWidth=650\r\nHeight=370\r\nWS=2\r\n");
     const Placement normal{100, 50, 650, 370, 0};
     const auto toState = [this](int state) {
-        window().mainWindow().setPlacementState(state);
-        EXPECT_TRUE(
-            QTest::qWaitFor([&] { return window().mainWindow().placementState() == state; }));
+        mainWindow().setPlacementState(state);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return mainWindow().placementState() == state; }));
         QTest::qWait(20);
     };
     runOnce([&] {
-        ASSERT_EQ(window().mainWindow().placementState(), 2);
+        ASSERT_EQ(mainWindow().placementState(), 2);
         toState(0);
         EXPECT_EQ(shown(), normal);
     });
@@ -223,14 +219,13 @@ TEST_F(MainWiringLifeTest, MaximiseAndRestoreCyclesKeepTheNormalPlacement) {
 TEST_F(MainWiringLifeTest, StoredMinimisedStartsMinimisedAndRestoresInPlace) {
     writeSettings("[Форма]\r\nLeft=100\r\nTop=50\r\nWidth=600\r\nHeight=300\r\nWS=1\r\n");
     runOnce([&] {
-        EXPECT_TRUE(
-            QTest::qWaitFor([&] { return window().mainWindow().placementState() == 1; }, 2000));
-        ASSERT_TRUE(window().mainWindow().windowHandle());
-        EXPECT_TRUE(window().mainWindow().windowHandle()->windowStates() & Qt::WindowMinimized);
-        EXPECT_EQ(window().mainWindow().placementState(), 1);
-        window().mainWindow().setPlacementState(0);
-        window().mainWindow().activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window().mainWindow()));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return mainWindow().placementState() == 1; }, 2000));
+        ASSERT_TRUE(mainWindow().windowHandle());
+        EXPECT_TRUE(mainWindow().windowHandle()->windowStates() & Qt::WindowMinimized);
+        EXPECT_EQ(mainWindow().placementState(), 1);
+        mainWindow().setPlacementState(0);
+        mainWindow().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&mainWindow()));
         EXPECT_EQ(shown(), (Placement{100, 50, 600, 300, 0}));
     });
     EXPECT_EQ(stored(), (Placement{100, 50, 600, 300, 0}));
@@ -298,8 +293,8 @@ TEST_F(MainWiringLifeTest, TenRunsFromNoSettingsFileStayCentred) {
 
 TEST_F(MainWiringLifeTest, WhereTheUserLeavesTheWindowIsStored) {
     runOnce([&] {
-        window().mainWindow().move(33, 44);
-        window().mainWindow().resize(700, 500);
+        mainWindow().move(33, 44);
+        mainWindow().resize(700, 500);
     });
     const auto placement = stored();
     ASSERT_TRUE(placement);
@@ -309,42 +304,44 @@ TEST_F(MainWiringLifeTest, WhereTheUserLeavesTheWindowIsStored) {
     const int frameWidth = placement->width - 700;
     EXPECT_EQ(placement->height - 500, frameWidth);
     runOnce([&] {
-        EXPECT_EQ(window().mainWindow().size(), QSize(700, 500));
-        EXPECT_EQ(window().mainWindow().pos(), QPoint(33, 44));
+        EXPECT_EQ(mainWindow().size(), QSize(700, 500));
+        EXPECT_EQ(mainWindow().pos(), QPoint(33, 44));
     });
 }
 
 TEST_F(MainWiringLifeTest, CloseHidesTheChildWindowsAndEndsTheProgram) {
     build();
-    AddWordWindow& addWord = window().addWordWindow();
-    SupportWindow& support = *window().infoElement().supportWindow();
+    AddWordWindow& addWord = addWordWindow();
+    SupportWindow& support = *supportWindow();
     ASSERT_TRUE(runLoop([&] {
         ASSERT_TRUE(waitUntilShown());
-        route(window(), Command::AddWord);
-        route(window(), HelpItem::Support);
+        route(Command::AddWord);
+        route(HelpItem::Support);
         ASSERT_TRUE(addWord.isVisible());
         ASSERT_TRUE(support.isVisible());
-        window().mainWindow().close();
+        mainWindow().close();
         EXPECT_FALSE(addWord.isVisible());
         EXPECT_FALSE(support.isVisible());
-        EXPECT_FALSE(window().delivery().isOn());
+        // Once closed, the window's parts no longer act on commands.
+        route(Command::AddWord);
+        EXPECT_FALSE(addWord.isVisible());
     }));
 }
 
 TEST_F(MainWiringLifeTest, CloseWhileTheSettingsWindowIsOpenEndsTheProgramAndSavesBoth) {
     build();
-    SettingsWindow& settings = window().settingsWindow();
+    SettingsWindow& settings = settingsWindow();
     bool routeReturned = false;
     ASSERT_TRUE(runLoop([&] {
         ASSERT_TRUE(waitUntilShown());
         whenShown(&settings, [&](QWidget*) {
             settings.lowerCaseBox()->setChecked(true);
-            window().mainWindow().close();
+            mainWindow().close();
         });
-        route(window(), Command::Settings); // modal until the close
+        route(Command::Settings); // modal until the close
         routeReturned = true;
         EXPECT_FALSE(settings.isVisible());
-        EXPECT_TRUE(window().mainWindow().isEnabled());
+        EXPECT_TRUE(mainWindow().isEnabled());
     }));
     EXPECT_TRUE(routeReturned);
     destroy();
@@ -365,23 +362,23 @@ TEST_F(MainWiringLifeTest, HarvestRunningAtCloseStopsAfterItsLine) {
         text += cp("Кот\r\n");
     }
     writeBytes(file("text.txt"), text);
+    // Events run after every line, so that the close arrives after the first.
+    m_pumpInterval = std::chrono::nanoseconds(0);
     build();
-    SettingsWindow& settings = window().settingsWindow();
+    SettingsWindow& settings = settingsWindow();
     settings.wordCharsEdit()->setText(QStringLiteral("Кот"));
     settings.lowerCaseBox()->setChecked(true);
     m_desktop.dialogAnswers.push_back(
         FileDialogAnswer{QString::fromStdU16String(file("text.txt").u16string()), {}});
-    // Events run after every line, so that the close arrives after the first.
-    window().harvest().setPumpInterval(std::chrono::nanoseconds(0));
     bool harvestReturned = false;
     ASSERT_TRUE(runLoop([&] {
         ASSERT_TRUE(waitUntilShown());
-        QTimer::singleShot(0, &window().mainWindow(), [&] { window().mainWindow().close(); });
-        route(window(), Command::Harvest);
+        QTimer::singleShot(0, &mainWindow(), [&] { mainWindow().close(); });
+        route(Command::Harvest);
         harvestReturned = true;
     }));
     EXPECT_TRUE(harvestReturned);
-    EXPECT_FALSE(window().mainWindow().isVisible());
+    EXPECT_FALSE(mainWindow().isVisible());
     EXPECT_EQ(readBytes(dictionary() / fs::path(u8"к.txt")), cp("кот\r\n"));
     destroy();
     EXPECT_EQ(ProfileFile(settingsFile())
@@ -410,7 +407,7 @@ TEST_P(SettingsNotAFileTest, BuiltInValuesHoldAndTheProgramEnds) {
                             area.y() + (area.height() - 370) / 2, 650, 370, 0};
     runOnce([&] {
         EXPECT_EQ(shown(), centred);
-        const SettingsWindow& settingsWindow = window().settingsWindow();
+        const SettingsWindow& settingsWindow = settingsWindow();
         EXPECT_EQ(settingsWindow.wordCharsEdit()->text(),
                   QString::fromStdString(text::toUtf8(settings::wordChars.defaultValue)));
         EXPECT_FALSE(settingsWindow.lowerCaseBox()->isChecked());
@@ -438,16 +435,15 @@ protected:
         build();
         ASSERT_TRUE(waitUntilShown());
     }
-    int clientHeight() const { return window().mainWindow().height(); }
+    int clientHeight() const { return mainWindow().height(); }
     QRect regionOf(const char* name) const {
-        return window().mainWindow().findChild<QWidget*>(QString::fromLatin1(name))->geometry();
+        return mainWindow().findChild<QWidget*>(QString::fromLatin1(name))->geometry();
     }
 };
 
 TEST_F(MainWiringShownTest, CommandCaptionsFitTheBarAtTheWindowsFont) {
-    const CommandBar& bar = window().commandBar();
-    for (int k = 0; k < bar.itemCount(); ++k) {
-        if (const auto* button = qobject_cast<const QToolButton*>(bar.itemWidget(k))) {
+    for (int k = 0; k < CommandBarSize; ++k) {
+        if (const auto* button = qobject_cast<const QToolButton*>(&commandBarItem(k))) {
             EXPECT_LE(button->sizeHint().height(), 40) << k;
             EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()), button->width())
                 << k;
@@ -457,25 +453,25 @@ TEST_F(MainWiringShownTest, CommandCaptionsFitTheBarAtTheWindowsFont) {
 
 TEST_F(MainWiringShownTest, RegionsStackWithFixedHeights) {
     for (const QSize size : {QSize(642, 343), QSize(900, 600), QSize(300, 200)}) {
-        window().mainWindow().resize(size);
+        mainWindow().resize(size);
         QApplication::processEvents();
-        const int w = window().mainWindow().width();
+        const int w = mainWindow().width();
         EXPECT_EQ(regionOf("commandBar"), QRect(0, 0, w, 40));
         EXPECT_EQ(regionOf("abbreviationPanel"), QRect(0, 40, w, 30));
         EXPECT_EQ(regionOf("resultList"), QRect(0, 70, w, clientHeight() - 70));
-        EXPECT_FALSE(window().progressBar().isVisible());
+        EXPECT_FALSE(progressBar().isVisible());
     }
 }
 
 TEST_F(MainWiringShownTest, TabMovesTheFocusOnAndShiftTabBack) {
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window().mainWindow()));
-    ResultList& list = window().resultList();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&mainWindow()));
+    ResultList& list = resultList();
     list.doAddLine(Value(cp("кот ")));
     list.setFocus();
     ASSERT_EQ(QApplication::focusWidget(), &list);
 
     QTest::keyClick(&list, Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), window().abbreviationPanel().edit());
+    EXPECT_EQ(QApplication::focusWidget(), &abbreviationEdit());
     EXPECT_EQ(list.listText(), cp("кот ")) << "Tab inserts nothing";
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
@@ -494,7 +490,7 @@ class ProgressBarVisibleTest : public MainWiringShownTest,
                                public ::testing::WithParamInterface<VisibleCase> {};
 
 TEST_P(ProgressBarVisibleTest, HiddenOnlyByTheIntegerZero) {
-    HarvestProgressBar& bar = window().progressBar();
+    HarvestProgressBar& bar = progressBar();
     bar.doSetVisible(Value(std::int32_t{1}));
     bar.doSetVisible(GetParam().value);
     EXPECT_EQ(bar.isVisible(), GetParam().visible);
@@ -502,7 +498,7 @@ TEST_P(ProgressBarVisibleTest, HiddenOnlyByTheIntegerZero) {
     const int listBottom = GetParam().visible ? clientHeight() - 25 : clientHeight();
     EXPECT_EQ(regionOf("resultList").bottom() + 1, listBottom);
     if (GetParam().visible) {
-        EXPECT_EQ(bar.geometry(), QRect(0, clientHeight() - 25, window().mainWindow().width(), 25));
+        EXPECT_EQ(bar.geometry(), QRect(0, clientHeight() - 25, mainWindow().width(), 25));
     }
 }
 
@@ -516,11 +512,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(MainWiringShownTest, ProgressBarKeepsItsFillInsideTheRange) {
-    HarvestProgressBar& bar = window().progressBar();
+    HarvestProgressBar& bar = progressBar();
     EXPECT_EQ(bar.toolTip(), QStringLiteral("Прогресс добавления слов"));
     EXPECT_EQ(bar.toolTipDuration(), 5000);
     EXPECT_EQ(bar.palette().color(QPalette::Highlight), QColor(128, 0, 0));
-    EXPECT_EQ(bar.rangeMaximum(), 100);
+    EXPECT_EQ(bar.maximum(), 100);
     bar.doSetMax(Value(std::int32_t{3}));
     bar.doSetPosition(Value(std::int32_t{5}));
     EXPECT_EQ(bar.value(), 3);
@@ -532,8 +528,8 @@ TEST_F(MainWiringShownTest, ProgressBarKeepsItsFillInsideTheRange) {
 }
 
 TEST_F(MainWiringShownTest, NewestLineIsTheFirstVisibleLine) {
-    ResultList& list = window().resultList();
-    EnterEdit* edit = window().abbreviationPanel().edit();
+    ResultList& list = resultList();
+    EnterEdit* edit = &abbreviationEdit();
     typeText(edit, QStringLiteral("н"));
     pressKey(edit, Qt::Key_Return);
     EXPECT_EQ(firstVisibleLine(list), 0);
@@ -566,11 +562,11 @@ TEST_F(MainWiringShownTest, NewestLineIsTheFirstVisibleLine) {
 TEST_F(MainWiringShownTest, TheAgreementBoxMakesTheAdjectiveAgree) {
     writeLetter("Б", {"большой"});
     writeLetter("И", {"идея"});
-    ResultList& list = window().resultList();
-    EnterEdit* edit = window().abbreviationPanel().edit();
+    ResultList& list = resultList();
+    EnterEdit* edit = &abbreviationEdit();
     typeText(edit, QStringLiteral("би"));
     pressKey(edit, Qt::Key_Return);
-    window().settingsWindow().agreeBox()->setChecked(true);
+    settingsWindow().agreeBox()->setChecked(true);
     pressKey(edit, Qt::Key_Return);
     EXPECT_EQ(list.listText(), cp("большой идея \r\nбольшая идея "));
 }
@@ -580,9 +576,9 @@ TEST_F(MainWiringShownTest, TheAgreementBoxMakesTheAdjectiveAgree) {
 TEST_F(MainWiringShownTest, AnotherWordReplacesTheWordAtTheCaretOrUnderTheMouse) {
     writeLetter("Б", {"большой", "белый"});
     writeLetter("И", {"идея", "изделие"});
-    ResultList& list = window().resultList();
-    EnterEdit* edit = window().abbreviationPanel().edit();
-    window().settingsWindow().agreeBox()->setChecked(true);
+    ResultList& list = resultList();
+    EnterEdit* edit = &abbreviationEdit();
+    settingsWindow().agreeBox()->setChecked(true);
     typeText(edit, QStringLiteral("би"));
     pressKey(edit, Qt::Key_Return);
     const std::set<std::string> phrases = {cp("большая идея "), cp("белая идея "),
@@ -606,7 +602,7 @@ TEST_F(MainWiringShownTest, AnotherWordReplacesTheWordAtTheCaretOrUnderTheMouse)
     const QPoint over = start.center() + QPoint(4, 0);
     whenShown([] { return QApplication::activePopupWidget(); },
               [&](QWidget* menu) {
-                  auto* action = list.anotherWordAction();
+                  auto* action = findNamed<QAction>(QStringLiteral("anotherWordAction"));
                   EXPECT_TRUE(menu->actions().contains(action));
                   EXPECT_EQ(action->text(), QStringLiteral("Другое слово"));
                   action->trigger();
@@ -624,12 +620,13 @@ TEST_F(MainWiringShownTest, AnotherWordReplacesTheWordAtTheCaretOrUnderTheMouse)
     const QPoint empty = list.cursorRect(QTextCursor(list.document()->lastBlock())).center();
     whenShown([] { return QApplication::activePopupWidget(); },
               [&](QWidget* menu) {
-                  EXPECT_FALSE(list.anotherWordAction()->isEnabled());
+                  EXPECT_FALSE(
+                      findNamed<QAction>(QStringLiteral("anotherWordAction"))->isEnabled());
                   menu->close();
               });
     QContextMenuEvent outside(QContextMenuEvent::Mouse, empty, list.viewport()->mapToGlobal(empty));
     QApplication::sendEvent(list.viewport(), &outside);
-    EXPECT_TRUE(list.anotherWordAction()->isEnabled());
+    EXPECT_TRUE(findNamed<QAction>(QStringLiteral("anotherWordAction"))->isEnabled());
 
     // A line the user typed: its words are those between blanks.
     list.doClearList();
@@ -651,40 +648,40 @@ TEST_F(MainWiringShownTest, CommandsReachTheListThroughItsDialogs) {
     const QStringList filters{QStringLiteral("Текстовые файлы (*.txt)"), QStringLiteral("Все (*)")};
 
     m_desktop.dialogAnswers.push_back(FileDialogAnswer{listFile, filters[1]});
-    route(window(), Command::Load);
+    route(Command::Load);
     ASSERT_EQ(m_desktop.dialogRequests.size(), 1u);
     EXPECT_EQ(m_desktop.dialogRequests[0].kind, FileDialogRequest::Kind::Open);
     EXPECT_EQ(m_desktop.dialogRequests[0].title, QStringLiteral("Загрузить"));
     EXPECT_EQ(m_desktop.dialogRequests[0].filters, filters);
     EXPECT_EQ(m_desktop.dialogRequests[0].selectedFilter, filters[0]);
-    EXPECT_EQ(window().resultList().listText(), cp("кот\r\nпёс\r\n"));
-    EXPECT_EQ(firstVisibleLine(window().resultList()), 2);
+    EXPECT_EQ(resultList().listText(), cp("кот\r\nпёс\r\n"));
+    EXPECT_EQ(firstVisibleLine(resultList()), 2);
 
-    route(window(), Command::Load); // cancelled
+    route(Command::Load); // cancelled
     EXPECT_EQ(m_desktop.dialogRequests[1].selectedFilter, filters[1]) << "the last one confirmed";
 
     m_desktop.dialogAnswers.push_back(FileDialogAnswer{savedFile, filters[0]});
-    route(window(), Command::Save);
+    route(Command::Save);
     EXPECT_EQ(m_desktop.dialogRequests[2].kind, FileDialogRequest::Kind::Save);
     EXPECT_EQ(m_desktop.dialogRequests[2].title, QStringLiteral("Сохранить"));
     EXPECT_EQ(m_desktop.dialogRequests[2].filters, filters);
     EXPECT_TRUE(m_desktop.dialogRequests[2].confirmOverwrite);
     EXPECT_EQ(readBytes(file("saved.txt")), cp("кот\r\nпёс\r\n"));
 
-    route(window(), Command::Clear);
-    EXPECT_EQ(window().resultList().listText(), "");
+    route(Command::Clear);
+    EXPECT_EQ(resultList().listText(), "");
     EXPECT_TRUE(m_desktop.boxes.empty());
 }
 
 TEST_F(MainWiringShownTest, HarvestDialogFeedsTheHarvestAndItsBar) {
     writeBytes(file("text.txt"), cp("Нива\r\n\r\nнорка"));
-    window().settingsWindow().wordCharsEdit()->setText(QStringLiteral("Нинвакор"));
+    settingsWindow().wordCharsEdit()->setText(QStringLiteral("Нинвакор"));
     m_desktop.dialogAnswers.push_back(
         FileDialogAnswer{QString::fromStdU16String(file("text.txt").u16string()), {}});
     std::vector<int> positions;
-    QObject::connect(&window().progressBar(), &QProgressBar::valueChanged, &window().progressBar(),
+    QObject::connect(&progressBar(), &QProgressBar::valueChanged, &progressBar(),
                      [&](int value) { positions.push_back(value); });
-    route(window(), Command::Harvest);
+    route(Command::Harvest);
 
     const FileDialogRequest& request = m_desktop.dialogRequests.at(0);
     EXPECT_EQ(request.title, QStringLiteral("Выберите файл, откуда добавлять слова"));
@@ -692,8 +689,8 @@ TEST_F(MainWiringShownTest, HarvestDialogFeedsTheHarvestAndItsBar) {
                                             QStringLiteral("Все файлы (*)")}));
     EXPECT_FALSE(request.confirmOverwrite);
     EXPECT_EQ(readBytes(dictionary() / fs::path(u8"Н.txt")), cp("нос\r\nнож\r\nНива\r\nнорка\r\n"));
-    EXPECT_FALSE(window().progressBar().isVisible());
-    EXPECT_EQ(window().progressBar().rangeMaximum(), 3);
+    EXPECT_FALSE(progressBar().isVisible());
+    EXPECT_EQ(progressBar().maximum(), 3);
     ASSERT_FALSE(positions.empty());
     EXPECT_EQ(positions.back(), 3);
 }
