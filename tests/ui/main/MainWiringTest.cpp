@@ -407,10 +407,10 @@ TEST_P(SettingsNotAFileTest, BuiltInValuesHoldAndTheProgramEnds) {
                             area.y() + (area.height() - 370) / 2, 650, 370, 0};
     runOnce([&] {
         EXPECT_EQ(shown(), centred);
-        const SettingsWindow& settingsWindow = settingsWindow();
-        EXPECT_EQ(settingsWindow.wordCharsEdit()->text(),
+        const SettingsWindow& options = settingsWindow();
+        EXPECT_EQ(options.wordCharsEdit()->text(),
                   QString::fromStdString(text::toUtf8(settings::wordChars.defaultValue)));
-        EXPECT_FALSE(settingsWindow.lowerCaseBox()->isChecked());
+        EXPECT_FALSE(options.lowerCaseBox()->isChecked());
     });
     EXPECT_EQ(fs::status(settingsFile()).type(), GetParam().type);
 }
