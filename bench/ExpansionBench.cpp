@@ -70,6 +70,28 @@ void BM_StatLetterFiles(benchmark::State& state) {
 }
 BENCHMARK(BM_StatLetterFiles)->Unit(benchmark::kMicrosecond);
 
+// The same looks as an expansion takes them: the folder once by its path, which tells whether a
+// name in it was made, removed or renamed, and each letter file through the descriptor its name
+// was found with.
+void BM_LookAtHeldLetterFiles(benchmark::State& state) {
+    const fs::path& dictionary = Workloads::instance().dictionary();
+    std::vector<int> files;
+    for (const char letter : tenLetters()) {
+        files.push_back(::open(letterFile(dictionary, letter).c_str(), O_RDONLY | O_CLOEXEC));
+    }
+    for (auto _ : state) {
+        struct stat status {};
+        benchmark::DoNotOptimize(::stat(dictionary.c_str(), &status));
+        for (const int fd : files) {
+            benchmark::DoNotOptimize(::fstat(fd, &status));
+        }
+    }
+    for (const int fd : files) {
+        ::close(fd);
+    }
+}
+BENCHMARK(BM_LookAtHeldLetterFiles)->Unit(benchmark::kMicrosecond);
+
 // A copy of the dictionary for each round, so that nothing in the process has seen its files:
 // the ten letters copied, the other letters linked.
 class FreshCopies {

@@ -161,13 +161,14 @@ int CliApp::expand(const CliOptions& options, DictionaryStore& store, std::ostre
 
     int status = 0;
     for (const std::string& abbreviation : options.operands) {
-        if (!fitsWindows1251(abbreviation)) {
+        const std::string given = text::fromUtf8(abbreviation);
+        if (text::toUtf8(given) != abbreviation) {
             out << std::flush;
             reportUnfit(err, abbreviation);
             status = 1;
             continue;
         }
-        const std::string letters = text::toUpper(text::fromUtf8(abbreviation));
+        const std::string letters = text::toUpper(given);
         for (std::uint64_t i = 0; i < options.count; ++i) {
             expansion.doExpand(letters);
         }

@@ -266,8 +266,13 @@ const DictionaryStore::Names& DictionaryStore::namesOf(std::string_view letter) 
     }
     cached = std::make_unique<Names>();
     Names& names = *cached;
+    const auto add = [&](std::string_view name, std::uint16_t id) {
+        names.ids[names.count] = id;
+        names.fileNames[names.count] = fileNameOf(name).native();
+        names.paths[names.count++] = m_folder / fileNameOf(name);
+    };
     if (letter.empty()) {
-        names.paths[names.count++] = m_folder / fileNameOf(letter);
+        add(letter, 256);
         return names;
     }
     const char given = letter.front();
@@ -276,15 +281,16 @@ const DictionaryStore::Names& DictionaryStore::namesOf(std::string_view letter) 
     }
     const char upper = text::toUpper(given);
     const char lower = text::toLower(given);
-    names.paths[names.count++] = m_folder / fileNameOf(std::string_view(&upper, 1));
+    add(std::string_view(&upper, 1), static_cast<unsigned char>(upper));
     if (lower != upper) {
         names.given = given == upper ? 0 : 1;
-        names.paths[names.count++] = m_folder / fileNameOf(std::string_view(&lower, 1));
+        add(std::string_view(&lower, 1), static_cast<unsigned char>(lower));
     }
     return names;
 }
 
-DictionaryStore::DictionaryStore(std::filesystem::path folder) : m_folder(std::move(folder)) {
+DictionaryStore::DictionaryStore(std::filesystem::path folder)
+    : m_folder(std::move(folder)), m_entries(m_folder.empty() ? "." : m_folder) {
     m_slots.fill(-1);
 }
 
@@ -296,31 +302,55 @@ DictionaryStore::~DictionaryStore() {
     }
 }
 
-DictionaryStore::LetterFile DictionaryStore::findLetterFile(std::string_view letter) {
+const DictionaryStore::LetterFile& DictionaryStore::findLetterFile(std::string_view letter) {
+    static const LetterFile none;
     flush();
     const Names& names = namesOf(letter);
     if (names.count == 0) {
-        return {};
+        return none;
     }
-    const std::filesystem::path* taken = nullptr;
+#ifndef _WIN32
+    if (m_lookUps == 0 || !m_folderLooked) {
+        m_entries.check();
+        m_folderLooked = m_lookUps > 0;
+    }
+#endif
+    std::size_t taken = names.count;
     for (std::size_t i = 0; i < names.count; ++i) {
-        const std::filesystem::path& path = names.paths[i];
+        LetterFile& file = m_files[names.ids[i]];
+        if (file.path.empty()) {
+            file.path = names.paths[i];
+            file.id = names.ids[i];
+        }
 #ifdef _WIN32
         std::error_code ignored;
-        if (std::filesystem::is_regular_file(path, ignored)) {
-            return {path, true, {}};
-        }
+        file.exists = std::filesystem::is_regular_file(file.path, ignored);
+        const bool isTakenName = file.exists || isTaken(file.path);
 #else
-        struct stat status {};
-        if (::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
-            return {path, true, FileStamp::of(status)};
-        }
+        const FolderEntries::Entry entry = m_entries.look(file.id, names.fileNames[i].c_str());
+        file.exists = entry.regular;
+        file.stamp = entry.stamp;
+        file.fd = entry.fd;
+        const bool isTakenName = entry.taken;
 #endif
-        if (taken == nullptr && isTaken(path)) {
-            taken = &path;
+        if (file.exists) {
+            return file;
+        }
+        if (taken == names.count && isTakenName) {
+            taken = i;
         }
     }
-    return {taken != nullptr ? *taken : names.paths[names.given], false, {}};
+    return m_files[names.ids[taken < names.count ? taken : names.given]];
+}
+
+DictionaryStore::LookUps::LookUps(DictionaryStore& store) : m_store(store) {
+    if (m_store.m_lookUps++ == 0) {
+        m_store.m_folderLooked = false;
+    }
+}
+
+DictionaryStore::LookUps::~LookUps() {
+    --m_store.m_lookUps;
 }
 
 void DictionaryStore::createLetterFile(char letter) {
@@ -335,6 +365,7 @@ void DictionaryStore::createLetterFile(char letter) {
     const LetterFile file = findLetterFile(std::string_view(&letter, 1));
     if (!file.exists) {
         AppendFile::createNew(file.path);
+        m_folderLooked = false;
     }
 }
 
@@ -467,6 +498,7 @@ StoreResult DictionaryStore::openLetterFile(std::string_view letter, AppendFile&
         return result;
     }
     path = names.paths[names.given];
+    m_folderLooked = false;
     // A new file is never made through a link.
     if (const std::error_code error = out.open(path, true)) {
         return StoreResult::failure(failureReason(error, path, Entry::File));

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "files/FileStamp.h"
+#include "engine/LetterFile.h"
+#include "files/FolderEntries.h"
 
 #include <array>
 #include <chrono>
@@ -44,17 +45,28 @@ public:
     // Creates the letter file empty (and the folder when it is missing); failures are silent.
     void createLetterFile(char letter);
 
-    struct LetterFile {
-        std::filesystem::path path; // empty when the letter cannot stand in a file name
-        bool exists = false;        // a regular file
-        FileStamp stamp;            // of the regular file
-    };
+    using LetterFile = verbilon::LetterFile;
     // The file of a letter: its capital form's file when that is a regular file, else its small
     // form's; else a name of the letter that something other than a file holds (no letter file
     // can be made then); else the letter as given. A letter the file system cannot name gives an
     // empty path. The letter is one byte, or none for the file named ".txt" alone (the file of an
-    // empty word).
-    LetterFile findLetterFile(std::string_view letter);
+    // empty word). What is returned stays the store's, valid until the next look-up.
+    const LetterFile& findLetterFile(std::string_view letter);
+
+    // While one lives, look-ups look at the folder itself only at the first of them (and again
+    // after the store made a file in it), and at each letter file every time: a run of look-ups,
+    // such as the letters of one phrase, sees the folder's names as they were when it began and
+    // each letter file as it is at its own look-up. Without one, every look-up looks at both.
+    class LookUps {
+    public:
+        explicit LookUps(DictionaryStore& store);
+        ~LookUps();
+        LookUps(const LookUps&) = delete;
+        LookUps& operator=(const LookUps&) = delete;
+
+    private:
+        DictionaryStore& m_store;
+    };
 
     // Files the lines into the letter's file now, creating it (and the folder) when it is
     // missing: one open and one write that leave the file with exactly the bytes appending one
@@ -93,6 +105,8 @@ private:
     // The names a letter's file may have, in the order they are looked up.
     struct Names {
         std::array<std::filesystem::path, 2> paths;
+        std::array<std::uint16_t, 2> ids{}; // of each name's slot, by its byte (256: no byte)
+        std::array<std::filesystem::path::string_type, 2> fileNames; // as the folder holds them
         std::size_t count = 0;
         std::size_t given = 0; // the name a new file takes
     };
@@ -111,7 +125,11 @@ private:
                       const LetterLines* lines, std::int64_t& notStored) const;
 
     std::filesystem::path m_folder;
-    mutable std::array<std::unique_ptr<Names>, 257> m_names; // by byte, and the empty letter
+    mutable std::array<std::unique_ptr<Names>, 257> m_names;  // by byte, and the empty letter
+    std::array<LetterFile, FolderEntries::slotCount> m_files; // by the ids of Names
+    FolderEntries m_entries;
+    int m_lookUps = 0;
+    mutable bool m_folderLooked = false;
     std::array<std::int16_t, 256> m_slots{}; // a pending entry by a letter's capital form, or -1
     std::vector<Pending> m_pending;
     std::size_t m_used = 0;

@@ -43,8 +43,7 @@ public:
     // told and created, and gives nothing.
     std::optional<std::string> any(char letter) {
         static const std::string caption = text::fromUtf8("Словарь не найден");
-        const DictionaryStore::LetterFile file =
-            m_expansion.m_store.findLetterFile(std::string_view(&letter, 1));
+        const LetterFile& file = m_expansion.m_store.findLetterFile(std::string_view(&letter, 1));
         if (!file.exists) {
             m_expansion.m_messages.showMessageBox(missingLetterText(letter), caption);
             m_expansion.m_store.createLetterFile(letter);
@@ -56,11 +55,10 @@ public:
         };
         std::optional<std::string> word;
         if (m_noRepeat) {
-            word = m_expansion.m_index.pickFitting(file.path, file.stamp, WordRole::Any, choose,
-                                                   avoid());
+            word = m_expansion.m_index.pickFitting(file, WordRole::Any, choose, avoid());
         }
         if (!word) {
-            word = m_expansion.m_index.pick(file.path, file.stamp, choose);
+            word = m_expansion.m_index.pick(file, choose);
         }
         return used(std::move(word));
     }
@@ -68,8 +66,7 @@ public:
     // A word of the letter's file that can take the role, uniformly among those that can;
     // nothing, and no other effect, when the letter has no file.
     std::optional<std::string> fitting(char letter, WordRole role) {
-        const DictionaryStore::LetterFile file =
-            m_expansion.m_store.findLetterFile(std::string_view(&letter, 1));
+        const LetterFile& file = m_expansion.m_store.findLetterFile(std::string_view(&letter, 1));
         if (!file.exists) {
             return std::nullopt;
         }
@@ -77,7 +74,7 @@ public:
             return static_cast<std::int64_t>(
                 std::floor(m_expansion.m_random.next() * static_cast<double>(count)));
         };
-        return used(m_expansion.m_index.pickFitting(file.path, file.stamp, role, choose,
+        return used(m_expansion.m_index.pickFitting(file, role, choose,
                                                     m_noRepeat ? avoid() : LetterIndex::Avoid{}));
     }
 
@@ -96,7 +93,9 @@ private:
     }
 
     std::optional<std::string> used(std::optional<std::string> word) {
-        avoidWord(word);
+        if (m_noRepeat) {
+            avoidWord(word);
+        }
         return word;
     }
 
@@ -124,10 +123,13 @@ std::string Expansion::expand(std::string_view abbreviation) {
 }
 
 Expansion::Phrase Expansion::expandWords(std::string_view abbreviation) {
+    const DictionaryStore::LookUps lookUps(m_store);
     Phrase phrase;
     phrase.letters = abbreviation;
     phrase.agreeing = AgreeFlag.read().toInteger() != 0;
     Picker picker(*this, NoRepeatFlag.read().toInteger() != 0);
+    phrase.picked.reserve(abbreviation.size());
+    phrase.fitted.reserve(abbreviation.size());
     if (!phrase.agreeing) {
         for (const char letter : abbreviation) {
             phrase.picked.push_back(picker.any(letter));
@@ -165,6 +167,7 @@ Expansion::Phrase Expansion::replaceWord(const Phrase& phrase, std::size_t posit
         }
         return replaceWord(agreeing, position);
     }
+    const DictionaryStore::LookUps lookUps(m_store);
     const char letter = phrase.letters[position];
     const WordRole role =
         phrase.agreeing ? AgreeingPhrase::roleAt(position, phrase.letters.size()) : WordRole::Any;
@@ -175,7 +178,8 @@ Expansion::Phrase Expansion::replaceWord(const Phrase& phrase, std::size_t posit
     }
     std::optional<std::string> word;
     bool fitted = false;
-    const DictionaryStore::LetterFile file = m_store.findLetterFile(std::string_view(&letter, 1));
+    // A copy: the picks below look the letter up again.
+    const LetterFile file = m_store.findLetterFile(std::string_view(&letter, 1));
     if (file.exists && role != WordRole::Any) {
         word = picker.fitting(letter, role);
         fitted = word.has_value();

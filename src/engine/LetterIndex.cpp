@@ -22,6 +22,9 @@ namespace verbilon {
 namespace {
 
 constexpr std::size_t maxIndexes = 512;
+// A small file is read through in blocks on its first use, its line ends counted piece by piece.
+constexpr std::size_t readBlock = std::size_t{64} << 10;
+constexpr std::size_t piece = std::size_t{4} << 10;
 
 // Reads up to count bytes at offset; false on an error.
 bool readAt(int fd, std::int64_t offset, char* buffer, std::size_t count, std::size_t& got) {
@@ -176,6 +179,59 @@ template <typename OnEntry> void forEachEntry(int fd, std::uint64_t textEnd, OnE
     }
 }
 
+// Where a text goes on after its n-th CR (n at least 1), or npos when it has fewer.
+std::size_t afterLineEnds(const char* text, std::size_t size, std::uint64_t n) {
+    constexpr std::size_t step = 256;
+    std::size_t pos = 0;
+    while (pos + step <= size) {
+        const std::size_t crs = LineScanner::countCr(text + pos, step);
+        if (crs >= n) {
+            break;
+        }
+        n -= crs;
+        pos += step;
+    }
+    while (pos < size) {
+        const auto* cr = static_cast<const char*>(std::memchr(text + pos, '\r', size - pos));
+        if (cr == nullptr) {
+            break;
+        }
+        pos = static_cast<std::size_t>(cr - text) + 1;
+        if (--n == 0) {
+            return pos;
+        }
+    }
+    return std::string_view::npos;
+}
+
+// The entry of the line that starts at `from` (after the LF of a CR LF when skipLf), read
+// through buffer: its bytes up to its line end, a NUL or the text's end.
+std::string readLine(int fd, std::uint64_t from, std::uint64_t textEnd, bool skipLf, char* buffer) {
+    std::string entry;
+    std::size_t want = 256;
+    while (from < textEnd) {
+        std::size_t got = 0;
+        if (!readAt(fd, static_cast<std::int64_t>(from), buffer,
+                    static_cast<std::size_t>(std::min<std::uint64_t>(want, textEnd - from)), got) ||
+            got == 0) {
+            break;
+        }
+        std::string_view bytes(buffer, got);
+        if (skipLf && bytes.front() == '\n') {
+            bytes.remove_prefix(1);
+        }
+        skipLf = false;
+        const std::size_t end = bytes.find_first_of(std::string_view("\r\0", 2));
+        entry.append(bytes.substr(0, end));
+        if (end != std::string_view::npos) {
+            break;
+        }
+        from += got;
+        want = readBlock;
+    }
+    return entry;
+}
+
 } // namespace
 
 template <typename OnEntry> void LetterIndex::forEachEntryOf(const Index& index, OnEntry onEntry) {
@@ -186,7 +242,7 @@ template <typename OnEntry> void LetterIndex::forEachEntryOf(const Index& index,
     std::string entry;
     std::int64_t line = 0;
     std::string_view bytes;
-    for (LineScanner scanner(index.text); scanner.next(bytes); ++line) {
+    for (LineScanner scanner(index.text()); scanner.next(bytes); ++line) {
         entry.assign(LineScanner::entry(bytes));
         if (!onEntry(line, entry)) {
             return;
@@ -197,15 +253,15 @@ template <typename OnEntry> void LetterIndex::forEachEntryOf(const Index& index,
 LetterIndex::LetterIndex(std::size_t memoryBound) : m_bound(memoryBound) {}
 
 LetterIndex::~LetterIndex() {
-    for (auto& [path, index] : m_indexes) {
-        if (index.fd >= 0) {
+    for (auto& [id, index] : m_indexes) {
+        if (index.fd >= 0 && index.ownsFd) {
             ::close(index.fd);
         }
     }
 }
 
-void LetterIndex::forget(std::unordered_map<std::string, Index>::iterator it) {
-    if (it->second.fd >= 0) {
+void LetterIndex::forget(std::unordered_map<std::uint32_t, Index>::iterator it) {
+    if (it->second.fd >= 0 && it->second.ownsFd) {
         ::close(it->second.fd);
     }
     m_bytes -= it->second.bytes();
@@ -221,69 +277,130 @@ void LetterIndex::makeRoom(std::size_t bytes) {
     }
 }
 
-LetterIndex::Index* LetterIndex::current(const std::filesystem::path& path, const FileStamp& stamp,
-                                         Index& unkept) {
-    auto it = m_indexes.find(path.native());
-    if (it != m_indexes.end() && it->second.key == stamp) {
-        Index& index = it->second;
-        index.lastUse = ++m_uses;
-        if (index.textKept && !index.startsKept) {
-            m_bytes -= index.bytes();
-            std::string_view line;
-            for (LineScanner scanner(index.text); scanner.next(line);) {
-                index.starts.push_back(static_cast<std::uint64_t>(line.data() - index.text.data()));
-            }
-            index.starts.shrink_to_fit();
-            index.startsKept = true;
-            m_bytes += index.bytes();
+char* LetterIndex::block() {
+    if (!m_block) {
+        m_block = std::make_unique_for_overwrite<char[]>(readBlock);
+    }
+    return m_block.get();
+}
+
+bool LetterIndex::readThrough(int fd, std::int64_t size, Index& index) {
+    LineCounter counter;
+    char* const buffer = block();
+    std::int64_t offset = 0;
+    while (offset < size && !counter.ended()) {
+        std::size_t got = 0;
+        if (!readAt(fd, offset, buffer,
+                    static_cast<std::size_t>(std::min<std::int64_t>(
+                        size - offset, static_cast<std::int64_t>(readBlock))),
+                    got)) {
+            return false;
         }
-        return &index;
+        if (got == 0) {
+            break;
+        }
+        for (std::size_t from = 0; from < got && !counter.ended(); from += piece) {
+            index.lineEndsBefore.push_back(counter.lineEnds());
+            offset += static_cast<std::int64_t>(
+                counter.feed(std::string_view(buffer + from, std::min(piece, got - from))));
+        }
+    }
+    index.count = counter.count();
+    index.textEnd = static_cast<std::uint64_t>(offset);
+    index.startsKept = false;
+    return true;
+}
+
+LetterIndex::Index* LetterIndex::current(const LetterFile& file, bool keep, Index& unkept) {
+    auto it = m_indexes.find(file.id);
+    if (it != m_indexes.end() && it->second.key == file.stamp) {
+        Index& index = it->second;
+        if (!index.seenOnce) {
+            index.lastUse = ++m_uses;
+            return &index;
+        }
+        keep = true;
     }
     if (it != m_indexes.end()) {
         forget(it);
     }
 
-    int fd = -1;
-    do {
-        fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
-    struct stat opened {};
-    if (fd < 0 || ::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
-        if (fd >= 0) {
+    // The descriptor of the look-up is read as it is; a file opened here is looked at again, as
+    // it may have changed since.
+    const bool owned = file.fd < 0;
+    int fd = file.fd;
+    Index index;
+    index.key = file.stamp;
+    if (owned) {
+        do {
+            fd = ::open(file.path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        } while (fd < 0 && errno == EINTR);
+        struct stat opened {};
+        if (fd < 0 || ::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+            if (fd >= 0) {
+                ::close(fd);
+            }
+            return nullptr;
+        }
+        index.key = FileStamp::of(opened);
+    }
+    const auto closeOwned = [&] {
+        if (owned) {
             ::close(fd);
         }
+    };
+    const std::int64_t size = index.key.size;
+    if (static_cast<std::uint64_t>(size) <= m_bound / 4 && !keep) {
+        if (!readThrough(fd, size, index)) {
+            closeOwned();
+            return nullptr;
+        }
+        Index seen;
+        seen.key = index.key;
+        seen.seenOnce = true;
+        makeRoom(seen.bytes());
+        seen.lastUse = ++m_uses;
+        m_bytes += seen.bytes();
+        m_indexes.emplace(file.id, std::move(seen));
+        index.fd = fd;
+        index.ownsFd = owned;
+        unkept = std::move(index);
         return nullptr;
     }
-    Index index;
-    index.fd = fd;
-    // What was read, which may differ from the stamp looked up a moment ago.
-    index.key = FileStamp::of(opened);
-    if (static_cast<std::uint64_t>(opened.st_size) <= m_bound / 4) {
-        index.text.resize(static_cast<std::size_t>(opened.st_size));
+    if (static_cast<std::uint64_t>(size) <= m_bound / 4) {
+        // Exactly the file's size, not filled before it is read into.
+        index.textBytes = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(size));
         std::size_t got = 0;
-        const bool read = readAt(fd, 0, index.text.data(), index.text.size(), got);
-        ::close(fd);
-        index.fd = -1;
+        const bool read = readAt(fd, 0, index.textBytes.get(), static_cast<std::size_t>(size), got);
+        closeOwned();
         if (!read) {
             return nullptr;
         }
-        index.text.resize(got);
         LineCounter counter;
-        index.text.resize(counter.feed(index.text));
-        index.text.shrink_to_fit();
+        index.textEnd = counter.feed(std::string_view(index.textBytes.get(), got));
         index.count = counter.count();
-        index.textEnd = index.text.size();
+        index.starts.reserve(static_cast<std::size_t>(index.count));
+        std::string_view line;
+        const char* const text = index.textBytes.get();
+        for (LineScanner scanner(index.text()); scanner.next(line);) {
+            index.starts.push_back(static_cast<std::uint64_t>(line.data() - text));
+        }
         index.textKept = true;
-        index.startsKept = false;
         makeRoom(index.bytes());
         index.lastUse = ++m_uses;
         m_bytes += index.bytes();
-        return &m_indexes.emplace(path.native(), std::move(index)).first->second;
+        return &m_indexes.emplace(file.id, std::move(index)).first->second;
     }
+    if (!owned) {
+        fd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+        if (fd < 0) {
+            return nullptr;
+        }
+    }
+    index.fd = fd;
     const std::size_t maxStarts = m_bound / sizeof(std::uint64_t);
-    index.starts.reserve(
-        std::min<std::size_t>(static_cast<std::size_t>(opened.st_size) / 12, maxStarts));
-    const std::int64_t textEnd = scanLines(fd, opened.st_size, [&](std::int64_t start) {
+    index.starts.reserve(std::min<std::size_t>(static_cast<std::size_t>(size) / 12, maxStarts));
+    const std::int64_t textEnd = scanLines(fd, size, [&](std::int64_t start) {
         ++index.count;
         if (index.startsKept && index.starts.size() < maxStarts) {
             index.starts.push_back(static_cast<std::uint64_t>(start));
@@ -306,15 +423,12 @@ LetterIndex::Index* LetterIndex::current(const std::filesystem::path& path, cons
     makeRoom(index.bytes());
     index.lastUse = ++m_uses;
     m_bytes += index.bytes();
-    return &m_indexes.emplace(path.native(), std::move(index)).first->second;
+    return &m_indexes.emplace(file.id, std::move(index)).first->second;
 }
 
 std::string LetterIndex::entryAt(const Index& index, std::int64_t line) {
     if (index.textKept) {
-        const std::string_view text = index.text;
-        if (!index.startsKept) {
-            return std::string(LineScanner::entryAt(text, static_cast<std::size_t>(line)));
-        }
+        const std::string_view text = index.text();
         const auto at = static_cast<std::size_t>(line);
         const std::size_t from = index.starts[at];
         std::string_view entry;
@@ -327,6 +441,32 @@ std::string LetterIndex::entryAt(const Index& index, std::int64_t line) {
         const auto at = static_cast<std::size_t>(line);
         return readEntry(index.fd, index.starts[at],
                          at + 1 < index.starts.size() ? index.starts[at + 1] : index.textEnd);
+    }
+    if (!index.lineEndsBefore.empty()) {
+        // The piece that holds the line end before the line, then the line from there.
+        char* const buffer = block();
+        std::uint64_t from = 0;
+        if (line > 0) {
+            const std::vector<std::uint64_t>& before = index.lineEndsBefore;
+            const auto at = static_cast<std::size_t>(
+                std::lower_bound(before.begin(), before.end(), static_cast<std::uint64_t>(line)) -
+                before.begin() - 1);
+            const std::uint64_t pieceFrom = std::uint64_t{at} * piece;
+            std::size_t got = 0;
+            if (!readAt(index.fd, static_cast<std::int64_t>(pieceFrom), buffer,
+                        static_cast<std::size_t>(
+                            std::min<std::uint64_t>(piece, index.textEnd - pieceFrom)),
+                        got)) {
+                return {};
+            }
+            const std::size_t after =
+                afterLineEnds(buffer, got, static_cast<std::uint64_t>(line) - before[at]);
+            if (after == std::string_view::npos) {
+                return {};
+            }
+            from = pieceFrom + after;
+        }
+        return readLine(index.fd, from, index.textEnd, line > 0, buffer);
     }
     // Too many lines to keep their starts: find the chosen one by reading through again.
     std::int64_t seen = -1;
@@ -346,21 +486,21 @@ std::string LetterIndex::entryAt(const Index& index, std::int64_t line) {
     return readEntry(index.fd, from, to);
 }
 
-std::string LetterIndex::pick(const std::filesystem::path& path, const FileStamp& stamp,
+std::string LetterIndex::pick(const LetterFile& file,
                               const std::function<std::int64_t(std::int64_t)>& choose) {
     Index unkept;
-    const Index* index = current(path, stamp, unkept);
+    const Index* index = current(file, false, unkept);
     if (!index && unkept.fd < 0) {
         choose(0);
         return {};
     }
-    const Index& file = index ? *index : unkept;
-    const std::int64_t chosen = choose(file.count);
+    const Index& lines = index ? *index : unkept;
+    const std::int64_t chosen = choose(lines.count);
     std::string entry;
-    if (chosen >= 0 && chosen < file.count) {
-        entry = entryAt(file, chosen);
+    if (chosen >= 0 && chosen < lines.count) {
+        entry = entryAt(lines, chosen);
     }
-    if (!index) {
+    if (!index && unkept.ownsFd) {
         ::close(unkept.fd);
     }
     return entry;
@@ -403,11 +543,11 @@ bool LetterIndex::classify(Index* index) {
 }
 
 std::optional<std::string>
-LetterIndex::pickFitting(const std::filesystem::path& path, const FileStamp& stamp, WordRole role,
+LetterIndex::pickFitting(const LetterFile& file, WordRole role,
                          const std::function<std::int64_t(std::int64_t)>& choose,
                          const Avoid& avoid) {
     Index unkept;
-    Index* index = current(path, stamp, unkept);
+    Index* index = current(file, true, unkept);
     if (!index && unkept.fd < 0) {
         return std::nullopt;
     }
@@ -451,19 +591,19 @@ LetterIndex::pickFitting(const std::filesystem::path& path, const FileStamp& sta
 
     // The classes do not fit the bound: read the file through, once to count the fitting
     // entries and once to take the chosen one.
-    const Index& file = index ? *index : unkept;
+    const Index& lines = index ? *index : unkept;
     const auto fits = [&](const std::string& entry) {
         return Lexicon::classify(entry).fits(role) && accepted(entry);
     };
     std::int64_t count = 0;
-    forEachEntryOf(file, [&](std::int64_t, const std::string& entry) {
+    forEachEntryOf(lines, [&](std::int64_t, const std::string& entry) {
         count += fits(entry) ? 1 : 0;
         return true;
     });
     std::optional<std::string> chosen;
     if (count > 0) {
         std::int64_t left = within(count);
-        forEachEntryOf(file, [&](std::int64_t, const std::string& entry) {
+        forEachEntryOf(lines, [&](std::int64_t, const std::string& entry) {
             if (fits(entry) && left-- == 0) {
                 chosen = entry;
                 return false;
@@ -471,7 +611,7 @@ LetterIndex::pickFitting(const std::filesystem::path& path, const FileStamp& sta
             return true;
         });
     }
-    if (!index) {
+    if (!index && unkept.ownsFd) {
         ::close(unkept.fd);
     }
     return chosen;

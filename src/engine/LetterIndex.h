@@ -1,12 +1,12 @@
 #pragma once
 
-#include "files/FileStamp.h"
+#include "engine/LetterFile.h"
 #include "grammar/WordClass.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,9 +18,10 @@ namespace verbilon {
 // Where the lines of letter files start, kept between expansions. Every use checks the file
 // against what was indexed (device, inode, size, modification and change times), so a file
 // changed by anyone is indexed afresh and a pick always reflects the disk at that moment. A file
-// up to a quarter of the bound is held in memory with its line starts; a larger one keeps its
-// starts and has the chosen line read. The indexes stay within a memory bound, the least recently
-// used going first; a file whose index alone would pass it is read through for every pick.
+// up to a quarter of the bound is read through on its first use, and from its second on held in
+// memory with its line starts; a larger one keeps its starts and has the chosen line read. The
+// indexes stay within a memory bound, the least recently used going first; a file whose index
+// alone would pass it is read through for every pick. Files are told apart by their ids.
 class LetterIndex {
 public:
     explicit LetterIndex(std::size_t memoryBound = std::size_t{64} << 20);
@@ -31,8 +32,9 @@ public:
     // The entry that choose picks from the count of the file's entries: choose(count) gives an
     // index, and an index outside 0 ... count - 1 gives an empty entry. A file that cannot be
     // read has no entries; an entry too long to hold counts as empty.
-    // The stamp is the file's as just looked up; it is checked against the index's.
-    std::string pick(const std::filesystem::path& path, const FileStamp& stamp,
+    // The file is as just looked up: its stamp is checked against the index's, and it is read
+    // through its descriptor when it has one.
+    std::string pick(const LetterFile& file,
                      const std::function<std::int64_t(std::int64_t)>& choose);
 
     // An entry among those of the file that fit the role by their word class (every entry for
@@ -41,8 +43,7 @@ public:
     // are found the first time a role is asked of it and kept with its index, which the stamp
     // checks as for pick.
     using Avoid = std::function<bool(std::string_view entry)>;
-    std::optional<std::string> pickFitting(const std::filesystem::path& path,
-                                           const FileStamp& stamp, WordRole role,
+    std::optional<std::string> pickFitting(const LetterFile& file, WordRole role,
                                            const std::function<std::int64_t(std::int64_t)>& choose,
                                            const Avoid& avoid = {});
 
@@ -52,42 +53,55 @@ private:
     struct Index {
         FileStamp key;
         int fd = -1;
+        bool ownsFd = true;
         std::vector<std::uint64_t> starts; // of each line
         std::int64_t count = 0;            // of lines, also when their starts are not kept
         bool startsKept = true;
-        // A file small enough is held whole (its text, up to where it ends), its starts found
-        // on its second use: the first costs little more than reading it.
+        // A small file is held whole (its text, up to where it ends) from its second use on. On
+        // its first it is only read through, which needs no new memory: the line ends before
+        // every piece of it are counted, so that the chosen line is found by reading one piece.
+        bool seenOnce = false;
+        std::vector<std::uint64_t> lineEndsBefore;
         bool textKept = false;
-        std::string text;
+        std::unique_ptr<char[]> textBytes;
         std::uint64_t textEnd = 0;
+        std::string_view text() const {
+            return {textBytes.get(), static_cast<std::size_t>(textEnd)};
+        }
         std::uint64_t lastUse = 0;
         // The lines that can serve as adjectives and as nouns, once asked for.
         bool classified = false;
         std::vector<std::uint32_t> adjectives;
         std::vector<std::uint32_t> nouns;
         std::size_t bytes() const {
-            return text.capacity() + starts.capacity() * sizeof(std::uint64_t) +
+            return (textKept ? static_cast<std::size_t>(textEnd) : 0) +
+                   (starts.capacity() + lineEndsBefore.capacity()) * sizeof(std::uint64_t) +
                    (adjectives.capacity() + nouns.capacity()) * sizeof(std::uint32_t) + 256;
         }
     };
 
     // The index of the file as it is now: the kept one while its stamp matches, else one made
-    // afresh and kept. When the starts of its lines pass the bound, the fresh index is left in
-    // `unkept` (its descriptor the caller's to close) and nothing is returned; when the file
-    // cannot be read, unkept.fd stays -1.
-    Index* current(const std::filesystem::path& path, const FileStamp& stamp, Index& unkept);
-    static std::string entryAt(const Index& index, std::int64_t line);
+    // afresh and kept. When the starts of its lines pass the bound, or a small file is used for
+    // the first time and `keep` is false, the fresh index is left in `unkept` (its descriptor the
+    // caller's to close when it owns it) and nothing is returned; when the file cannot be read,
+    // unkept.fd stays -1.
+    Index* current(const LetterFile& file, bool keep, Index& unkept);
+    std::string entryAt(const Index& index, std::int64_t line);
+    // Reads the file through, counting the line ends before each piece.
+    bool readThrough(int fd, std::int64_t size, Index& index);
+    char* block();
     // Calls onEntry(line, entry) for each line in order until it returns false.
     template <typename OnEntry> static void forEachEntryOf(const Index& index, OnEntry onEntry);
     // Finds the classes of the lines of a kept index, when they fit the bound.
     bool classify(Index* index);
     void makeRoom(std::size_t bytes);
-    void forget(std::unordered_map<std::string, Index>::iterator it);
+    void forget(std::unordered_map<std::uint32_t, Index>::iterator it);
 
     std::size_t m_bound;
     std::size_t m_bytes = 0;
     std::uint64_t m_uses = 0;
-    std::unordered_map<std::string, Index> m_indexes;
+    std::unordered_map<std::uint32_t, Index> m_indexes;
+    std::unique_ptr<char[]> m_block;
 };
 
 } // namespace verbilon

@@ -43,6 +43,8 @@ public:
     }
 
     bool ended() const { return m_ended; }
+    // Line ends (CRs) so far.
+    std::size_t lineEnds() const { return m_lineEnds; }
 
     // Lines so far; a line end at the very end starts no further line.
     std::int64_t count() const {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace verbilon::text {
 namespace {
@@ -123,11 +124,28 @@ char fromUnicode(char32_t cp) {
 }
 
 std::string toUtf8(std::string_view cp1251) {
-    std::string out;
-    out.reserve(cp1251.size() * 2);
-    for (char c : cp1251) {
-        appendUtf8(out, toUnicode(static_cast<unsigned char>(c)));
+    // Each byte's UTF-8 form (at most three bytes for Windows-1251), copied without appending
+    // byte by byte.
+    struct Utf8Forms {
+        std::array<std::array<char, 4>, 256> bytes{};
+        Utf8Forms() {
+            for (int byte = 0; byte < 256; ++byte) {
+                std::string form;
+                appendUtf8(form, toUnicode(static_cast<unsigned char>(byte)));
+                std::copy(form.begin(), form.end(), bytes[static_cast<std::size_t>(byte)].begin());
+                bytes[static_cast<std::size_t>(byte)][3] = static_cast<char>(form.size());
+            }
+        }
+    };
+    static const Utf8Forms forms;
+    std::string out(cp1251.size() * 3, '\0');
+    char* to = out.data();
+    for (const char c : cp1251) {
+        const std::array<char, 4>& form = forms.bytes[static_cast<unsigned char>(c)];
+        std::memcpy(to, form.data(), 3);
+        to += form[3];
     }
+    out.resize(static_cast<std::size_t>(to - out.data()));
     return out;
 }
 

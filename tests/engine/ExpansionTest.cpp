@@ -6,9 +6,13 @@
 #include "engine/RandomSource.h"
 #include "support/EngineTestSupport.h"
 
+#include <chrono>
+#include <ctime>
 #include <gtest/gtest.h>
 #include <map>
 #include <set>
+#include <sys/stat.h>
+#include <thread>
 
 using namespace std::string_literals;
 using namespace verbilon;
@@ -121,6 +125,98 @@ TEST_F(ExpansionTest, AChangedFileIsReadAfresh) {
     writeBytes(file("к.txt"), cp("ком\r\n"));
     EXPECT_EQ(expansion.expand(cp("К")), cp("ком "));
 }
+
+// Waits until the folder's times are older than a step of the clock that changes take theirs
+// from: look-ups then keep the letter files they find open and look at the folder by its times.
+void waitUntilSettled(const fs::path& folder) {
+    const auto ns = [](const timespec& time) {
+        return std::int64_t{time.tv_sec} * 1'000'000'000 + time.tv_nsec;
+    };
+    struct stat status {};
+    ASSERT_EQ(::stat(folder.c_str(), &status), 0);
+    const std::int64_t latest = std::max(ns(status.st_mtim), ns(status.st_ctim));
+    timespec step{};
+    ASSERT_EQ(::clock_getres(CLOCK_REALTIME_COARSE, &step), 0);
+    for (timespec now{}; ::clock_gettime(CLOCK_REALTIME_COARSE, &now) == 0 &&
+                         ns(now) <= latest + ns(step) + 1'000'000;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+struct ChangeCase {
+    const char* name;
+    // Changes the dictionary folder (and `elsewhere`, a folder beside it) as anyone could.
+    void (*change)(const fs::path& folder, const fs::path& elsewhere);
+    const char* word; // UTF-8, the one the letter К has after the change
+};
+
+class AChangeByAnyone : public ExpansionTest, public ::testing::WithParamInterface<ChangeCase> {};
+
+// Between two phrases of a folder left alone for a while, anyone changes it: the second phrase
+// reflects the change, also when no name of the folder changed (a file written in place, a file a
+// link leads to).
+TEST_P(AChangeByAnyone, IsSeenByTheNextPhrase) {
+    const fs::path elsewhere = dir.path() / "elsewhere";
+    fs::create_directory(elsewhere);
+    writeBytes(elsewhere / utf8Path("К.txt"), cp("кот\r\n"));
+    if (std::string_view(GetParam().name).starts_with("Link")) {
+        fs::create_symlink(elsewhere / utf8Path("К.txt"), file("К.txt"));
+    } else {
+        writeBytes(file("К.txt"), cp("кот\r\n"));
+    }
+    waitUntilSettled(folder);
+    waitUntilSettled(elsewhere);
+    EXPECT_EQ(expansion.expand(cp("К")), cp("кот "));
+    EXPECT_EQ(expansion.expand(cp("К")), cp("кот "));
+    GetParam().change(folder, elsewhere);
+    EXPECT_EQ(expansion.expand(cp("К")), cp(GetParam().word) + " ");
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+void writeIn(const fs::path& folder, std::string_view name, std::string_view word) {
+    writeBytes(folder / utf8Path(name), cp(word) + "\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AChangeByAnyone,
+    ::testing::Values(
+        ChangeCase{"WrittenInPlace",
+                   [](const fs::path& f, const fs::path&) { writeIn(f, "К.txt", "кит"); }, "кит"},
+        ChangeCase{"ReplacedByRename",
+                   [](const fs::path& f, const fs::path&) {
+                       writeIn(f, "new.txt", "кол");
+                       fs::rename(f / "new.txt", f / utf8Path("К.txt"));
+                   },
+                   "кол"},
+        ChangeCase{"RenamedAwayAndAnotherRenamedIn",
+                   [](const fs::path& f, const fs::path&) {
+                       fs::rename(f / utf8Path("К.txt"), f / "old.txt");
+                       writeIn(f, "new.txt", "кол");
+                       fs::rename(f / "new.txt", f / utf8Path("К.txt"));
+                   },
+                   "кол"},
+        ChangeCase{"RemovedAndTheSmallFormMade",
+                   [](const fs::path& f, const fs::path&) {
+                       fs::remove(f / utf8Path("К.txt"));
+                       writeIn(f, "к.txt", "ком");
+                   },
+                   "ком"},
+        ChangeCase{"FolderReplacedByAnother",
+                   [](const fs::path& f, const fs::path&) {
+                       fs::rename(f, f.parent_path() / "old");
+                       fs::create_directory(f);
+                       writeIn(f, "К.txt", "кум");
+                   },
+                   "кум"},
+        ChangeCase{"LinkedFileReplacedByRename",
+                   [](const fs::path&, const fs::path& e) {
+                       writeIn(e, "new.txt", "кол");
+                       fs::rename(e / "new.txt", e / utf8Path("К.txt"));
+                   },
+                   "кол"},
+        ChangeCase{"LinkedFileWrittenInPlace",
+                   [](const fs::path&, const fs::path& e) { writeIn(e, "К.txt", "кит"); }, "кит"}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // No file size ends the program: a sparse file of a hundred gigabytes holds no text (it starts
 // with a NUL), and an entry too long to hold counts as empty.
@@ -338,11 +434,11 @@ TEST(LetterIndexClasses, PicksByRoleWhetherOrNotTheClassesFitTheBound) {
                  {WordRole::Noun, {cp("кот"), cp("стол"), cp("лис")}}}) {
             for (std::size_t i = 0; i < words.size(); ++i) {
                 std::int64_t count = -1;
-                const auto word =
-                    index.pickFitting(file, FileStamp::of(status), role, [&](std::int64_t n) {
-                        count = n;
-                        return static_cast<std::int64_t>(i);
-                    });
+                const auto word = index.pickFitting({file, true, FileStamp::of(status)}, role,
+                                                    [&](std::int64_t n) {
+                                                        count = n;
+                                                        return static_cast<std::int64_t>(i);
+                                                    });
                 EXPECT_EQ(count, 3) << bound;
                 EXPECT_EQ(word, words[i]) << bound;
             }

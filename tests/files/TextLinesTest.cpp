@@ -6,7 +6,9 @@
 #include "files/LineScanner.h"
 #include "support/EngineTestSupport.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace std::string_literals;
 using namespace verbilon;
@@ -74,11 +76,11 @@ TEST_P(SplitTextLines, PiecesOfAnySizeGiveTheLinesOfTheWhole) {
     }
 }
 
-// The file's stamp as a look-up gives it to the index.
-FileStamp stampOf(const fs::path& file) {
+// The file as a look-up gives it to the index: by its path, with its stamp.
+LetterFile letterFile(const fs::path& file) {
     struct stat status {};
     EXPECT_EQ(::stat(file.c_str(), &status), 0);
-    return FileStamp::of(status);
+    return {file, true, FileStamp::of(status)};
 }
 
 // An expansion reads a letter file through an index of its lines, or, when the index would pass
@@ -92,15 +94,45 @@ TEST_P(SplitTextLines, TheIndexPicksEveryLine) {
         LetterIndex index(bound);
         for (std::size_t i = 0; i < lines.size(); ++i) {
             std::int64_t count = -1;
-            const std::string entry = index.pick(file, stampOf(file), [&](std::int64_t n) {
+            const std::string entry = index.pick(letterFile(file), [&](std::int64_t n) {
                 count = n;
                 return static_cast<std::int64_t>(i);
             });
             ASSERT_EQ(count, static_cast<std::int64_t>(lines.size()));
             ASSERT_EQ(entry, lines[i]) << i << " bound " << bound;
         }
-        EXPECT_EQ(index.pick(file, stampOf(file), [](std::int64_t n) { return n; }), "");
+        EXPECT_EQ(index.pick(letterFile(file), [](std::int64_t n) { return n; }), "");
     }
+}
+
+// The first pick of a small file reads it through without keeping it, by its path or through the
+// descriptor its look-up holds; it finds every line that the index finds.
+TEST_P(SplitTextLines, TheFirstPickFindsEveryLine) {
+    const TempFolder dir;
+    const fs::path file = dir.path() / "lines.txt";
+    writeBytes(file, GetParam().text);
+    const std::vector<std::string>& lines = GetParam().lines;
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    for (const bool throughDescriptor : {false, true}) {
+        LetterFile looked = letterFile(file);
+        looked.fd = throughDescriptor ? fd : -1;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            LetterIndex index;
+            std::int64_t count = -1;
+            const std::string entry = index.pick(looked, [&](std::int64_t n) {
+                count = n;
+                return static_cast<std::int64_t>(i);
+            });
+            ASSERT_EQ(count, static_cast<std::int64_t>(lines.size()));
+            ASSERT_EQ(entry, lines[i]) << i << (throughDescriptor ? " through descriptor" : "");
+            // The second pick keeps the file and still finds the line.
+            ASSERT_EQ(
+                index.pick(looked, [&](std::int64_t) { return static_cast<std::int64_t>(i); }),
+                lines[i]);
+        }
+    }
+    ::close(fd);
 }
 
 // Picking among the entries of a role reads the file through when its index passes the bound;
@@ -112,17 +144,16 @@ TEST_P(SplitTextLines, ReadingThroughFindsTheEntriesOfTheIndex) {
     const std::vector<std::string>& lines = GetParam().lines;
     for (const std::size_t bound : {std::size_t{1} << 20, std::size_t{16}}) {
         LetterIndex index(bound);
-        const FileStamp stamp = stampOf(file);
+        const LetterFile looked = letterFile(file);
         for (std::size_t i = 0; i < lines.size(); ++i) {
-            const auto entry = index.pickFitting(file, stamp, WordRole::Any, [&](std::int64_t) {
-                return static_cast<std::int64_t>(i);
-            });
+            const auto entry = index.pickFitting(
+                looked, WordRole::Any, [&](std::int64_t) { return static_cast<std::int64_t>(i); });
             ASSERT_EQ(entry, lines[i]) << i << " bound " << bound;
         }
         // Every entry but the last passed over: the last is the one left.
         if (!lines.empty()) {
             const auto last = index.pickFitting(
-                file, stamp, WordRole::Any, [](std::int64_t) { return 0; },
+                looked, WordRole::Any, [](std::int64_t) { return 0; },
                 [&](std::string_view entry) { return entry != lines.back(); });
             EXPECT_EQ(last, lines.back()) << "bound " << bound;
         }
@@ -137,6 +168,22 @@ std::string longText() {
         text += i % 7 == 0 ? "\r" : i % 11 == 0 ? "\0cut\r\n"s : i % 13 == 0 ? "\n\r\n" : "\r\n";
     }
     return text + "\0after\r\n"s;
+}
+
+// Lines longer than the pieces and blocks a file is read in, one of them ending with its CR as
+// the last byte of a piece and its LF as the first of the next.
+std::vector<std::string> longLines() {
+    return {std::string(4095, 'a'),  std::string(70000, 'b'), "c", std::string(65536, 'd'), "",
+            std::string(131073, 'e')};
+}
+
+std::string longLinesText() {
+    std::string text;
+    for (const std::string& line : longLines()) {
+        text += line + "\r\n";
+    }
+    text.resize(text.size() - 2);
+    return text;
 }
 
 std::vector<std::string> longTextLines() {
@@ -164,7 +211,9 @@ INSTANTIATE_TEST_SUITE_P(
                       SplitCase{"NulInsideALineCutsIt", "ab\0cd\r\nef"s, {"ab", "ef"}},
                       SplitCase{"NulRightBeforeTheLineEnd", "a\0\r\nb"s, {"a", "b"}},
                       SplitCase{"BlanksAreKept", " a\t\r\n\t\r\n", {" a\t", "\t"}},
-                      SplitCase{"ThousandsOfLines", longText(), longTextLines()}),
+                      SplitCase{"ThousandsOfLines", longText(), longTextLines()},
+                      SplitCase{"LinesLongerThanTheBlocksTheyAreReadIn", longLinesText(),
+                                longLines()}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 } // namespace

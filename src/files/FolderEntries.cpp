@@ -1,0 +1,227 @@
+#include "files/FolderEntries.h"
+
+#ifndef _WIN32
+
+#include <algorithm>
+#include <cerrno>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#ifdef __linux__
+#include <linux/magic.h>
+#include <sys/vfs.h>
+#endif
+
+#ifndef O_PATH
+#define O_PATH O_RDONLY
+#endif
+
+namespace verbilon {
+
+namespace {
+
+// Local file systems that give a folder new modification and change times, to the nanosecond,
+// whenever a name in it is made, removed or renamed.
+bool keepsFolderTimes([[maybe_unused]] int dirFd) {
+#ifndef __linux__
+    return false;
+#else
+    struct statfs info {};
+    if (::fstatfs(dirFd, &info) != 0) {
+        return false;
+    }
+    switch (static_cast<unsigned long>(info.f_type)) {
+    case EXT4_SUPER_MAGIC: // also ext2 and ext3
+    case XFS_SUPER_MAGIC:
+    case BTRFS_SUPER_MAGIC:
+    case TMPFS_MAGIC:
+    case F2FS_SUPER_MAGIC:
+    case OVERLAYFS_SUPER_MAGIC:
+        return true;
+    default:
+        return false;
+    }
+#endif
+}
+
+std::int64_t nanoseconds(const timespec& time) {
+    return static_cast<std::int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+}
+
+// Whether any later change of the folder must give it other times than these. A change takes the
+// time of the system's coarse clock (or a finer one); once that clock has passed the folder's
+// times by more than its step, a change cannot repeat them. Times without a fraction of a second
+// may come from a file system that keeps whole seconds.
+bool timesCannotRepeat(const FileStamp& folder) {
+    timespec now{};
+    timespec step{};
+    if (::clock_gettime(CLOCK_REALTIME_COARSE, &now) != 0 ||
+        ::clock_getres(CLOCK_REALTIME_COARSE, &step) != 0) {
+        return false;
+    }
+    const std::int64_t latest = std::max(folder.modified, folder.changed);
+    const bool wholeSeconds =
+        folder.modified % 1'000'000'000 == 0 && folder.changed % 1'000'000'000 == 0;
+    const std::int64_t margin = nanoseconds(step) + (wholeSeconds ? 1'000'000'000 : 0);
+    return nanoseconds(now) > latest + margin;
+}
+
+} // namespace
+
+FolderEntries::FolderEntries(std::filesystem::path folder) : m_folder(std::move(folder)) {}
+
+FolderEntries::~FolderEntries() {
+    closeFolder();
+}
+
+void FolderEntries::forget() {
+    for (Slot& slot : m_slots) {
+        if (slot.fd >= 0) {
+            ::close(slot.fd);
+        }
+        slot = {};
+    }
+}
+
+void FolderEntries::closeFolder() {
+    forget();
+    if (m_dirFd >= 0) {
+        ::close(m_dirFd);
+        m_dirFd = -1;
+    }
+    m_trusted = false;
+}
+
+void FolderEntries::check() {
+    struct stat status {};
+    if (::stat(m_folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) {
+        closeFolder();
+        return;
+    }
+    const FileStamp now = FileStamp::of(status);
+    if (m_dirFd >= 0 && now == m_stamp) {
+        // Names are kept only once the folder's times are trusted, and the check that trusts
+        // them comes before any name is looked at.
+        m_trusted = m_trusted || (m_knownFileSystem && timesCannotRepeat(now));
+        return;
+    }
+    forget();
+    m_trusted = false;
+    if (m_dirFd >= 0 && (now.device != m_stamp.device || now.inode != m_stamp.inode)) {
+        ::close(m_dirFd);
+        m_dirFd = -1;
+    }
+    if (m_dirFd < 0) {
+        m_dirFd = ::open(m_folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        struct stat opened {};
+        if (m_dirFd >= 0 && (::fstat(m_dirFd, &opened) != 0 || opened.st_dev != status.st_dev ||
+                             opened.st_ino != status.st_ino)) {
+            // Replaced between the two looks: the next check opens it again.
+            ::close(m_dirFd);
+            m_dirFd = -1;
+        }
+        if (m_dirFd < 0) {
+            return;
+        }
+        m_knownFileSystem = keepsFolderTimes(m_dirFd);
+    }
+    m_stamp = now;
+    m_trusted = m_knownFileSystem && timesCannotRepeat(now);
+}
+
+FolderEntries::Entry FolderEntries::byName(const char* name) const {
+    Entry entry;
+    struct stat status {};
+    if (::fstatat(m_dirFd, name, &status, 0) == 0 && S_ISREG(status.st_mode)) {
+        entry.regular = true;
+        entry.taken = true;
+        entry.stamp = FileStamp::of(status);
+        return entry;
+    }
+    entry.taken = ::fstatat(m_dirFd, name, &status, AT_SYMLINK_NOFOLLOW) == 0;
+    return entry;
+}
+
+FolderEntries::Entry FolderEntries::find(Slot& slot, const char* name) {
+    struct stat status {};
+    if (::fstatat(m_dirFd, name, &status, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno == ENOENT) {
+            slot.kind = Kind::Missing;
+        }
+        return {};
+    }
+    if (S_ISLNK(status.st_mode)) {
+        slot.kind = Kind::Link;
+        return byName(name);
+    }
+    if (!S_ISREG(status.st_mode)) {
+        slot.kind = Kind::Other;
+        return {false, true, {}, -1};
+    }
+    // A file that cannot be opened (no right to read it, no descriptor left) is not kept.
+    const int fd = ::openat(m_dirFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return {true, true, FileStamp::of(status), -1};
+    }
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        return byName(name);
+    }
+    slot.kind = Kind::File;
+    slot.fd = fd;
+    return {true, true, FileStamp::of(status), fd};
+}
+
+FolderEntries::Entry FolderEntries::look(std::size_t at, const char* name) {
+    if (m_dirFd < 0) {
+        return {};
+    }
+    if (!m_trusted) {
+        return byName(name);
+    }
+    Slot& slot = m_slots[at];
+    switch (slot.kind) {
+    case Kind::Missing:
+        return {};
+    case Kind::Other:
+        return {false, true, {}, -1};
+    case Kind::Link:
+        return byName(name);
+    case Kind::File: {
+        struct stat status {};
+        // A file no longer linked in any folder was removed or replaced, whatever the folder's
+        // times say.
+        if (::fstat(slot.fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_nlink > 0) {
+            return {true, true, FileStamp::of(status), slot.fd};
+        }
+        ::close(slot.fd);
+        slot = {};
+        break;
+    }
+    case Kind::Unknown:
+        break;
+    }
+    return find(slot, name);
+}
+
+} // namespace verbilon
+
+#else
+
+namespace verbilon {
+
+// Letter files are looked up by their paths here.
+FolderEntries::FolderEntries(std::filesystem::path folder) : m_folder(std::move(folder)) {}
+FolderEntries::~FolderEntries() = default;
+void FolderEntries::check() {}
+void FolderEntries::forget() {}
+
+FolderEntries::Entry FolderEntries::look(std::size_t, const std::filesystem::path::value_type*) {
+    return {};
+}
+
+} // namespace verbilon
+
+#endif

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "files/FileStamp.h"
+
+#include <array>
+#include <cstddef>
+#include <filesystem>
+
+namespace verbilon {
+
+// What the names of a folder hold, looked at cheaply again and again. A name found to hold a
+// regular file is kept open, and while the folder's own status (identity, modification and change
+// times) is unchanged, no name of it can have been made, removed or renamed: the kept file is
+// then looked at through its descriptor, which is cheaper than by its name. A folder whose status
+// could hide a change (changed so recently that its times could repeat, or on a file system not
+// known to keep them) is looked at by name every time, as is a name that holds a link.
+class FolderEntries {
+public:
+    static constexpr std::size_t slotCount = 257;
+
+    explicit FolderEntries(std::filesystem::path folder);
+    ~FolderEntries();
+    FolderEntries(const FolderEntries&) = delete;
+    FolderEntries& operator=(const FolderEntries&) = delete;
+
+    // Looks at the folder by its path; what its names held is forgotten when it changed.
+    void check();
+    // Forgets what the names held, for one that the program itself has just made.
+    void forget();
+
+    struct Entry {
+        bool regular = false; // a regular file, also through a link
+        bool taken = false;   // something, a file or not, holds the name
+        FileStamp stamp;      // of the regular file
+        int fd = -1;          // open on the regular file while it is kept, else -1
+    };
+    // What the name (a file name in the folder, kept in the slot given) holds now, as of the last
+    // check of the folder.
+    Entry look(std::size_t slot, const std::filesystem::path::value_type* name);
+
+private:
+    enum class Kind : unsigned char { Unknown, Missing, File, Link, Other };
+    struct Slot {
+        Kind kind = Kind::Unknown;
+        int fd = -1;
+    };
+
+    Entry byName(const std::filesystem::path::value_type* name) const;
+    Entry find(Slot& slot, const std::filesystem::path::value_type* name);
+    void closeFolder();
+
+    std::filesystem::path m_folder;
+    int m_dirFd = -1;
+    FileStamp m_stamp;
+    bool m_knownFileSystem = false;
+    bool m_trusted = false;
+    std::array<Slot, slotCount> m_slots{};
+};
+
+} // namespace verbilon
