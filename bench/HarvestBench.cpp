@@ -1,7 +1,7 @@
 // Harvests of big texts into an empty dictionary: the command-line front end as a separate
 // process, against the least work any harvest must do (the input floor).
 #include "BenchSupport.h"
-#include "engine/DefaultWordChars.h"
+#include "settings/ProgramSettings.h"
 #include "text/Cp1251.h"
 
 #include <array>
@@ -19,7 +19,7 @@ namespace {
 class InputFloor {
 public:
     explicit InputFloor(fs::path dictionary) : m_dictionary(std::move(dictionary)) {
-        for (const char c : defaultWordChars) {
+        for (const char c : settings::wordChars.defaultValue) {
             m_inWord[static_cast<unsigned char>(c)] = true;
         }
     }
@@ -157,9 +157,9 @@ void BM_CliHarvest(benchmark::State& state) {
             fs::remove_all(dictionary);
         }
         dictionary = scratch.fresh();
-        const ChildRun run =
-            runChild({cliPath(), "--dict", dictionary.string(), "--chars",
-                      text::toUtf8(defaultWordChars), "--no-lower", "harvest", input.string()});
+        const ChildRun run = runChild({cliPath(), "--dict", dictionary.string(), "--chars",
+                                       text::toUtf8(settings::wordChars.defaultValue), "--no-lower",
+                                       "harvest", input.string()});
         if (run.exitStatus != 0) {
             state.SkipWithError("verbilon-cli harvest failed");
             return;

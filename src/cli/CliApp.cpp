@@ -3,14 +3,12 @@
 #include "cli/ConsoleHost.h"
 #include "cli/TerminalProgress.h"
 #include "elements/EventDelivery.h"
-#include "engine/DefaultWordChars.h"
 #include "engine/DictionaryStore.h"
 #include "engine/Expansion.h"
 #include "engine/Harvest.h"
 #include "engine/RandomSource.h"
 #include "files/InputFile.h"
-#include "settings/ProfileFile.h"
-#include "settings/ProfileText.h"
+#include "settings/ProgramSettings.h"
 #include "text/Cp1251.h"
 
 #include <array>
@@ -161,14 +159,12 @@ int CliApp::expand(const CliOptions& options, DictionaryStore& store, std::ostre
     Expansion expansion(delivery, store, random, host);
     expansion.onPhrase.link(
         [&out](const Value& phrase) { out << text::toUtf8(phrase.toText()) << '\n'; });
-    const ProfileText settings = ProfileFile(m_folders.settingsFile()).read();
-    const std::string section = text::fromUtf8("Настройки");
-    const auto flag = [&](const std::optional<bool>& given, const char* key) {
-        return Value(std::int32_t{
-            (given ? *given : settings.integer(section, text::fromUtf8(key), 0) != 0) ? 1 : 0});
+    const ProgramSettings::Values stored = ProgramSettings(m_folders.settingsFile()).read();
+    const auto flag = [&stored](const std::optional<bool>& given, const Setting<bool>& setting) {
+        return Value(std::int32_t{given.value_or(stored.get(setting)) ? 1 : 0});
     };
-    const Value agree = flag(options.agree, "согласовывать слова");
-    const Value noRepeat = flag(options.noRepeat, "без повторов");
+    const Value agree = flag(options.agree, settings::agreeWords);
+    const Value noRepeat = flag(options.noRepeat, settings::noRepeats);
     expansion.AgreeFlag.link([&agree] { return agree; });
     expansion.NoRepeatFlag.link([&noRepeat] { return noRepeat; });
     delivery.switchOn();
@@ -196,21 +192,11 @@ namespace {
 HarvestSettings harvestSettings(const CliOptions& options,
                                 const std::filesystem::path& settingsFile) {
     // One reading of the file for both keys.
-    const ProfileText settings = ProfileFile(settingsFile).read();
-    const std::string section = text::fromUtf8("Настройки");
+    const ProgramSettings::Values stored = ProgramSettings(settingsFile).read();
     HarvestSettings result;
-    if (options.wordChars) {
-        result.wordChars = text::fromUtf8(*options.wordChars);
-    } else {
-        result.wordChars = settings.value(section, text::fromUtf8("символы"))
-                               .value_or(std::string(defaultWordChars));
-    }
-    if (options.lowerCase) {
-        result.lowerCase = *options.lowerCase;
-    } else {
-        result.lowerCase =
-            settings.integer(section, text::fromUtf8("приводить к нижнему регистру"), 0) != 0;
-    }
+    result.wordChars =
+        options.wordChars ? text::fromUtf8(*options.wordChars) : stored.get(settings::wordChars);
+    result.lowerCase = options.lowerCase.value_or(stored.get(settings::lowerCase));
     return result;
 }
 

@@ -1,5 +1,7 @@
 #include "settings/DataFolders.h"
 
+#include "settings/ProgramSettings.h"
+
 #include <cstdlib>
 #include <system_error>
 
@@ -17,7 +19,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path dictionaryName(u8"Словари");
-const fs::path settingsName(u8"Параметры.ini");
 
 bool isWritableFolder(const fs::path& folder) {
 #ifdef _WIN32
@@ -88,7 +89,7 @@ DataFolders::Environment DataFolders::processEnvironment() {
 }
 
 fs::path DataFolders::settingsFile() const {
-    return m_settingsDirectory / settingsName;
+    return ProgramSettings::in(m_settingsDirectory).path();
 }
 
 std::optional<std::string> DataFolders::prepare() const {

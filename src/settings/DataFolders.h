@@ -29,8 +29,6 @@ public:
     static Environment processEnvironment();
 
     const std::filesystem::path& dictionary() const { return m_dictionary; }
-    // The folder of "Параметры.ini".
-    const std::filesystem::path& settingsDirectory() const { return m_settingsDirectory; }
     std::filesystem::path settingsFile() const;
     bool installed() const { return m_installed; }
     const std::filesystem::path& starterDictionary() const { return m_starter; }

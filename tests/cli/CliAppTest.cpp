@@ -1,6 +1,5 @@
 #include "cli/CliApp.h"
 
-#include "engine/DefaultWordChars.h"
 #include "support/FileBytes.h"
 #include "support/TempFolder.h"
 #include "support/TestText.h"
@@ -248,6 +247,24 @@ TEST_F(CliAppTest, HarvestReadsWordCharactersAndLowerCaseFromSettings) {
     EXPECT_EQ(letterFile("Ё", "ё"), cp("ёж\r\n"));
 }
 
+// The command line reads the window's settings by the same rules (names in any case, values
+// trimmed and unquoted, numbers by their leading digits) and never writes the file.
+TEST_F(CliAppTest, TheSettingsFileIsReadLikeTheWindowsAndNeverWritten) {
+    const std::string settings =
+        cp("; заметка\n[НАСТРОЙКИ]\nСимволы = 'кКиот' \nприводить к нижнему регистру= 2\n"
+           "согласовывать слова= -1x \n[Форма]\nLeft=1");
+    test::writeBytes(m_programDir / test::utf8Path("Параметры.ini"), settings);
+    test::writeBytes(dictionary() / test::utf8Path("Б.txt"), cp("большой\r\n"));
+    test::writeBytes(dictionary() / test::utf8Path("И.txt"), cp("идея\r\n"));
+    test::writeBytes(m_programDir / "text.txt", cp("Кот, кит-Ёж\r\n"));
+
+    EXPECT_EQ(run({"add", "Кот"}).status, 0);
+    EXPECT_EQ(run({"harvest", (m_programDir / "text.txt").string()}).out, "2 words from 1 lines\n");
+    EXPECT_EQ(letterFile("К", "к"), cp("кот\r\nкот\r\nкит\r\n"));
+    EXPECT_EQ(run({"expand", "би"}).out, "большая идея \n");
+    EXPECT_EQ(test::readBytes(m_programDir / test::utf8Path("Параметры.ini")), settings);
+}
+
 TEST_F(CliAppTest, ProgressBarOnlyOnATerminal) {
     test::writeBytes(m_programDir / "text.txt", "один\r\nдва\r\nтри\r\n");
     const std::string file = (m_programDir / "text.txt").string();
@@ -355,13 +372,6 @@ INSTANTIATE_TEST_SUITE_P(
                              [](const fs::path& path) { fs::create_symlink("/dev/zero", path); }}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 #endif
-
-TEST(DefaultWordChars, AreTheRussianAndLatinLettersInKeyboardOrder) {
-    EXPECT_EQ(text::toUtf8(defaultWordChars),
-              "ёйцукенгшщзхъфывапролджэячсмитьбюЁЙЦУКЕНГШЩЗХЪФЫВАПРОЛДЖЭЯЧСМИТЬБЮ"
-              "qwertyuiopasdfghjklzxcvbnmQWERTYUIOPASDFGHJKLZXCVBNM");
-    EXPECT_EQ(defaultWordChars.size(), 118u);
-}
 
 // The built program on the dictionary the build generated beside it.
 TEST(StarterDictionary, ExpandsAnAbbreviationAtOnce) {

@@ -83,7 +83,7 @@ TEST_F(DataFoldersTest, XdgFoldersWinWhenTheyAreAbsolute) {
     variables["XDG_CONFIG_HOME"] = "relative/config"; // not absolute: ignored
     const DataFolders folders = find();
     EXPECT_EQ(folders.dictionary(), root.path() / "data" / "verbilon" / dictionaryName);
-    EXPECT_EQ(folders.settingsDirectory(), home() / ".config" / "verbilon");
+    EXPECT_EQ(folders.settingsFile().parent_path(), home() / ".config" / "verbilon");
 }
 
 TEST_F(DataFoldersTest, AFolderThatCannotBeWrittenIsInstalled) {
@@ -113,7 +113,7 @@ TEST_F(DataFoldersTest, TheFirstUseCopiesTheStarterAndLaterUsesKeepTheUsersWords
     EXPECT_EQ(readBytes(letter), "\xea\xee\xf2\r\n");
     EXPECT_NE(fs::status(letter).permissions() & fs::perms::owner_write, fs::perms::none)
         << "the user's copy can grow";
-    EXPECT_TRUE(fs::is_directory(folders.settingsDirectory()));
+    EXPECT_TRUE(fs::is_directory(folders.settingsFile().parent_path()));
 
     writeBytes(letter, "\xea\xe8\xf2\r\n");
     ASSERT_EQ(folders.prepare(), std::nullopt);

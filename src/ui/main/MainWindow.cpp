@@ -111,49 +111,21 @@ void MainWindow::setPlacementState(int state) {
     }
 }
 
-Value MainWindow::persistedProperty(std::string_view name) const {
-    const QRect outer = outerPlacement();
-    if (name == "left") {
-        return Value(static_cast<std::int32_t>(outer.x()));
-    }
-    if (name == "top") {
-        return Value(static_cast<std::int32_t>(outer.y()));
-    }
-    if (name == "width") {
-        return Value(static_cast<std::int32_t>(outer.width()));
-    }
-    if (name == "height") {
-        return Value(static_cast<std::int32_t>(outer.height()));
-    }
-    if (name == "windowsstate") {
-        return Value(static_cast<std::int32_t>(placementState()));
-    }
-    return {};
+void MainWindow::restorePlacement(const ProgramSettings::Values& stored) {
+    const QRect current = outerPlacement();
+    setOuterPlacement(QRect(saneCoordinate(stored.get(settings::windowLeft, current.x())),
+                            saneCoordinate(stored.get(settings::windowTop, current.y())),
+                            saneSize(stored.get(settings::windowWidth, current.width())),
+                            saneSize(stored.get(settings::windowHeight, current.height()))));
+    setPlacementState(stored.get(settings::windowState, placementState()));
 }
 
-void MainWindow::setPersistedProperty(std::string_view name, const Value& value) {
-    if (name == "windowsstate") {
-        setPlacementState(value.toInteger());
-        return;
-    }
-    const QRect current = outerPlacement();
-    int left = current.x();
-    int top = current.y();
-    int width = current.width();
-    int height = current.height();
-    const int n = value.toInteger();
-    if (name == "left") {
-        left = saneCoordinate(n);
-    } else if (name == "top") {
-        top = saneCoordinate(n);
-    } else if (name == "width") {
-        width = saneSize(n);
-    } else if (name == "height") {
-        height = saneSize(n);
-    } else {
-        return;
-    }
-    setOuterPlacement(QRect(left, top, width, height));
+std::optional<std::string> MainWindow::savePlacement(const ProgramSettings& settingsFile) const {
+    const QRect outer = outerPlacement();
+    return settingsFile.write(
+        {store(settings::windowLeft, outer.x()), store(settings::windowTop, outer.y()),
+         store(settings::windowWidth, outer.width()), store(settings::windowHeight, outer.height()),
+         store(settings::windowState, placementState())});
 }
 
 void MainWindow::trackPlacement() {

@@ -1,11 +1,12 @@
 #pragma once
 
-#include "settings/PersistTarget.h"
+#include "settings/ProgramSettings.h"
 
 #include <QRect>
 #include <QWidget>
 #include <functional>
 #include <optional>
+#include <string>
 
 class QVBoxLayout;
 
@@ -13,7 +14,7 @@ namespace verbilon {
 
 // The main window's widget: the regions stacked top to bottom without gaps, and the placement
 // that the settings file keeps. Left, top, width and height are those of the outer frame.
-class MainWindow : public QWidget, public PersistTarget {
+class MainWindow : public QWidget {
     Q_OBJECT
 
 public:
@@ -33,8 +34,10 @@ public:
     int placementState() const;
     void setPlacementState(int state);
 
-    Value persistedProperty(std::string_view name) const override;
-    void setPersistedProperty(std::string_view name, const Value& value) override;
+    // Takes the placement and state that the settings hold; what they lack stays as it is.
+    void restorePlacement(const ProgramSettings::Values& stored);
+    // Writes the placement and state to the settings file; the reason when it could not.
+    std::optional<std::string> savePlacement(const ProgramSettings& settingsFile) const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

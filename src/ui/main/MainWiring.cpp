@@ -3,7 +3,6 @@
 #include "engine/Expansion.h"
 #include "engine/Harvest.h"
 #include "engine/RandomSource.h"
-#include "text/Cp1251.h"
 #include "ui/CentredOnPrimaryScreen.h"
 #include "ui/EnterEdit.h"
 #include "ui/QtMessageHost.h"
@@ -35,17 +34,12 @@ namespace {
 const QString kListFilter = QStringLiteral("Текстовые файлы |*.txt|Все |*.*|");
 const QString kHarvestFilter = QStringLiteral("Текстовые файлы |*.txt|Все файлы|*.*|");
 
-PersistBinding formBinding() {
-    return {true, "left=Left\r\ntop=Top\r\nwidth=Width\r\nheight=Height\r\nwindowsstate=WS",
-            text::fromUtf8("Параметры.ini"), text::fromUtf8("Форма")};
-}
-
 } // namespace
 
 MainWiring::MainWiring(const DataFolders& folders, DesktopServices& desktop, RandomSource& random,
                        std::chrono::nanoseconds pumpInterval)
-    : m_directory(folders.settingsDirectory()), m_desktop(desktop), m_random(random),
-      m_store(folders.dictionary()), m_formBinding(formBinding()) {
+    : m_settingsFile(folders.settingsFile()), m_desktop(desktop), m_random(random),
+      m_store(folders.dictionary()) {
     // 1
     m_mainWindow = std::make_unique<MainWindow>();
     m_mainWindow->setWindowIcon(programIcon());
@@ -93,7 +87,7 @@ MainWiring::MainWiring(const DataFolders& folders, DesktopServices& desktop, Ran
     m_abbreviationPanel = std::make_unique<AbbreviationPanel>(m_delivery, m_mainWindow.get());
     m_abbreviationPanel->edit()->setFocus();
     m_infoElement = std::make_unique<InfoElement>(m_mainWindow.get(), m_desktop, m_random);
-    m_settingsWindow = std::make_unique<SettingsWindow>(m_mainWindow.get(), m_directory);
+    m_settingsWindow = std::make_unique<SettingsWindow>(m_mainWindow.get(), m_settingsFile);
 
     m_mainWindow->setRegions(m_commandBar.get(), m_abbreviationPanel.get(), m_resultList.get(),
                              m_progressBar.get());
@@ -112,19 +106,22 @@ MainWiring::MainWiring(const DataFolders& folders, DesktopServices& desktop, Ran
 MainWiring::~MainWiring() {
     m_delivery.switchOff();
     // A settings file that cannot be written is passed over: nothing may stop the program ending.
-    SavePersisted(*m_mainWindow, m_formBinding, m_directory);
+    m_mainWindow->savePlacement(m_settingsFile);
     m_settingsWindow->saveSettings();
 }
 
 void MainWiring::placeMainWindow() {
-    m_mainWindow->setOuterPlacement(QRect(20, 105, 650, 370));
-    RestorePersisted(*m_mainWindow, m_formBinding, m_directory);
+    m_mainWindow->setOuterPlacement(
+        QRect(settings::windowLeft.defaultValue, settings::windowTop.defaultValue,
+              settings::windowWidth.defaultValue, settings::windowHeight.defaultValue));
+    m_mainWindow->restorePlacement(m_settingsFile.read());
     QRect outer = m_mainWindow->outerPlacement();
     if (const auto centred = centredOnPrimaryScreen(outer.size())) {
         outer.moveTo(*centred);
         m_mainWindow->setOuterPlacement(outer);
     }
-    RestorePersisted(*m_mainWindow, m_formBinding, m_directory);
+    // Read again: stored edges win over the centring.
+    m_mainWindow->restorePlacement(m_settingsFile.read());
 }
 
 void MainWiring::link() {

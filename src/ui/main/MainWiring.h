@@ -4,11 +4,10 @@
 #include "elements/IndexRouter.h"
 #include "engine/DictionaryStore.h"
 #include "settings/DataFolders.h"
-#include "settings/PersistBinding.h"
+#include "settings/ProgramSettings.h"
 #include "ui/QtEventPump.h"
 
 #include <chrono>
-#include <filesystem>
 #include <memory>
 
 namespace verbilon {
@@ -54,13 +53,12 @@ private:
     void link();
     void addShortcuts();
 
-    const std::filesystem::path m_directory; // of the settings file
+    const ProgramSettings m_settingsFile;
     DesktopServices& m_desktop;
     RandomSource& m_random;
     EventDelivery m_delivery;
     DictionaryStore m_store;
     QtEventPump m_eventPump;
-    const PersistBinding m_formBinding;
 
     // The elements; 12, 13, 16 and 20 are the holders, given their child after 21.
     std::unique_ptr<MainWindow> m_mainWindow;               // 1

@@ -1,8 +1,5 @@
 #include "ui/settings/SettingsWindow.h"
 
-#include "engine/DefaultWordChars.h"
-#include "settings/PersistBinding.h"
-#include "text/Cp1251.h"
 #include "ui/QtText.h"
 
 #include <QCheckBox>
@@ -15,45 +12,14 @@
 
 namespace verbilon {
 
-namespace {
-
-PersistBinding settingsBinding(const char* bindingList) {
-    return PersistBinding{true, text::fromUtf8(bindingList), text::fromUtf8("Параметры.ini"),
-                          text::fromUtf8("Настройки")};
-}
-
-const PersistBinding& wordCharsBinding() {
-    static const PersistBinding binding = settingsBinding("text=символы");
-    return binding;
-}
-
-const PersistBinding& lowerCaseBinding() {
-    static const PersistBinding binding = settingsBinding("checked=приводить к нижнему регистру");
-    return binding;
-}
-
-const PersistBinding& agreeBinding() {
-    static const PersistBinding binding = settingsBinding("checked=согласовывать слова");
-    return binding;
-}
-
-const PersistBinding& noRepeatBinding() {
-    static const PersistBinding binding = settingsBinding("checked=без повторов");
-    return binding;
-}
-
-} // namespace
-
-SettingsWindow::SettingsWindow(QWidget* owner, std::filesystem::path settingsDirectory)
+SettingsWindow::SettingsWindow(QWidget* owner, ProgramSettings settingsFile)
     : ChildWindow(owner, QStringLiteral("Настройки"), QSize(400, 170)),
-      m_settingsDirectory(std::move(settingsDirectory)), m_wordCharsEdit(new QLineEdit(this)),
+      m_settingsFile(std::move(settingsFile)), m_wordCharsEdit(new QLineEdit(this)),
       m_label(new QLabel(QStringLiteral("Символы в словах:"), this)),
       m_closeButton(new QPushButton(QStringLiteral("Закрыть"), this)),
       m_lowerCaseBox(new QCheckBox(QStringLiteral("Приводить к нижнему регистру"), this)),
       m_agreeBox(new QCheckBox(QStringLiteral("Согласовывать слова"), this)),
-      m_noRepeatBox(new QCheckBox(QStringLiteral("Без повторов"), this)),
-      m_wordCharsTarget(m_wordCharsEdit), m_lowerCaseTarget(m_lowerCaseBox),
-      m_agreeTarget(m_agreeBox), m_noRepeatTarget(m_noRepeatBox) {
+      m_noRepeatBox(new QCheckBox(QStringLiteral("Без повторов"), this)) {
     setObjectName(QStringLiteral("settingsWindow"));
     m_wordCharsEdit->setObjectName(QStringLiteral("wordCharsEdit"));
     m_closeButton->setObjectName(QStringLiteral("closeButton"));
@@ -79,14 +45,11 @@ SettingsWindow::SettingsWindow(QWidget* owner, std::filesystem::path settingsDir
     setTabOrder(m_agreeBox, m_noRepeatBox);
     connect(m_closeButton, &QPushButton::clicked, this, &QWidget::close);
 
-    m_wordCharsEdit->setText(toQString(defaultWordChars));
-    m_lowerCaseBox->setChecked(false);
-    m_agreeBox->setChecked(false);
-    m_noRepeatBox->setChecked(false);
-    RestorePersisted(m_wordCharsTarget, wordCharsBinding(), m_settingsDirectory);
-    RestorePersisted(m_lowerCaseTarget, lowerCaseBinding(), m_settingsDirectory);
-    RestorePersisted(m_agreeTarget, agreeBinding(), m_settingsDirectory);
-    RestorePersisted(m_noRepeatTarget, noRepeatBinding(), m_settingsDirectory);
+    const ProgramSettings::Values stored = m_settingsFile.read();
+    m_wordCharsEdit->setText(toQString(stored.get(settings::wordChars)));
+    m_lowerCaseBox->setChecked(stored.get(settings::lowerCase));
+    m_agreeBox->setChecked(stored.get(settings::agreeWords));
+    m_noRepeatBox->setChecked(stored.get(settings::noRepeats));
     m_wordCharsEdit->home(false); // show the set from its beginning
 }
 
@@ -147,17 +110,10 @@ Value SettingsWindow::noRepeatFlag() const {
 }
 
 std::optional<std::string> SettingsWindow::saveSettings() const {
-    std::optional<std::string> failure;
-    for (const auto& [target, binding] : {std::pair{&m_wordCharsTarget, &wordCharsBinding()},
-                                          std::pair{&m_lowerCaseTarget, &lowerCaseBinding()},
-                                          std::pair{&m_agreeTarget, &agreeBinding()},
-                                          std::pair{&m_noRepeatTarget, &noRepeatBinding()}}) {
-        auto result = SavePersisted(*target, *binding, m_settingsDirectory);
-        if (!failure) {
-            failure = std::move(result);
-        }
-    }
-    return failure;
+    return m_settingsFile.write({store(settings::wordChars, fromQString(m_wordCharsEdit->text())),
+                                 store(settings::lowerCase, m_lowerCaseBox->isChecked()),
+                                 store(settings::agreeWords, m_agreeBox->isChecked()),
+                                 store(settings::noRepeats, m_noRepeatBox->isChecked())});
 }
 
 void SettingsWindow::closeEvent(QCloseEvent* event) {

@@ -1,10 +1,9 @@
 #pragma once
 
 #include "elements/Value.h"
+#include "settings/ProgramSettings.h"
 #include "ui/ChildWindow.h"
-#include "ui/settings/ControlPersistTarget.h"
 
-#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -19,13 +18,13 @@ namespace verbilon {
 // The two settings that steer harvesting: the characters that make up words and whether words
 // are converted to small letters; and two that shape phrases: whether adjectives agree with the
 // closing noun, and whether a phrase may use a word twice. What the window shows is the setting,
-// at once; there is no OK and no Cancel. The values come from the settings file in the given
-// directory at creation and go back to it through saveSettings.
+// at once; there is no OK and no Cancel. The values come from the settings file at creation and go
+// back to it through saveSettings.
 class SettingsWindow : public ChildWindow {
     Q_OBJECT
 
 public:
-    SettingsWindow(QWidget* owner, std::filesystem::path settingsDirectory);
+    SettingsWindow(QWidget* owner, ProgramSettings settingsFile);
 
     // Shows the window modally over its owner and returns when it has been closed (or the program
     // is ending). The owner and its other visible windows are disabled meanwhile.
@@ -40,7 +39,7 @@ public:
     // 1 when the no-repeat box is ticked, 0 when clear.
     Value noRepeatFlag() const;
 
-    // Writes both values to the settings file; the reason when it could not be written.
+    // Writes the four values to the settings file; the reason when one could not be written.
     std::optional<std::string> saveSettings() const;
 
     bool isShownModally() const { return m_loop != nullptr; }
@@ -55,17 +54,13 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    std::filesystem::path m_settingsDirectory;
+    ProgramSettings m_settingsFile;
     QLineEdit* m_wordCharsEdit;
     QLabel* m_label;
     QPushButton* m_closeButton;
     QCheckBox* m_lowerCaseBox;
     QCheckBox* m_agreeBox;
     QCheckBox* m_noRepeatBox;
-    ControlPersistTarget m_wordCharsTarget;
-    ControlPersistTarget m_lowerCaseTarget;
-    ControlPersistTarget m_agreeTarget;
-    ControlPersistTarget m_noRepeatTarget;
     QEventLoop* m_loop = nullptr;
 };
 

@@ -1,4 +1,3 @@
-#include "engine/DefaultWordChars.h"
 #include "engine/Harvest.h"
 #include "settings/ProfileFile.h"
 #include "support/UiTestSupport.h"
@@ -106,11 +105,29 @@ TEST_F(MainWiringLifeTest, FirstRunIsCentredAtTheBuiltInSize) {
     const Placement centred{area.x() + (area.width() - 650) / 2,
                             area.y() + (area.height() - 370) / 2, 650, 370, 0};
     runOnce([&] { EXPECT_EQ(shown(), centred); });
-    EXPECT_EQ(stored(), centred);
-    // The settings window was never opened; its two values are written all the same.
-    const ProfileFile file(settingsFile());
-    EXPECT_EQ(file.read().value(cp("Настройки"), cp("символы")), std::string(defaultWordChars));
-    EXPECT_EQ(file.read().value(cp("Настройки"), cp("приводить к нижнему регистру")), "0");
+    // The settings window was never opened; its values are written all the same, after the
+    // placement.
+    EXPECT_EQ(readBytes(settingsFile()),
+              cp("[Форма]\r\nLeft=" + std::to_string(centred.left) +
+                 "\r\nTop=" + std::to_string(centred.top) +
+                 "\r\nWidth=650\r\nHeight=370\r\nWS=0\r\n\r\n[Настройки]\r\nсимволы=") +
+                  std::string(settings::wordChars.defaultValue) +
+                  cp("\r\nприводить к нижнему регистру=0\r\nсогласовывать слова=0\r\n"
+                     "без повторов=0\r\n"));
+}
+
+// A run that changes nothing rewrites only the lines of its own keys whose values it writes in
+// another form; everything else in the file stays byte for byte.
+TEST_F(MainWiringLifeTest, ARunKeepsEveryOtherByteOfTheFile) {
+    writeSettings("; заметка\r\n[форма]\r\nWS=0\r\nleft=100\r\nTop = 50\r\nWidth=600\r\n"
+                  "Height=400\r\nчужой=1\r\n\r\n[Настройки]\r\nбез повторов=abc\r\n"
+                  "символы=\"ёЁ№-абв\"\r\n[Прочее]\r\nLeft=1");
+    runOnce();
+    EXPECT_EQ(readBytes(settingsFile()),
+              cp("; заметка\r\n[форма]\r\nWS=0\r\nleft=100\r\nTop = 50\r\nWidth=600\r\n"
+                 "Height=400\r\nчужой=1\r\n\r\n[Настройки]\r\nбез повторов=0\r\n"
+                 "символы=ёЁ№-абв\r\nприводить к нижнему регистру=0\r\n"
+                 "согласовывать слова=0\r\n[Прочее]\r\nLeft=1"));
 }
 
 struct StoredCase {
@@ -390,10 +407,10 @@ TEST_P(SettingsNotAFileTest, BuiltInValuesHoldAndTheProgramEnds) {
                             area.y() + (area.height() - 370) / 2, 650, 370, 0};
     runOnce([&] {
         EXPECT_EQ(shown(), centred);
-        const SettingsWindow& settings = settingsWindow();
-        EXPECT_EQ(settings.wordCharsEdit()->text(),
-                  QString::fromStdString(text::toUtf8(defaultWordChars)));
-        EXPECT_FALSE(settings.lowerCaseBox()->isChecked());
+        const SettingsWindow& options = settingsWindow();
+        EXPECT_EQ(options.wordCharsEdit()->text(),
+                  QString::fromStdString(text::toUtf8(settings::wordChars.defaultValue)));
+        EXPECT_FALSE(options.lowerCaseBox()->isChecked());
     });
     EXPECT_EQ(fs::status(settingsFile()).type(), GetParam().type);
 }

@@ -1,6 +1,5 @@
 #include "ui/settings/SettingsWindow.h"
 
-#include "engine/DefaultWordChars.h"
 #include "support/FileBytes.h"
 #include "support/TempFolder.h"
 #include "support/WindowWaits.h"
@@ -39,7 +38,7 @@ protected:
     std::string readSettings() const { return text::toUtf8(test::readBytes(settingsFile())); }
 
     std::unique_ptr<SettingsWindow> start() {
-        return std::make_unique<SettingsWindow>(&owner, directory());
+        return std::make_unique<SettingsWindow>(&owner, ProgramSettings(settingsFile()));
     }
 
     test::TempFolder dir;
@@ -48,7 +47,7 @@ protected:
 
 TEST_F(SettingsWindowTest, FirstStartShowsTheBuiltInCharactersAndAClearBox) {
     const auto window = start();
-    EXPECT_EQ(window->wordChars(), Value(std::string(defaultWordChars)));
+    EXPECT_EQ(window->wordChars(), Value(std::string(settings::wordChars.defaultValue)));
     EXPECT_EQ(window->wordChars().toText().size(), 118u);
     EXPECT_EQ(window->lowerCaseFlag(), Value(0));
     EXPECT_EQ(window->agreeFlag(), Value(0));
@@ -93,6 +92,83 @@ TEST_F(SettingsWindowTest, SavedValuesSurviveARestart) {
     EXPECT_EQ(again->lowerCaseFlag(), Value(1));
     EXPECT_EQ(again->agreeFlag(), Value(1));
     EXPECT_EQ(again->noRepeatFlag(), Value(0));
+}
+
+// A start followed by a save: the file keeps every byte that is not one of the window's four keys;
+// those take the form the window writes.
+struct SavedFileCase {
+    const char* name;
+    const char* before; // UTF-8, stored as Windows-1251; null: no file
+    const char* after;
+    friend void PrintTo(const SavedFileCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class SettingsWindowFileTest : public SettingsWindowTest,
+                               public ::testing::WithParamInterface<SavedFileCase> {};
+
+TEST_P(SettingsWindowFileTest, AStartAndASaveRewriteOnlyItsOwnKeys) {
+    const SavedFileCase& c = GetParam();
+    if (c.before) {
+        writeSettings(c.before);
+    }
+    EXPECT_EQ(start()->saveSettings(), std::nullopt);
+    EXPECT_EQ(readSettings(), c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SettingsWindowFileTest,
+    ::testing::Values(
+        SavedFileCase{
+            "NoFile", nullptr,
+            "[Настройки]\r\nсимволы=ёйцукенгшщзхъфывапролджэячсмитьбюЁЙЦУКЕНГШЩЗХЪФЫВАПРОЛ"
+            "ДЖЭЯЧСМИТЬБЮqwertyuiopasdfghjklzxcvbnmQWERTYUIOPASDFGHJKLZXCVBNM\r\n"
+            "приводить к нижнему регистру=0\r\nсогласовывать слова=0\r\n"
+            "без повторов=0\r\n"},
+        SavedFileCase{
+            "SectionAddedAfterALastLineWithoutEnd", "[Форма]\r\nLeft=7",
+            "[Форма]\r\nLeft=7\r\n\r\n[Настройки]\r\nсимволы=ёйцукенгшщзхъфывапролджэ"
+            "ячсмитьбюЁЙЦУКЕНГШЩЗХЪФЫВАПРОЛДЖЭЯЧСМИТЬБЮqwertyuiopasdfghjklzxcvbnmQWERTYUIOPASD"
+            "FGHJKLZXCVBNM\r\nприводить к нижнему регистру=0\r\nсогласовывать слова=0\r\n"
+            "без повторов=0\r\n"},
+        SavedFileCase{"OthersKeptOddValuesRewritten",
+                      "; заметка\r\n[Форма]\r\nLeft=7\r\n\r\n[настройки]\r\nбез повторов = abc\r\n"
+                      "чужой=да\r\nСИМВОЛЫ=  \"ёЁ№-абв\" \r\nприводить к нижнему регистру=2\r\n\r\n"
+                      "[Прочее]\r\nk=v",
+                      "; заметка\r\n[Форма]\r\nLeft=7\r\n\r\n[настройки]\r\nбез повторов = 0\r\n"
+                      "чужой=да\r\nСИМВОЛЫ=  ёЁ№-абв\r\nприводить к нижнему регистру=1\r\n"
+                      "согласовывать слова=0\r\n\r\n[Прочее]\r\nk=v"},
+        SavedFileCase{"UnchangedValuesKeepTheirLines",
+                      "[Настройки]\nсимволы=абв\nсогласовывать слова=1\nбез повторов=1\n"
+                      "приводить к нижнему регистру=0",
+                      "[Настройки]\nсимволы=абв\nсогласовывать слова=1\nбез повторов=1\n"
+                      "приводить к нижнему регистру=0"},
+        SavedFileCase{"AnEmptySetStaysEmpty", "[Настройки]\r\nсимволы=\r\n",
+                      "[Настройки]\r\nсимволы=\r\nприводить к нижнему регистру=0\r\n"
+                      "согласовывать слова=0\r\nбез повторов=0\r\n"}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+TEST_F(SettingsWindowTest, AFileThatCannotBeWrittenIsReportedAndKept) {
+    writeSettings("[Настройки]\r\nсимволы=абв\r\n");
+    std::filesystem::permissions(settingsFile(), std::filesystem::perms::owner_read);
+    const auto window = start();
+    window->lowerCaseBox()->setChecked(true);
+    const auto failure = window->saveSettings();
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_THAT(text::toUtf8(*failure), HasSubstr("Параметры.ini"));
+    EXPECT_EQ(readSettings(), "[Настройки]\r\nсимволы=абв\r\n");
+}
+
+// A line break would split the key's line: that value is refused and reported, the others are
+// written.
+TEST_F(SettingsWindowTest, ACharacterSetWithALineBreakIsNotWrittenButTheBoxesAre) {
+    const auto window = start();
+    window->wordCharsEdit()->setText(QStringLiteral("аб\r\n[Форма]"));
+    window->agreeBox()->setChecked(true);
+    const auto failure = window->saveSettings();
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_THAT(text::toUtf8(*failure), HasSubstr("символы"));
+    EXPECT_EQ(readSettings(), "[Настройки]\r\nприводить к нижнему регистру=0\r\n"
+                              "согласовывать слова=1\r\nбез повторов=0\r\n");
 }
 
 TEST_F(SettingsWindowTest, ModalWhileShownAndEnterOrEscapeDoNotClose) {
