@@ -179,50 +179,56 @@ void writeIn(const fs::path& folder, std::string_view name, std::string_view wor
     writeBytes(folder / utf8Path(name), cp(word) + "\r\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, AChangeByAnyone,
-    ::testing::Values(
-        ChangeCase{"WrittenInPlace",
-                   [](const fs::path& f, const fs::path&) { writeIn(f, "К.txt", "кит"); }, "кит"},
-        ChangeCase{"ReplacedByRename",
-                   [](const fs::path& f, const fs::path&) {
-                       writeIn(f, "new.txt", "кол");
-                       fs::rename(f / "new.txt", f / utf8Path("К.txt"));
-                   },
-                   "кол"},
-        ChangeCase{"RenamedAwayAndAnotherRenamedIn",
-                   [](const fs::path& f, const fs::path&) {
-                       fs::rename(f / utf8Path("К.txt"), f / "old.txt");
-                       writeIn(f, "new.txt", "кол");
-                       fs::rename(f / "new.txt", f / utf8Path("К.txt"));
-                   },
-                   "кол"},
-        ChangeCase{"RemovedAndTheSmallFormMade",
-                   [](const fs::path& f, const fs::path&) {
-                       fs::remove(f / utf8Path("К.txt"));
-                       writeIn(f, "к.txt", "ком");
-                   },
-                   "ком"},
-        ChangeCase{"FolderReplacedByAnother",
-                   [](const fs::path& f, const fs::path&) {
-                       fs::rename(f, f.parent_path() / "old");
-                       fs::create_directory(f);
-                       writeIn(f, "К.txt", "кум");
-                   },
-                   "кум"},
-        ChangeCase{"LinkedFileReplacedByRename",
-                   [](const fs::path&, const fs::path& e) {
-                       writeIn(e, "new.txt", "кол");
-                       fs::rename(e / "new.txt", e / utf8Path("К.txt"));
-                   },
-                   "кол"},
-        ChangeCase{"LinkedFileWrittenInPlace",
-                   [](const fs::path&, const fs::path& e) { writeIn(e, "К.txt", "кит"); }, "кит"}),
-    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+const std::vector<ChangeCase> changeCases = {
+    ChangeCase{"WrittenInPlace",
+               [](const fs::path& f, const fs::path&) { writeIn(f, "К.txt", "кит"); }, "кит"},
+    ChangeCase{"ReplacedByRename",
+               [](const fs::path& f, const fs::path&) {
+                   writeIn(f, "new.txt", "кол");
+                   fs::rename(f / "new.txt", f / utf8Path("К.txt"));
+               },
+               "кол"},
+    ChangeCase{"RenamedAwayAndAnotherRenamedIn",
+               [](const fs::path& f, const fs::path&) {
+                   fs::rename(f / utf8Path("К.txt"), f / "old.txt");
+                   writeIn(f, "new.txt", "кол");
+                   fs::rename(f / "new.txt", f / utf8Path("К.txt"));
+               },
+               "кол"},
+    ChangeCase{"RemovedAndTheSmallFormMade",
+               [](const fs::path& f, const fs::path&) {
+                   fs::remove(f / utf8Path("К.txt"));
+                   writeIn(f, "к.txt", "ком");
+               },
+               "ком"},
+    ChangeCase{"FolderReplacedByAnother",
+               [](const fs::path& f, const fs::path&) {
+                   fs::rename(f, f.parent_path() / "old");
+                   fs::create_directory(f);
+                   writeIn(f, "К.txt", "кум");
+               },
+               "кум"},
+#ifndef _WIN32 // making a symbolic link on Windows takes a privilege
+    ChangeCase{"LinkedFileReplacedByRename",
+               [](const fs::path&, const fs::path& e) {
+                   writeIn(e, "new.txt", "кол");
+                   fs::rename(e / "new.txt", e / utf8Path("К.txt"));
+               },
+               "кол"},
+    ChangeCase{"LinkedFileWrittenInPlace",
+               [](const fs::path&, const fs::path& e) { writeIn(e, "К.txt", "кит"); }, "кит"},
+#endif
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, AChangeByAnyone, ::testing::ValuesIn(changeCases),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // No file size ends the program: a sparse file of a hundred gigabytes holds no text (it starts
 // with a NUL), and an entry too long to hold counts as empty.
 TEST_F(ExpansionTest, HugeLetterFilesGiveEmptyEntries) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a 100 GB file is sparse only on POSIX; on Windows it would take the disk";
+#endif
     writeBytes(file("К.txt"), "");
     fs::resize_file(file("К.txt"), std::uintmax_t{100} << 30);
     writeBytes(file("Л.txt"), std::string(LetterIndex::maxEntry + 1, 'x'));

@@ -9,6 +9,8 @@
 #include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <optional>
 #include <thread>
 
 using namespace verbilon;
@@ -81,13 +83,19 @@ TEST_F(SharedFileTest, AppendsOfTwoOpenFilesFollowEachOther) {
 }
 
 // Saving over a file that a reader holds open replaces it whole; the reader goes on reading what
-// it opened.
+// it opened. Windows may refuse to rename over an open file: then the old file stays whole.
 TEST_F(SharedFileTest, AFileOpenForReadingIsReplacedWhole) {
     writeBytes(path, cp("старый\r\n"));
     InputFile reader;
     ASSERT_FALSE(reader.open(path));
-    EXPECT_EQ(replaceFile(path, cp("новый\r\n")), std::nullopt);
+    const std::optional<std::string> failure = replaceFile(path, cp("новый\r\n"));
+#ifdef _WIN32
+    EXPECT_EQ(readBytes(path), failure ? cp("старый\r\n") : cp("новый\r\n"));
+#else
+    EXPECT_EQ(failure, std::nullopt);
     EXPECT_EQ(readBytes(path), cp("новый\r\n"));
+#endif
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
     EXPECT_EQ(readAll(reader), cp("старый\r\n"));
 }
 
