@@ -31,7 +31,6 @@ public:
     const std::filesystem::path& dictionary() const { return m_dictionary; }
     std::filesystem::path settingsFile() const;
     bool installed() const { return m_installed; }
-    const std::filesystem::path& starterDictionary() const { return m_starter; }
 
     // Installed layout: makes the user's folders and copies the starter dictionary when the user
     // has none yet. Returns why that failed (UTF-8), or nothing.

@@ -99,9 +99,9 @@ TEST_F(DataFoldersTest, AFolderThatCannotBeWrittenIsInstalled) {
     const DataFolders folders = find();
     fs::permissions(bin(), fs::perms::owner_write, fs::perm_options::add);
     EXPECT_TRUE(folders.installed());
-    EXPECT_TRUE(folders.starterDictionary().empty());
     EXPECT_EQ(folders.prepare(), std::nullopt);
     EXPECT_TRUE(fs::is_directory(folders.dictionary()));
+    EXPECT_TRUE(fs::is_empty(folders.dictionary())) << "no starter dictionary to copy";
 #endif
 }
 

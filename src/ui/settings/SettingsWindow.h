@@ -42,14 +42,6 @@ public:
     // Writes the four values to the settings file; the reason when one could not be written.
     std::optional<std::string> saveSettings() const;
 
-    bool isShownModally() const { return m_loop != nullptr; }
-
-    QLineEdit* wordCharsEdit() const { return m_wordCharsEdit; }
-    QCheckBox* lowerCaseBox() const { return m_lowerCaseBox; }
-    QCheckBox* agreeBox() const { return m_agreeBox; }
-    QCheckBox* noRepeatBox() const { return m_noRepeatBox; }
-    QPushButton* closeButton() const { return m_closeButton; }
-
 protected:
     void closeEvent(QCloseEvent* event) override;
 

@@ -37,7 +37,7 @@ protected:
         // The settings window is modal: close it as soon as it shows, noting that it did.
         whenSettingsShow = [this] {
             whenShown(&settingsWindow(), [this](QWidget* shown) {
-                settingsWereModal = settingsWindow().isShownModally();
+                settingsWereModal = !mainWindow().isEnabled();
                 shown->close();
             });
         };
@@ -264,9 +264,14 @@ TEST_F(CommandRoutingTest, TheAddWordWindowFilesWordsIntoTheDictionary) {
 TEST_F(CommandRoutingTest, SettingsSteerAHarvestAndSurviveARestart) {
     writeBytes(file("text.txt"), cp("Кот кит\r\n"));
     SettingsWindow& settings = settingsWindow();
-    EXPECT_EQ(text::fromUtf8(settings.wordCharsEdit()->text().toStdString()).size(), 118u);
-    settings.wordCharsEdit()->setText(QStringLiteral("КОТкот"));
-    settings.lowerCaseBox()->setChecked(true);
+    EXPECT_EQ(
+        text::fromUtf8(
+            settings.findChild<QLineEdit*>(QStringLiteral("wordCharsEdit"))->text().toStdString())
+            .size(),
+        118u);
+    settings.findChild<QLineEdit*>(QStringLiteral("wordCharsEdit"))
+        ->setText(QStringLiteral("КОТкот"));
+    settings.findChild<QCheckBox*>(QStringLiteral("lowerCaseBox"))->setChecked(true);
 
     m_desktop.dialogAnswers.push_back(
         FileDialogAnswer{QString::fromStdU16String(file("text.txt").u16string()), {}});
@@ -277,8 +282,10 @@ TEST_F(CommandRoutingTest, SettingsSteerAHarvestAndSurviveARestart) {
 
     destroy();
     build();
-    EXPECT_EQ(settingsWindow().wordCharsEdit()->text(), QStringLiteral("КОТкот"));
-    EXPECT_TRUE(settingsWindow().lowerCaseBox()->isChecked());
+    EXPECT_EQ(settingsWindow().findChild<QLineEdit*>(QStringLiteral("wordCharsEdit"))->text(),
+              QStringLiteral("КОТкот"));
+    EXPECT_TRUE(
+        settingsWindow().findChild<QCheckBox*>(QStringLiteral("lowerCaseBox"))->isChecked());
 }
 
 TEST_F(CommandRoutingTest, AHarvestStartedDuringAHarvestRunsInsideIt) {

@@ -335,7 +335,7 @@ TEST_F(MainWiringLifeTest, CloseWhileTheSettingsWindowIsOpenEndsTheProgramAndSav
     ASSERT_TRUE(runLoop([&] {
         ASSERT_TRUE(waitUntilShown());
         whenShown(&settings, [&](QWidget*) {
-            settings.lowerCaseBox()->setChecked(true);
+            settings.findChild<QCheckBox*>(QStringLiteral("lowerCaseBox"))->setChecked(true);
             mainWindow().close();
         });
         route(Command::Settings); // modal until the close
@@ -366,8 +366,8 @@ TEST_F(MainWiringLifeTest, HarvestRunningAtCloseStopsAfterItsLine) {
     m_pumpInterval = std::chrono::nanoseconds(0);
     build();
     SettingsWindow& settings = settingsWindow();
-    settings.wordCharsEdit()->setText(QStringLiteral("Кот"));
-    settings.lowerCaseBox()->setChecked(true);
+    settings.findChild<QLineEdit*>(QStringLiteral("wordCharsEdit"))->setText(QStringLiteral("Кот"));
+    settings.findChild<QCheckBox*>(QStringLiteral("lowerCaseBox"))->setChecked(true);
     m_desktop.dialogAnswers.push_back(
         FileDialogAnswer{QString::fromStdU16String(file("text.txt").u16string()), {}});
     bool harvestReturned = false;
@@ -408,9 +408,9 @@ TEST_P(SettingsNotAFileTest, BuiltInValuesHoldAndTheProgramEnds) {
     runOnce([&] {
         EXPECT_EQ(shown(), centred);
         const SettingsWindow& options = settingsWindow();
-        EXPECT_EQ(options.wordCharsEdit()->text(),
+        EXPECT_EQ(options.findChild<QLineEdit*>(QStringLiteral("wordCharsEdit"))->text(),
                   QString::fromStdString(text::toUtf8(settings::wordChars.defaultValue)));
-        EXPECT_FALSE(options.lowerCaseBox()->isChecked());
+        EXPECT_FALSE(options.findChild<QCheckBox*>(QStringLiteral("lowerCaseBox"))->isChecked());
     });
     EXPECT_EQ(fs::status(settingsFile()).type(), GetParam().type);
 }
@@ -566,7 +566,7 @@ TEST_F(MainWiringShownTest, TheAgreementBoxMakesTheAdjectiveAgree) {
     EnterEdit* edit = &abbreviationEdit();
     typeText(edit, QStringLiteral("би"));
     pressKey(edit, Qt::Key_Return);
-    settingsWindow().agreeBox()->setChecked(true);
+    settingsWindow().findChild<QCheckBox*>(QStringLiteral("agreeBox"))->setChecked(true);
     pressKey(edit, Qt::Key_Return);
     EXPECT_EQ(list.listText(), cp("большой идея \r\nбольшая идея "));
 }
@@ -578,7 +578,7 @@ TEST_F(MainWiringShownTest, AnotherWordReplacesTheWordAtTheCaretOrUnderTheMouse)
     writeLetter("И", {"идея", "изделие"});
     ResultList& list = resultList();
     EnterEdit* edit = &abbreviationEdit();
-    settingsWindow().agreeBox()->setChecked(true);
+    settingsWindow().findChild<QCheckBox*>(QStringLiteral("agreeBox"))->setChecked(true);
     typeText(edit, QStringLiteral("би"));
     pressKey(edit, Qt::Key_Return);
     const std::set<std::string> phrases = {cp("большая идея "), cp("белая идея "),
@@ -675,7 +675,9 @@ TEST_F(MainWiringShownTest, CommandsReachTheListThroughItsDialogs) {
 
 TEST_F(MainWiringShownTest, HarvestDialogFeedsTheHarvestAndItsBar) {
     writeBytes(file("text.txt"), cp("Нива\r\n\r\nнорка"));
-    settingsWindow().wordCharsEdit()->setText(QStringLiteral("Нинвакор"));
+    settingsWindow()
+        .findChild<QLineEdit*>(QStringLiteral("wordCharsEdit"))
+        ->setText(QStringLiteral("Нинвакор"));
     m_desktop.dialogAnswers.push_back(
         FileDialogAnswer{QString::fromStdU16String(file("text.txt").u16string()), {}});
     std::vector<int> positions;

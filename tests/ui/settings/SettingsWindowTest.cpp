@@ -77,9 +77,10 @@ TEST_F(SettingsWindowTest, SavedValuesSurviveARestart) {
     writeSettings("[Форма]\r\nLeft=7\r\n");
     {
         const auto window = start();
-        window->wordCharsEdit()->setText(QStringLiteral("ёж-"));
-        window->lowerCaseBox()->setChecked(true);
-        window->agreeBox()->setChecked(true);
+        window->findChild<QLineEdit*>(QStringLiteral("wordCharsEdit"))
+            ->setText(QStringLiteral("ёж-"));
+        window->findChild<QCheckBox*>(QStringLiteral("lowerCaseBox"))->setChecked(true);
+        window->findChild<QCheckBox*>(QStringLiteral("agreeBox"))->setChecked(true);
         EXPECT_EQ(window->saveSettings(), std::nullopt);
     }
     const std::string saved = readSettings();
@@ -151,7 +152,7 @@ TEST_F(SettingsWindowTest, AFileThatCannotBeWrittenIsReportedAndKept) {
     writeSettings("[Настройки]\r\nсимволы=абв\r\n");
     std::filesystem::permissions(settingsFile(), std::filesystem::perms::owner_read);
     const auto window = start();
-    window->lowerCaseBox()->setChecked(true);
+    window->findChild<QCheckBox*>(QStringLiteral("lowerCaseBox"))->setChecked(true);
     const auto failure = window->saveSettings();
     ASSERT_TRUE(failure.has_value());
     EXPECT_THAT(text::toUtf8(*failure), HasSubstr("Параметры.ini"));
@@ -162,8 +163,9 @@ TEST_F(SettingsWindowTest, AFileThatCannotBeWrittenIsReportedAndKept) {
 // written.
 TEST_F(SettingsWindowTest, ACharacterSetWithALineBreakIsNotWrittenButTheBoxesAre) {
     const auto window = start();
-    window->wordCharsEdit()->setText(QStringLiteral("аб\r\n[Форма]"));
-    window->agreeBox()->setChecked(true);
+    window->findChild<QLineEdit*>(QStringLiteral("wordCharsEdit"))
+        ->setText(QStringLiteral("аб\r\n[Форма]"));
+    window->findChild<QCheckBox*>(QStringLiteral("agreeBox"))->setChecked(true);
     const auto failure = window->saveSettings();
     ASSERT_TRUE(failure.has_value());
     EXPECT_THAT(text::toUtf8(*failure), HasSubstr("символы"));
@@ -182,29 +184,35 @@ TEST_F(SettingsWindowTest, ModalWhileShownAndEnterOrEscapeDoNotClose) {
     bool checked = false;
     whenShown(window.get(), [&](QWidget*) {
         checked = true;
-        EXPECT_TRUE(window->isShownModally());
+        EXPECT_FALSE(owner.isEnabled()) << "the other windows wait";
         EXPECT_EQ(window->windowTitle(), QStringLiteral("Настройки"));
         EXPECT_EQ(window->frameGeometry(), QRect(35, 105, 400, 170));
         EXPECT_FALSE(owner.isEnabled());
         EXPECT_FALSE(addWord.isEnabled());
         EXPECT_TRUE(window->isEnabled());
-        EXPECT_TRUE(window->wordCharsEdit()->isEnabled());
+        EXPECT_TRUE(window->findChild<QLineEdit*>(QStringLiteral("wordCharsEdit"))->isEnabled());
 
-        QTest::keyClick(window->wordCharsEdit(), Qt::Key_Return);
-        QTest::keyClick(window->wordCharsEdit(), Qt::Key_Enter, Qt::KeypadModifier);
-        QTest::keyClick(window->wordCharsEdit(), Qt::Key_Escape);
-        QTest::keyClick(window->lowerCaseBox(), Qt::Key_Return);
-        QTest::keyClick(window->lowerCaseBox(), Qt::Key_Escape);
+        QTest::keyClick(window->findChild<QLineEdit*>(QStringLiteral("wordCharsEdit")),
+                        Qt::Key_Return);
+        QTest::keyClick(window->findChild<QLineEdit*>(QStringLiteral("wordCharsEdit")),
+                        Qt::Key_Enter, Qt::KeypadModifier);
+        QTest::keyClick(window->findChild<QLineEdit*>(QStringLiteral("wordCharsEdit")),
+                        Qt::Key_Escape);
+        QTest::keyClick(window->findChild<QCheckBox*>(QStringLiteral("lowerCaseBox")),
+                        Qt::Key_Return);
+        QTest::keyClick(window->findChild<QCheckBox*>(QStringLiteral("lowerCaseBox")),
+                        Qt::Key_Escape);
         QApplication::processEvents();
         EXPECT_TRUE(window->isVisible());
-        EXPECT_TRUE(window->isShownModally());
+        EXPECT_FALSE(owner.isEnabled()) << "the other windows wait";
 
-        QTest::mouseClick(window->closeButton(), Qt::LeftButton);
+        QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("closeButton")),
+                          Qt::LeftButton);
     });
     window->doShowSettings();
     EXPECT_TRUE(checked);
     EXPECT_FALSE(window->isVisible());
-    EXPECT_FALSE(window->isShownModally());
+    EXPECT_TRUE(owner.isEnabled());
     EXPECT_TRUE(owner.isEnabled());
     EXPECT_TRUE(addWord.isEnabled());
     EXPECT_TRUE(addWord.isVisible());
@@ -214,7 +222,7 @@ TEST_F(SettingsWindowTest, TheCloseBoxEndsItAndAMovedWindowComesBackThere) {
     owner.show();
     const auto window = start();
     whenShown(window.get(), [&](QWidget*) {
-        window->lowerCaseBox()->click();
+        window->findChild<QCheckBox*>(QStringLiteral("lowerCaseBox"))->click();
         window->move(80, 160);
         window->close();
     });
@@ -237,12 +245,22 @@ TEST_F(SettingsWindowTest, ControlsInTheirPlacesAndTabOrder) {
     std::vector<QWidget*> focusOrder;
     whenShown(window.get(), [&](QWidget*) {
         EXPECT_TRUE(test::becomesActive(window.get()));
-        EXPECT_EQ(window->wordCharsEdit()->geometry().topLeft(), QPoint(5, 25));
-        EXPECT_EQ(window->lowerCaseBox()->geometry().topLeft(), QPoint(5, 55));
-        EXPECT_EQ(window->closeButton()->geometry().top(), 70);
-        EXPECT_EQ(window->closeButton()->geometry().right(), 389);
-        EXPECT_EQ(window->agreeBox()->geometry().topLeft(), QPoint(5, 80));
-        EXPECT_EQ(window->noRepeatBox()->geometry().topLeft(), QPoint(5, 105));
+        EXPECT_EQ(
+            window->findChild<QLineEdit*>(QStringLiteral("wordCharsEdit"))->geometry().topLeft(),
+            QPoint(5, 25));
+        EXPECT_EQ(
+            window->findChild<QCheckBox*>(QStringLiteral("lowerCaseBox"))->geometry().topLeft(),
+            QPoint(5, 55));
+        EXPECT_EQ(window->findChild<QPushButton*>(QStringLiteral("closeButton"))->geometry().top(),
+                  70);
+        EXPECT_EQ(
+            window->findChild<QPushButton*>(QStringLiteral("closeButton"))->geometry().right(),
+            389);
+        EXPECT_EQ(window->findChild<QCheckBox*>(QStringLiteral("agreeBox"))->geometry().topLeft(),
+                  QPoint(5, 80));
+        EXPECT_EQ(
+            window->findChild<QCheckBox*>(QStringLiteral("noRepeatBox"))->geometry().topLeft(),
+            QPoint(5, 105));
         for (int i = 0; i < 5; ++i) {
             focusOrder.push_back(QApplication::focusWidget());
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -251,9 +269,13 @@ TEST_F(SettingsWindowTest, ControlsInTheirPlacesAndTabOrder) {
         window->close();
     });
     window->doShowSettings();
-    EXPECT_EQ(focusOrder, (std::vector<QWidget*>{window->wordCharsEdit(), window->closeButton(),
-                                                 window->lowerCaseBox(), window->agreeBox(),
-                                                 window->noRepeatBox(), window->wordCharsEdit()}));
+    EXPECT_EQ(focusOrder, (std::vector<QWidget*>{
+                              window->findChild<QLineEdit*>(QStringLiteral("wordCharsEdit")),
+                              window->findChild<QPushButton*>(QStringLiteral("closeButton")),
+                              window->findChild<QCheckBox*>(QStringLiteral("lowerCaseBox")),
+                              window->findChild<QCheckBox*>(QStringLiteral("agreeBox")),
+                              window->findChild<QCheckBox*>(QStringLiteral("noRepeatBox")),
+                              window->findChild<QLineEdit*>(QStringLiteral("wordCharsEdit"))}));
 }
 
 } // namespace
