@@ -15,6 +15,16 @@
 #include <atomic>
 #include <csignal>
 
+#ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#endif
+
 namespace verbilon {
 
 namespace {
@@ -129,7 +139,7 @@ int CliApp::run(const std::vector<std::string>& args, std::ostream& out, std::os
         break;
     }
 
-    DictionaryStore store(options->dictionary ? std::filesystem::path(*options->dictionary)
+    DictionaryStore store(options->dictionary ? pathFromUtf8(*options->dictionary)
                                               : m_folders.dictionary());
     switch (options->command) {
     case CliOptions::Command::Expand:
@@ -194,6 +204,38 @@ std::atomic<Harvest*> interrupted{nullptr};
 
 // While it lives, the first interrupt, hang-up or termination request stops the harvest; a second
 // one ends the program at once.
+#ifdef _WIN32
+class StopOnInterrupt {
+public:
+    explicit StopOnInterrupt(Harvest& harvest) {
+        interrupted = &harvest;
+        SetConsoleCtrlHandler(&onControl, TRUE);
+    }
+    ~StopOnInterrupt() {
+        SetConsoleCtrlHandler(&onControl, FALSE);
+        interrupted = nullptr;
+    }
+    StopOnInterrupt(const StopOnInterrupt&) = delete;
+    StopOnInterrupt& operator=(const StopOnInterrupt&) = delete;
+
+private:
+    // Runs on a thread of its own.
+    static BOOL WINAPI onControl(DWORD event) {
+        Harvest* running = interrupted.exchange(nullptr);
+        if (running == nullptr) {
+            return FALSE;
+        }
+        running->doStop();
+        if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) {
+            return TRUE;
+        }
+        // The console is closing or the session ending: the system ends the program as soon as
+        // this returns, so it waits for the harvest to write its words and the program to end.
+        Sleep(10'000);
+        return FALSE;
+    }
+};
+#else
 class StopOnInterrupt {
 public:
     explicit StopOnInterrupt(Harvest& harvest) {
@@ -223,6 +265,7 @@ private:
     std::array<int, 3> m_signals{SIGINT, SIGTERM, SIGHUP};
     std::array<struct sigaction, 3> m_previous{};
 };
+#endif
 
 void linkSettings(Harvest& harvest, const HarvestSettings& settings) {
     harvest.WordChars.link([&settings] { return Value(settings.wordChars); });

@@ -12,7 +12,9 @@
 #include <cstring>
 #include <span>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include "files/WindowsFiles.h"
+#else
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -214,7 +216,9 @@ public:
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
     ~FolderLock() {
-#ifndef _WIN32
+#ifdef _WIN32
+        windows::unlockFolder(m_lock);
+#else
         if (m_fd >= 0) {
             ::close(m_fd);
         }
@@ -231,7 +235,9 @@ public:
                 return error;
             }
         }
-#ifndef _WIN32
+#ifdef _WIN32
+        m_lock = windows::lockFolder(folder);
+#else
         m_fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (m_fd >= 0) {
             while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
@@ -242,7 +248,11 @@ public:
     }
 
 private:
+#ifdef _WIN32
+    void* m_lock = nullptr;
+#else
     int m_fd = -1;
+#endif
 };
 
 } // namespace
@@ -323,8 +333,7 @@ const DictionaryStore::LetterFile& DictionaryStore::findLetterFile(std::string_v
             file.id = names.ids[i];
         }
 #ifdef _WIN32
-        std::error_code ignored;
-        file.exists = std::filesystem::is_regular_file(file.path, ignored);
+        file.exists = windows::regularFileStamp(file.path, file.stamp);
         const bool isTakenName = file.exists || isTaken(file.path);
 #else
         const FolderEntries::Entry entry = m_entries.look(file.id, names.fileNames[i].c_str());

@@ -331,18 +331,8 @@ LetterIndex::Index* LetterIndex::current(const LetterFile& file, bool keep, Inde
     int fd = file.fd;
     Index index;
     index.key = file.stamp;
-    if (owned) {
-        do {
-            fd = ::open(file.path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        } while (fd < 0 && errno == EINTR);
-        struct stat opened {};
-        if (fd < 0 || ::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
-            if (fd >= 0) {
-                ::close(fd);
-            }
-            return nullptr;
-        }
-        index.key = FileStamp::of(opened);
+    if (owned && InputFile::openRegular(file.path, fd, index.key)) {
+        return nullptr;
     }
     const auto closeOwned = [&] {
         if (owned) {
@@ -392,7 +382,11 @@ LetterIndex::Index* LetterIndex::current(const LetterFile& file, bool keep, Inde
         return &m_indexes.emplace(file.id, std::move(index)).first->second;
     }
     if (!owned) {
+#ifdef _WIN32
+        fd = ::_dup(fd);
+#else
         fd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+#endif
         if (fd < 0) {
             return nullptr;
         }

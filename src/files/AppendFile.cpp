@@ -3,10 +3,9 @@
 #include <cerrno>
 
 #ifdef _WIN32
-#include <fcntl.h>
+#include "files/WindowsFiles.h"
+
 #include <io.h>
-#include <share.h>
-#include <sys/stat.h>
 #else
 #include <fcntl.h>
 #include <sys/file.h>
@@ -27,77 +26,51 @@ std::error_code lastError() {
 #ifdef _WIN32
 
 std::error_code AppendFile::createNew(const std::filesystem::path& path) {
-    int fd = -1;
-    if (_wsopen_s(&fd, path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _SH_DENYNO,
-                  _S_IREAD | _S_IWRITE) != 0) {
-        return lastError();
+    std::error_code error;
+    const int fd = windows::open(path, windows::Open::CreateAppend, error);
+    if (fd >= 0) {
+        _close(fd);
     }
-    _close(fd);
-    return {};
+    return error;
 }
 
-// Other programs may read the file while it is open, but not write to it.
 std::error_code AppendFile::open(const std::filesystem::path& path, bool create) {
-    const int flags = _O_RDWR | _O_APPEND | _O_BINARY | (create ? _O_CREAT | _O_EXCL : 0);
-    if (_wsopen_s(&m_fd, path.c_str(), flags, _SH_DENYWR, _S_IREAD | _S_IWRITE) != 0) {
-        m_fd = -1;
-        return lastError();
+    std::error_code error;
+    m_fd = windows::open(path, create ? windows::Open::CreateAppend : windows::Open::Append, error);
+    if (m_fd < 0) {
+        return error;
     }
-    struct _stat64 status {};
-    if (_fstat64(m_fd, &status) != 0) {
-        const std::error_code error = lastError();
+    windows::FileInfo info;
+    if ((error = windows::describe(m_fd, info))) {
         close();
         return error;
     }
-    m_regular = (status.st_mode & _S_IFMT) == _S_IFREG;
-    m_writable = (status.st_mode & _S_IWRITE) != 0;
-    m_size = status.st_size;
+    m_regular = info.regular;
+    m_writable = !info.readOnly;
+    m_size = info.stamp.size;
     return {};
 }
 
-// The share mode of open already keeps other writers out.
 std::error_code AppendFile::lock() {
-    return {};
+    return windows::lock(m_fd);
 }
 
 std::error_code AppendFile::currentSize(std::int64_t& size) const {
-    size = _filelengthi64(m_fd);
-    return size < 0 ? lastError() : std::error_code();
+    return windows::size(m_fd, size);
 }
 
 std::error_code AppendFile::readAt(std::int64_t offset, char* buffer, std::size_t count) const {
-    if (_lseeki64(m_fd, offset, SEEK_SET) < 0) {
-        return lastError();
-    }
-    while (count > 0) {
-        const int got = _read(m_fd, buffer, static_cast<unsigned>(count));
-        if (got <= 0) {
-            return got < 0 ? lastError() : std::make_error_code(std::errc::io_error);
-        }
-        buffer += got;
-        count -= static_cast<std::size_t>(got);
-    }
-    return {};
+    std::size_t got = 0;
+    const std::error_code error = windows::readAt(m_fd, offset, buffer, count, got);
+    return error || got == count ? error : std::make_error_code(std::errc::io_error);
 }
 
 std::error_code AppendFile::truncate(std::int64_t size) {
-    const errno_t error = _chsize_s(m_fd, size);
-    return error == 0 ? std::error_code() : std::error_code(error, std::generic_category());
+    return windows::truncate(m_fd, size);
 }
 
 std::error_code AppendFile::append(std::string_view bytes, std::size_t& written) {
-    const int got = _write(m_fd, bytes.data(), static_cast<unsigned>(bytes.size()));
-    written = got > 0 ? static_cast<std::size_t>(got) : 0;
-    if (written == bytes.size()) {
-        return {};
-    }
-    return got < 0 ? lastError() : std::make_error_code(std::errc::no_space_on_device);
-}
-
-void AppendFile::takeBack(std::int64_t expectedStart, std::size_t written, std::size_t keep) {
-    if (keep < written) {
-        _chsize_s(m_fd, expectedStart + static_cast<std::int64_t>(keep));
-    }
+    return windows::append(m_fd, bytes, written);
 }
 
 std::error_code AppendFile::close() {
@@ -192,14 +165,6 @@ std::error_code AppendFile::append(std::string_view bytes, std::size_t& written)
     return got < 0 ? lastError() : std::make_error_code(std::errc::no_space_on_device);
 }
 
-void AppendFile::takeBack(std::int64_t expectedStart, std::size_t written, std::size_t keep) {
-    std::int64_t now = 0;
-    if (keep < written && !currentSize(now) &&
-        now == expectedStart + static_cast<std::int64_t>(written)) {
-        truncate(expectedStart + static_cast<std::int64_t>(keep));
-    }
-}
-
 std::error_code AppendFile::close() {
     if (m_fd < 0) {
         return {};
@@ -210,6 +175,14 @@ std::error_code AppendFile::close() {
 }
 
 #endif
+
+void AppendFile::takeBack(std::int64_t expectedStart, std::size_t written, std::size_t keep) {
+    std::int64_t now = 0;
+    if (keep < written && !currentSize(now) &&
+        now == expectedStart + static_cast<std::int64_t>(written)) {
+        truncate(expectedStart + static_cast<std::int64_t>(keep));
+    }
+}
 
 AppendFile::~AppendFile() {
     close();

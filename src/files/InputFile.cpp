@@ -6,6 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#ifdef _WIN32
+#include "files/WindowsFiles.h"
+#endif
+
 namespace verbilon {
 
 InputFile::~InputFile() {
@@ -15,24 +19,10 @@ InputFile::~InputFile() {
 }
 
 std::error_code InputFile::open(const std::filesystem::path& path) {
-    do {
-        m_fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    } while (m_fd < 0 && errno == EINTR);
-    if (m_fd < 0) {
-        return std::error_code(errno, std::generic_category());
-    }
-    struct stat status {};
-    if (::fstat(m_fd, &status) != 0) {
-        return std::error_code(errno, std::generic_category());
-    }
-    if (S_ISDIR(status.st_mode)) {
-        return std::make_error_code(std::errc::is_a_directory);
-    }
-    if (!S_ISREG(status.st_mode)) {
-        return notARegularFile();
-    }
-    m_size = status.st_size;
-    return {};
+    FileStamp stamp;
+    const std::error_code error = openRegular(path, m_fd, stamp);
+    m_size = stamp.size;
+    return error;
 }
 
 std::error_code InputFile::readAt(std::int64_t offset, char* buffer, std::size_t count,
@@ -40,6 +30,64 @@ std::error_code InputFile::readAt(std::int64_t offset, char* buffer, std::size_t
     count = static_cast<std::size_t>(
         std::clamp<std::int64_t>(m_size - offset, 0, static_cast<std::int64_t>(count)));
     return readAt(m_fd, offset, buffer, count, got);
+}
+
+#ifdef _WIN32
+
+std::error_code InputFile::openRegular(const std::filesystem::path& path, int& fd,
+                                       FileStamp& stamp) {
+    std::error_code error;
+    fd = windows::open(path, windows::Open::Read, error);
+    if (fd < 0) {
+        return error;
+    }
+    windows::FileInfo info;
+    error = windows::describe(fd, info);
+    if (!error && info.directory) {
+        error = std::make_error_code(std::errc::is_a_directory);
+    } else if (!error && !info.regular) {
+        error = notARegularFile();
+    }
+    if (error) {
+        ::close(fd);
+        fd = -1;
+        return error;
+    }
+    stamp = info.stamp;
+    return {};
+}
+
+std::error_code InputFile::readAt(int fd, std::int64_t offset, char* buffer, std::size_t count,
+                                  std::size_t& got) {
+    return windows::readAt(fd, offset, buffer, count, got);
+}
+
+#else
+
+std::error_code InputFile::openRegular(const std::filesystem::path& path, int& fd,
+                                       FileStamp& stamp) {
+    do {
+        fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        return std::error_code(errno, std::generic_category());
+    }
+    struct stat status {};
+    std::error_code error;
+    if (::fstat(fd, &status) != 0) {
+        error = std::error_code(errno, std::generic_category());
+    } else if (S_ISDIR(status.st_mode)) {
+        error = std::make_error_code(std::errc::is_a_directory);
+    } else if (!S_ISREG(status.st_mode)) {
+        error = notARegularFile();
+    }
+    if (error) {
+        ::close(fd);
+        fd = -1;
+        return error;
+    }
+    stamp = FileStamp::of(status);
+    return {};
 }
 
 std::error_code InputFile::readAt(int fd, std::int64_t offset, char* buffer, std::size_t count,
@@ -61,5 +109,7 @@ std::error_code InputFile::readAt(int fd, std::int64_t offset, char* buffer, std
     }
     return {};
 }
+
+#endif
 
 } // namespace verbilon

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "files/FileStamp.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -37,6 +39,10 @@ public:
     std::error_code readAt(std::int64_t offset, char* buffer, std::size_t count,
                            std::size_t& got) const;
 
+    // Opens a regular file for reading, never waiting: its descriptor (the caller's to close) and
+    // its stamp, or -1 and the error, as open gives it.
+    static std::error_code openRegular(const std::filesystem::path& path, int& fd,
+                                       FileStamp& stamp);
     // Reads up to count bytes at offset of an open file, fewer only at its end; got 0 at the end.
     static std::error_code readAt(int fd, std::int64_t offset, char* buffer, std::size_t count,
                                   std::size_t& got);

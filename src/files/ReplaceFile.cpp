@@ -8,6 +8,8 @@
 #include <system_error>
 
 #ifdef _WIN32
+#include "files/WindowsFiles.h"
+
 #include <io.h>
 #else
 #include <unistd.h>
@@ -31,7 +33,17 @@ std::error_code lastError() {
 // Opens a file that did not exist before, so nothing of someone else's is overwritten.
 std::FILE* createNew(const fs::path& path) {
 #ifdef _WIN32
-    return _wfopen(path.c_str(), L"wbx");
+    std::error_code error;
+    const int fd = windows::open(path, windows::Open::CreateAppend, error);
+    if (fd < 0) {
+        errno = error.category() == std::generic_category() ? error.value() : EIO;
+        return nullptr;
+    }
+    std::FILE* file = _fdopen(fd, "wb");
+    if (!file) {
+        _close(fd);
+    }
+    return file;
 #else
     return std::fopen(path.c_str(), "wbx");
 #endif
@@ -100,10 +112,16 @@ std::optional<std::string> replaceFile(const fs::path& requested, std::string_vi
         return failure(path, writeError);
     }
 
+#ifdef _WIN32
+    // A file's permissions come from its folder here, as the old file's did; a read-only file
+    // is not replaced.
+    error = windows::moveReplacing(temporary, path);
+#else
     if (fs::exists(old)) {
         fs::permissions(temporary, old.permissions(), error);
     }
     fs::rename(temporary, path, error);
+#endif
     if (error) {
         const std::error_code renameError = error;
         fs::remove(temporary, error);

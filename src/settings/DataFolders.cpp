@@ -7,6 +7,7 @@
 
 #ifdef _WIN32
 #include <io.h>
+#include <process.h>
 #else
 #include <unistd.h>
 #endif
@@ -116,7 +117,7 @@ std::optional<std::string> DataFolders::prepare() const {
     fs::path partial = m_dictionary;
     partial += ".new-" + std::to_string(
 #ifdef _WIN32
-                             static_cast<long>(std::rand())
+                             static_cast<long>(_getpid())
 #else
                              static_cast<long>(getpid())
 #endif

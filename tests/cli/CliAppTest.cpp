@@ -14,9 +14,12 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <sstream>
+
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace verbilon {
 namespace {
@@ -43,7 +46,7 @@ class CliAppTest : public ::testing::Test {
 protected:
     void SetUp() override { fs::create_directory(dictionary()); }
 
-    fs::path dictionary() const { return m_programDir / "Словари"; }
+    fs::path dictionary() const { return m_programDir / test::utf8Path("Словари"); }
 
     Outcome run(const std::vector<std::string>& args, bool errIsTerminal = false) const {
         std::ostringstream out;
@@ -53,14 +56,14 @@ protected:
     }
 
     void writeSettings(std::string_view utf8Lines) const {
-        test::writeBytes(m_programDir / "Параметры.ini", cp(utf8Lines));
+        test::writeBytes(m_programDir / test::utf8Path("Параметры.ini"), cp(utf8Lines));
     }
 
     // The letter's file as the store finds it: capital form first, then small.
     std::string letterFile(std::string_view capital, std::string_view small) const {
-        const fs::path upper = dictionary() / (std::string(capital) + ".txt");
-        return test::readBytes(fs::exists(upper) ? upper
-                                                 : dictionary() / (std::string(small) + ".txt"));
+        const fs::path upper = dictionary() / test::utf8Path(std::string(capital) + ".txt");
+        return test::readBytes(
+            fs::exists(upper) ? upper : dictionary() / test::utf8Path(std::string(small) + ".txt"));
     }
 
     test::TempFolder m_folder;
@@ -124,8 +127,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(CliAppTest, ExpandCapitalisesAndASeedRepeatsThePhrases) {
-    test::writeBytes(dictionary() / "А.txt", cp("арбуз\r\nаист\r\nакула\r\n"));
-    test::writeBytes(dictionary() / "Б.txt", cp("бобр\r\n"));
+    test::writeBytes(dictionary() / test::utf8Path("А.txt"), cp("арбуз\r\nаист\r\nакула\r\n"));
+    test::writeBytes(dictionary() / test::utf8Path("Б.txt"), cp("бобр\r\n"));
 
     const std::vector<std::string> args = {"--seed", "42", "expand", "аб", "", "Б"};
     const Outcome first = run(args);
@@ -146,8 +149,8 @@ TEST_F(CliAppTest, ExpandCapitalisesAndASeedRepeatsThePhrases) {
 // Agreement and repeats follow the settings file unless an option says otherwise; --count gives
 // that many phrases per abbreviation.
 TEST_F(CliAppTest, PhraseOptionsFollowTheSettingsUnlessOverridden) {
-    test::writeBytes(dictionary() / "Б.txt", cp("большой\r\nбелый\r\n"));
-    test::writeBytes(dictionary() / "И.txt", cp("идея\r\n"));
+    test::writeBytes(dictionary() / test::utf8Path("Б.txt"), cp("большой\r\nбелый\r\n"));
+    test::writeBytes(dictionary() / test::utf8Path("И.txt"), cp("идея\r\n"));
     const auto lines = [](const std::string& out) {
         std::vector<std::string> result;
         std::istringstream in(out);
@@ -184,14 +187,14 @@ TEST_F(CliAppTest, PhraseOptionsFollowTheSettingsUnlessOverridden) {
 }
 
 TEST_F(CliAppTest, MissingLetterIsReportedAndCreatedEmpty) {
-    test::writeBytes(dictionary() / "А.txt", cp("арбуз\r\n"));
+    test::writeBytes(dictionary() / test::utf8Path("А.txt"), cp("арбуз\r\n"));
 
     const Outcome first = run({"expand", "ая"});
     EXPECT_EQ(first.status, 0);
     EXPECT_EQ(first.err, missingMessage("Я"));
     EXPECT_EQ(first.out, "арбуз \n");
-    ASSERT_TRUE(fs::is_regular_file(dictionary() / "Я.txt"));
-    EXPECT_EQ(fs::file_size(dictionary() / "Я.txt"), 0u);
+    ASSERT_TRUE(fs::is_regular_file(dictionary() / test::utf8Path("Я.txt")));
+    EXPECT_EQ(fs::file_size(dictionary() / test::utf8Path("Я.txt")), 0u);
 
     // Now the file exists and is empty: no message, a lone space for the letter.
     const Outcome second = run({"expand", "АЯ"});
@@ -234,7 +237,8 @@ TEST_F(CliAppTest, HarvestReadsWordCharactersAndLowerCaseFromSettings) {
     EXPECT_EQ(result.out, "5 words from 2 lines\n");
     EXPECT_EQ(letterFile("К", "к"), cp("кот\r\nкит\r\nкот\r\n"));
     EXPECT_EQ(letterFile("С", "с"), cp("северо-запад\r\n"));
-    EXPECT_FALSE(fs::exists(dictionary() / "Ё.txt") || fs::exists(dictionary() / "ё.txt"));
+    EXPECT_FALSE(fs::exists(dictionary() / test::utf8Path("Ё.txt")) ||
+                 fs::exists(dictionary() / test::utf8Path("ё.txt")));
 
     // Options win over the settings file.
     EXPECT_EQ(
@@ -249,16 +253,16 @@ TEST_F(CliAppTest, TheSettingsFileIsReadLikeTheWindowsAndNeverWritten) {
     const std::string settings =
         cp("; заметка\n[НАСТРОЙКИ]\nСимволы = 'кКиот' \nприводить к нижнему регистру= 2\n"
            "согласовывать слова= -1x \n[Форма]\nLeft=1");
-    test::writeBytes(m_programDir / "Параметры.ini", settings);
-    test::writeBytes(dictionary() / "Б.txt", cp("большой\r\n"));
-    test::writeBytes(dictionary() / "И.txt", cp("идея\r\n"));
+    test::writeBytes(m_programDir / test::utf8Path("Параметры.ini"), settings);
+    test::writeBytes(dictionary() / test::utf8Path("Б.txt"), cp("большой\r\n"));
+    test::writeBytes(dictionary() / test::utf8Path("И.txt"), cp("идея\r\n"));
     test::writeBytes(m_programDir / "text.txt", cp("Кот, кит-Ёж\r\n"));
 
     EXPECT_EQ(run({"add", "Кот"}).status, 0);
     EXPECT_EQ(run({"harvest", (m_programDir / "text.txt").string()}).out, "2 words from 1 lines\n");
     EXPECT_EQ(letterFile("К", "к"), cp("кот\r\nкот\r\nкит\r\n"));
     EXPECT_EQ(run({"expand", "би"}).out, "большая идея \n");
-    EXPECT_EQ(test::readBytes(m_programDir / "Параметры.ini"), settings);
+    EXPECT_EQ(test::readBytes(m_programDir / test::utf8Path("Параметры.ini")), settings);
 }
 
 TEST_F(CliAppTest, ProgressBarOnlyOnATerminal) {
@@ -299,7 +303,8 @@ TEST_F(CliAppTest, FailuresGiveStatusOneAndTheRestIsStillDone) {
         programFolder.push_back(entry.path().filename());
     }
     std::sort(programFolder.begin(), programFolder.end());
-    EXPECT_EQ(programFolder, (std::vector<fs::path>{"folder.txt", "good.txt", "Словари"}));
+    EXPECT_EQ(programFolder,
+              (std::vector<fs::path>{"folder.txt", "good.txt", test::utf8Path("Словари")}));
 }
 
 std::vector<fs::path> entriesOf(const fs::path& folder) {
@@ -319,7 +324,8 @@ TEST_F(CliAppTest, WordsAndAbbreviationsWithoutAWindows1251FormAreLeftOut) {
               "was left out\n"
               "verbilon-cli: \"ёж\xFF\" has characters that Windows-1251 does not have; it "
               "was left out\n");
-    EXPECT_EQ(entriesOf(dictionary()), (std::vector<fs::path>{"к.txt", "п.txt"}));
+    EXPECT_EQ(entriesOf(dictionary()),
+              (std::vector<fs::path>{test::utf8Path("к.txt"), test::utf8Path("п.txt")}));
     EXPECT_EQ(letterFile("К", "к"), cp("кот\r\n"));
     EXPECT_EQ(letterFile("П", "п"), cp("пёс\r\n"));
 
@@ -327,7 +333,8 @@ TEST_F(CliAppTest, WordsAndAbbreviationsWithoutAWindows1251FormAreLeftOut) {
     EXPECT_EQ(expand.status, 1);
     EXPECT_EQ(expand.out, "кот пёс \nкот \n");
     EXPECT_NE(expand.err.find("\"猫\" has characters"), std::string::npos) << expand.err;
-    EXPECT_EQ(entriesOf(dictionary()), (std::vector<fs::path>{"к.txt", "п.txt"}));
+    EXPECT_EQ(entriesOf(dictionary()),
+              (std::vector<fs::path>{test::utf8Path("к.txt"), test::utf8Path("п.txt")}));
 }
 
 #ifndef _WIN32
@@ -343,7 +350,7 @@ class CliSettingsNotAFileTest : public CliAppTest,
                                 public ::testing::WithParamInterface<SettingsNotAFileCase> {};
 
 TEST_P(CliSettingsNotAFileTest, OptionsAndBuiltInValuesHold) {
-    GetParam().make(m_programDir / "Параметры.ini");
+    GetParam().make(m_programDir / test::utf8Path("Параметры.ini"));
     test::writeBytes(m_programDir / "text.txt", cp("Кот, кит-Ёж\r\n"));
 
     const Outcome options = run({"--chars=КотЁж", "--lower", "add", "Кот", "Ёж"});
@@ -368,18 +375,30 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The built program on the dictionary the build generated beside it.
 TEST(StarterDictionary, ExpandsAnAbbreviationAtOnce) {
+#ifdef _WIN32
+    // The command line in full Unicode, run by cmd, which takes the outer quotes off.
+    const fs::path program = fs::absolute(fs::path(VERBILON_RUNTIME_DIR) / "verbilon-cli.exe");
+    const std::wstring command =
+        L"\"\"" + program.wstring() + L"\" expand " + test::utf8Path("НИИ").wstring() + L"\"";
+    FILE* pipe = _wpopen(command.c_str(), L"rt");
+#else
     const std::string command =
         std::string("'") + VERBILON_RUNTIME_DIR + "/verbilon-cli' expand НИИ";
     FILE* pipe = popen(command.c_str(), "r");
+#endif
     ASSERT_NE(pipe, nullptr);
     std::string out;
     char buffer[256];
     while (const std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) {
         out.append(buffer, n);
     }
+#ifdef _WIN32
+    EXPECT_EQ(_pclose(pipe), 0);
+#else
     const int status = pclose(pipe);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
+#endif
 
     // Three words, each followed by a space, starting with н, и and и.
     std::istringstream words(out);
@@ -396,7 +415,9 @@ TEST(StarterDictionary, ExpandsAnAbbreviationAtOnce) {
 }
 
 // An interrupt stops a harvest after its line: what was filed is on disk as whole lines, and the
-// program says so and ends with 130.
+// program says so and ends with 130. (On Windows a console's Ctrl+C reaches only the programs of
+// that console, which a test cannot give the program alone.)
+#ifndef _WIN32
 TEST(Interrupt, StopsAHarvestWithEveryFiledWordWritten) {
     const test::TempFolder folder;
     const fs::path input = folder.path() / "big.txt";
@@ -437,6 +458,7 @@ TEST(Interrupt, StopsAHarvestWithEveryFiledWordWritten) {
     EXPECT_EQ(size % 5, 0u);
     EXPECT_TRUE(test::readBytes(letterFile).ends_with(text::fromUtf8("кот\r\n")));
 }
+#endif
 
 } // namespace
 } // namespace verbilon

@@ -7,10 +7,13 @@
 #include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
+#include <thread>
+
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
+#endif
 
 using namespace verbilon;
 using namespace verbilon::test;
@@ -87,7 +90,9 @@ TEST_F(StoreTest, LetterFileNamesAreTheLetterItselfInTheFolder) {
 TEST_F(StoreTest, CapitalAndSmallFormsNameOneFile) {
     writeBytes(file("к.txt"), cp("кот\r\n"));
     EXPECT_TRUE(find(K).exists);
-    EXPECT_EQ(find(K).path, file("к.txt"));
+    // Where names are not case-sensitive (Windows), the capital's name is this file's too.
+    std::error_code error;
+    EXPECT_TRUE(fs::equivalent(find(K).path, file("к.txt"), error)) << find(K).path;
     ASSERT_TRUE(add(K, cp("Кит")).ok);
     EXPECT_EQ(readBytes(file("к.txt")), cp("кот\r\nКит\r\n"));
     EXPECT_EQ(namesIn(folder), std::set<std::string>{"к.txt"});
@@ -116,22 +121,32 @@ TEST_P(ANameTakenByWhatIsNoFile, IsNoLetterFileAndIsReported) {
         store.createLetterFile(letter[0]);
         const StoreResult result = store.addLines(letter, LetterLines("word"));
         EXPECT_FALSE(result.ok);
-        EXPECT_EQ(result.reason, cp(GetParam().reason));
+#ifdef _WIN32
+        // Names are not case-sensitive: the capital's name, looked up first, is the one taken.
+        const std::string reason = "«Q.txt»" + std::string(GetParam().reason).substr(9);
+#else
+        const std::string reason = GetParam().reason;
+#endif
+        EXPECT_EQ(result.reason, cp(reason));
     }
     EXPECT_EQ(namesIn(folder), std::set<std::string>{"q.txt"});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ANameTakenByWhatIsNoFile,
-    ::testing::Values(
-        TakenCase{"Folder", [](const fs::path& path) { fs::create_directory(path); },
-                  "«q.txt» — папка, а не файл"},
-        TakenCase{"Pipe", [](const fs::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
-                  "«q.txt» — не обычный файл"},
-        TakenCase{"LinkToNothing",
-                  [](const fs::path& path) { fs::create_symlink("missing.txt", path); },
-                  "«q.txt» — не обычный файл"}),
-    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+// Windows has no FIFOs, and making a symbolic link there takes a privilege.
+const std::vector<TakenCase> takenCases = {
+    TakenCase{"Folder", [](const fs::path& path) { fs::create_directory(path); },
+              "«q.txt» — папка, а не файл"},
+#ifndef _WIN32
+    TakenCase{"Pipe", [](const fs::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
+              "«q.txt» — не обычный файл"},
+    TakenCase{"LinkToNothing",
+              [](const fs::path& path) { fs::create_symlink("missing.txt", path); },
+              "«q.txt» — не обычный файл"},
+#endif
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ANameTakenByWhatIsNoFile, ::testing::ValuesIn(takenCases),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(StoreTest, CreatingALetterFileMakesTheMissingFolderFirst) {
     fs::remove(folder);
@@ -170,6 +185,9 @@ TEST_F(StoreTest, LettersNoFileNameCanHoldStayInsideTheFolderAndFail) {
     EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"Словари"});
 }
 
+// Folder permissions on Windows are access lists that no test here can set; user IDs, resource
+// limits and SIGXFSZ are POSIX.
+#ifndef _WIN32
 // The superuser could write anyway: the store's work runs in a child process as nobody.
 class ReadOnlyTest : public StoreTest {
 protected:
@@ -252,6 +270,7 @@ TEST_F(StoreTest, AFullDiskIsReportedAndLeavesNoTornLine) {
         ::testing::ExitedWithCode(0), "");
     EXPECT_EQ(readBytes(file("к.txt")), cp("кот\r\n"));
 }
+#endif
 
 // Also when the program runs as root, which the system would let write.
 TEST_F(StoreTest, AFileWithoutWriteBitsIsNotWrittenWhoeverRuns) {
@@ -259,7 +278,13 @@ TEST_F(StoreTest, AFileWithoutWriteBitsIsNotWrittenWhoeverRuns) {
     fs::permissions(file("к.txt"), fs::perms::owner_read | fs::perms::others_read);
     const StoreResult added = store.addLines(cp("К"), LetterLines(cp("Кит")));
     EXPECT_FALSE(added.ok);
-    EXPECT_EQ(added.reason, cp("нет права записи в файл «к.txt»"));
+#ifdef _WIN32
+    // The capital's name, looked up first, opens the file where names are not case-sensitive.
+    const std::string reason = cp("нет права записи в файл «К.txt»");
+#else
+    const std::string reason = cp("нет права записи в файл «к.txt»");
+#endif
+    EXPECT_EQ(added.reason, reason);
 
     DictionaryStore::Tally tally;
     {
@@ -268,7 +293,7 @@ TEST_F(StoreTest, AFileWithoutWriteBitsIsNotWrittenWhoeverRuns) {
         store.queueLine(K, cp("Кум"));
     }
     EXPECT_EQ(tally.notStored, 2);
-    EXPECT_EQ(tally.firstFailure, cp("нет права записи в файл «к.txt»"));
+    EXPECT_EQ(tally.firstFailure, reason);
     EXPECT_EQ(readBytes(file("к.txt")), cp("кот\r\n"));
 }
 

@@ -128,7 +128,8 @@ TEST_F(ExpansionTest, AChangedFileIsReadAfresh) {
 
 // Waits until the folder's times are older than a step of the clock that changes take theirs
 // from: look-ups then keep the letter files they find open and look at the folder by its times.
-void waitUntilSettled(const fs::path& folder) {
+void waitUntilSettled([[maybe_unused]] const fs::path& folder) {
+#ifndef _WIN32 // look-ups there go by name every time
     const auto ns = [](const timespec& time) {
         return std::int64_t{time.tv_sec} * 1'000'000'000 + time.tv_nsec;
     };
@@ -141,6 +142,7 @@ void waitUntilSettled(const fs::path& folder) {
                          ns(now) <= latest + ns(step) + 1'000'000;) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+#endif
 }
 
 struct ChangeCase {
@@ -177,50 +179,56 @@ void writeIn(const fs::path& folder, std::string_view name, std::string_view wor
     writeBytes(folder / utf8Path(name), cp(word) + "\r\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, AChangeByAnyone,
-    ::testing::Values(
-        ChangeCase{"WrittenInPlace",
-                   [](const fs::path& f, const fs::path&) { writeIn(f, "К.txt", "кит"); }, "кит"},
-        ChangeCase{"ReplacedByRename",
-                   [](const fs::path& f, const fs::path&) {
-                       writeIn(f, "new.txt", "кол");
-                       fs::rename(f / "new.txt", f / utf8Path("К.txt"));
-                   },
-                   "кол"},
-        ChangeCase{"RenamedAwayAndAnotherRenamedIn",
-                   [](const fs::path& f, const fs::path&) {
-                       fs::rename(f / utf8Path("К.txt"), f / "old.txt");
-                       writeIn(f, "new.txt", "кол");
-                       fs::rename(f / "new.txt", f / utf8Path("К.txt"));
-                   },
-                   "кол"},
-        ChangeCase{"RemovedAndTheSmallFormMade",
-                   [](const fs::path& f, const fs::path&) {
-                       fs::remove(f / utf8Path("К.txt"));
-                       writeIn(f, "к.txt", "ком");
-                   },
-                   "ком"},
-        ChangeCase{"FolderReplacedByAnother",
-                   [](const fs::path& f, const fs::path&) {
-                       fs::rename(f, f.parent_path() / "old");
-                       fs::create_directory(f);
-                       writeIn(f, "К.txt", "кум");
-                   },
-                   "кум"},
-        ChangeCase{"LinkedFileReplacedByRename",
-                   [](const fs::path&, const fs::path& e) {
-                       writeIn(e, "new.txt", "кол");
-                       fs::rename(e / "new.txt", e / utf8Path("К.txt"));
-                   },
-                   "кол"},
-        ChangeCase{"LinkedFileWrittenInPlace",
-                   [](const fs::path&, const fs::path& e) { writeIn(e, "К.txt", "кит"); }, "кит"}),
-    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+const std::vector<ChangeCase> changeCases = {
+    ChangeCase{"WrittenInPlace",
+               [](const fs::path& f, const fs::path&) { writeIn(f, "К.txt", "кит"); }, "кит"},
+    ChangeCase{"ReplacedByRename",
+               [](const fs::path& f, const fs::path&) {
+                   writeIn(f, "new.txt", "кол");
+                   fs::rename(f / "new.txt", f / utf8Path("К.txt"));
+               },
+               "кол"},
+    ChangeCase{"RenamedAwayAndAnotherRenamedIn",
+               [](const fs::path& f, const fs::path&) {
+                   fs::rename(f / utf8Path("К.txt"), f / "old.txt");
+                   writeIn(f, "new.txt", "кол");
+                   fs::rename(f / "new.txt", f / utf8Path("К.txt"));
+               },
+               "кол"},
+    ChangeCase{"RemovedAndTheSmallFormMade",
+               [](const fs::path& f, const fs::path&) {
+                   fs::remove(f / utf8Path("К.txt"));
+                   writeIn(f, "к.txt", "ком");
+               },
+               "ком"},
+    ChangeCase{"FolderReplacedByAnother",
+               [](const fs::path& f, const fs::path&) {
+                   fs::rename(f, f.parent_path() / "old");
+                   fs::create_directory(f);
+                   writeIn(f, "К.txt", "кум");
+               },
+               "кум"},
+#ifndef _WIN32 // making a symbolic link on Windows takes a privilege
+    ChangeCase{"LinkedFileReplacedByRename",
+               [](const fs::path&, const fs::path& e) {
+                   writeIn(e, "new.txt", "кол");
+                   fs::rename(e / "new.txt", e / utf8Path("К.txt"));
+               },
+               "кол"},
+    ChangeCase{"LinkedFileWrittenInPlace",
+               [](const fs::path&, const fs::path& e) { writeIn(e, "К.txt", "кит"); }, "кит"},
+#endif
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, AChangeByAnyone, ::testing::ValuesIn(changeCases),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // No file size ends the program: a sparse file of a hundred gigabytes holds no text (it starts
 // with a NUL), and an entry too long to hold counts as empty.
 TEST_F(ExpansionTest, HugeLetterFilesGiveEmptyEntries) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a 100 GB file is sparse only on POSIX; on Windows it would take the disk";
+#endif
     writeBytes(file("К.txt"), "");
     fs::resize_file(file("К.txt"), std::uintmax_t{100} << 30);
     writeBytes(file("Л.txt"), std::string(LetterIndex::maxEntry + 1, 'x'));
@@ -424,8 +432,7 @@ TEST(LetterIndexClasses, PicksByRoleWhetherOrNotTheClassesFitTheBound) {
     const TempFolder dir;
     const fs::path file = dir.path() / "A.txt";
     writeBytes(file, cp("красный\r\nкот\r\nзелёный\r\nстол\r\nсиний\r\nлис\r\n"));
-    struct stat status {};
-    ASSERT_EQ(::stat(file.c_str(), &status), 0);
+    const FileStamp stamp = stampOf(file);
     // 6 starts and their overhead fit 320 bytes; with the classes they do not.
     for (const std::size_t bound : {std::size_t{1} << 20, std::size_t{320}, std::size_t{16}}) {
         LetterIndex index(bound);
@@ -434,11 +441,10 @@ TEST(LetterIndexClasses, PicksByRoleWhetherOrNotTheClassesFitTheBound) {
                  {WordRole::Noun, {cp("кот"), cp("стол"), cp("лис")}}}) {
             for (std::size_t i = 0; i < words.size(); ++i) {
                 std::int64_t count = -1;
-                const auto word = index.pickFitting({file, true, FileStamp::of(status)}, role,
-                                                    [&](std::int64_t n) {
-                                                        count = n;
-                                                        return static_cast<std::int64_t>(i);
-                                                    });
+                const auto word = index.pickFitting({file, true, stamp}, role, [&](std::int64_t n) {
+                    count = n;
+                    return static_cast<std::int64_t>(i);
+                });
                 EXPECT_EQ(count, 3) << bound;
                 EXPECT_EQ(word, words[i]) << bound;
             }

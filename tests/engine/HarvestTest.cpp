@@ -9,7 +9,10 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
+
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 using namespace verbilon;
 using namespace verbilon::test;
@@ -161,31 +164,39 @@ TEST_P(HarvestOddInput, IsReadOnlyWhenARegularFileAndNeverWhole) {
     EXPECT_TRUE(dictionary().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Inputs, HarvestOddInput,
-    ::testing::Values(OddInput{"Fifo",
-                               [](const fs::path& dir) {
-                                   const fs::path fifo = dir / "fifo";
-                                   EXPECT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-                                   return fifo;
-                               },
-                               InputFile::notARegularFile()},
-                      OddInput{"EndlessDevice",
-                               [](const fs::path&) { return fs::path("/dev/zero"); },
-                               InputFile::notARegularFile()},
-                      OddInput{"Folder", [](const fs::path& dir) { return dir; },
-                               std::make_error_code(std::errc::is_a_directory)},
-                      OddInput{"Missing", [](const fs::path& dir) { return dir / "missing.txt"; },
-                               std::make_error_code(std::errc::no_such_file_or_directory)},
-                      OddInput{"HundredGigabytesOfNothing",
-                               [](const fs::path& dir) {
-                                   const fs::path big = dir / "big.txt";
-                                   writeBytes(big, "");
-                                   fs::resize_file(big, std::uintmax_t{100} << 30);
-                                   return big;
-                               },
-                               std::error_code()}),
-    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+const std::vector<OddInput> oddInputs = {
+#ifdef _WIN32
+    OddInput{"Device", [](const fs::path&) { return fs::path("NUL"); },
+             InputFile::notARegularFile()},
+#else
+    OddInput{"Fifo",
+             [](const fs::path& dir) {
+                 const fs::path fifo = dir / "fifo";
+                 EXPECT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+                 return fifo;
+             },
+             InputFile::notARegularFile()},
+    OddInput{"EndlessDevice", [](const fs::path&) { return fs::path("/dev/zero"); },
+             InputFile::notARegularFile()},
+#endif
+    OddInput{"Folder", [](const fs::path& dir) { return dir; },
+             std::make_error_code(std::errc::is_a_directory)},
+    OddInput{"Missing", [](const fs::path& dir) { return dir / "missing.txt"; },
+             std::make_error_code(std::errc::no_such_file_or_directory)},
+#ifndef _WIN32 // sparse only on POSIX; on Windows it would take the disk
+    OddInput{"HundredGigabytesOfNothing",
+             [](const fs::path& dir) {
+                 const fs::path big = dir / "big.txt";
+                 writeBytes(big, "");
+                 fs::resize_file(big, std::uintmax_t{100} << 30);
+                 return big;
+             },
+             std::error_code()},
+#endif
+};
+
+INSTANTIATE_TEST_SUITE_P(Inputs, HarvestOddInput, ::testing::ValuesIn(oddInputs),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(HarvestTest, AWordTooLongToHoldIsCountedAsNotStored) {
     const std::string huge(WordSplitter::maxWord + 1, 'a');

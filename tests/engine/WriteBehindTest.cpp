@@ -10,7 +10,10 @@
 #include <csignal>
 #include <gtest/gtest.h>
 #include <map>
+
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 using namespace std::string_literals;
 using namespace verbilon;
@@ -86,15 +89,25 @@ TEST_P(HarvestFilesAsOneByOne, LeavesTheSameBytes) {
 
     DictionaryStore reference(oneByOne);
     const std::vector<std::string> words = wordsOf(c.input, c.wordChars);
+    std::int64_t refused = 0;
     for (std::string word : words) {
         if (c.lower) {
             word = text::toLower(word);
         }
-        ASSERT_TRUE(reference.addLines(std::string_view(word).substr(0, 1), LetterLines(word)).ok);
+        const StoreResult stored =
+            reference.addLines(std::string_view(word).substr(0, 1), LetterLines(word));
+#ifdef _WIN32
+        // No Windows file name holds a control character: both refuse such a word.
+        if (!stored.ok && static_cast<unsigned char>(word[0]) < 0x20) {
+            ++refused;
+            continue;
+        }
+#endif
+        ASSERT_TRUE(stored.ok);
     }
 
     EXPECT_EQ(report.words, static_cast<std::int64_t>(words.size()));
-    EXPECT_EQ(report.wordsNotStored, 0);
+    EXPECT_EQ(report.wordsNotStored, refused);
     const Files expected = filesIn(oneByOne);
     const Files got = filesIn(harvested);
     ASSERT_EQ(got.size(), expected.size());
@@ -152,6 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
         FilingCase{"LineFeedsAsWordCharacters", {}, cp("кот\nкит\r\nпёс\n\n"), letters + "\n"}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
+#ifndef _WIN32 // no file-size limit to stand in for a full disk
 // A file-size limit stands in for a full disk in the middle of a harvest: the whole lines that
 // reached the file stay, the cut one is taken back, the words not stored are counted exactly, and
 // the other letters go on.
@@ -196,5 +210,6 @@ TEST(HarvestOnAFullDisk, KeepsWholeLinesAndCountsTheRest) {
         },
         ::testing::ExitedWithCode(0), "");
 }
+#endif
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "engine/LetterIndex.h"
 #include "engine/WordSplitter.h"
+#include "files/InputFile.h"
 #include "files/LineCounter.h"
 #include "files/LineScanner.h"
 #include "support/EngineTestSupport.h"
@@ -78,9 +79,7 @@ TEST_P(SplitTextLines, PiecesOfAnySizeGiveTheLinesOfTheWhole) {
 
 // The file as a look-up gives it to the index: by its path, with its stamp.
 LetterFile letterFile(const fs::path& file) {
-    struct stat status {};
-    EXPECT_EQ(::stat(file.c_str(), &status), 0);
-    return {file, true, FileStamp::of(status)};
+    return {file, true, stampOf(file)};
 }
 
 // An expansion reads a letter file through an index of its lines, or, when the index would pass
@@ -112,8 +111,9 @@ TEST_P(SplitTextLines, TheFirstPickFindsEveryLine) {
     const fs::path file = dir.path() / "lines.txt";
     writeBytes(file, GetParam().text);
     const std::vector<std::string>& lines = GetParam().lines;
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    ASSERT_GE(fd, 0);
+    int fd = -1;
+    FileStamp opened;
+    ASSERT_FALSE(InputFile::openRegular(file, fd, opened));
     for (const bool throughDescriptor : {false, true}) {
         LetterFile looked = letterFile(file);
         looked.fd = throughDescriptor ? fd : -1;

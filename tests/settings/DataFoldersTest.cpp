@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 #include <map>
+
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 namespace verbilon {
 namespace {
@@ -84,6 +87,9 @@ TEST_F(DataFoldersTest, XdgFoldersWinWhenTheyAreAbsolute) {
 }
 
 TEST_F(DataFoldersTest, AFolderThatCannotBeWrittenIsInstalled) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a folder's write permission on Windows is an access list, not a mode bit";
+#else
     if (geteuid() == 0) {
         GTEST_SKIP() << "root writes every folder";
     }
@@ -96,6 +102,7 @@ TEST_F(DataFoldersTest, AFolderThatCannotBeWrittenIsInstalled) {
     EXPECT_EQ(folders.prepare(), std::nullopt);
     EXPECT_TRUE(fs::is_directory(folders.dictionary()));
     EXPECT_TRUE(fs::is_empty(folders.dictionary())) << "no starter dictionary to copy";
+#endif
 }
 
 TEST_F(DataFoldersTest, TheFirstUseCopiesTheStarterAndLaterUsesKeepTheUsersWords) {

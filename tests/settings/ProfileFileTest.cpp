@@ -2,6 +2,7 @@
 
 #include "support/FileBytes.h"
 #include "support/TempFolder.h"
+#include "support/TestText.h"
 #include "text/Cp1251.h"
 
 #include <gtest/gtest.h>
@@ -45,7 +46,9 @@ std::vector<std::string> folderEntries(const std::filesystem::path& folder) {
 
 class ProfileFileTest : public ::testing::Test {
 protected:
-    std::filesystem::path iniPath() const { return m_folder.path() / "Параметры.ini"; }
+    std::filesystem::path iniPath() const {
+        return m_folder.path() / verbilon::test::utf8Path("Параметры.ini");
+    }
 
     TempFolder m_folder;
 };
@@ -396,7 +399,7 @@ TEST_F(ProfileWriteFailure, APathThatIsAFolderIsNotTouched) {
 }
 
 TEST_F(ProfileWriteFailure, AMissingFolderIsReported) {
-    const auto path = m_folder.path() / "missing" / "Параметры.ini";
+    const auto path = m_folder.path() / "missing" / verbilon::test::utf8Path("Параметры.ini");
     const auto failure = ProfileFile(path).write("S", {{"k", "2"}});
     ASSERT_TRUE(failure.has_value());
     EXPECT_FALSE(std::filesystem::exists(path.parent_path()));

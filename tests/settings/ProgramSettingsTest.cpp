@@ -18,7 +18,9 @@ using test::writeBytes;
 
 class ProgramSettingsTest : public ::testing::Test {
 protected:
-    std::filesystem::path iniPath() const { return m_folder.path() / "Параметры.ini"; }
+    std::filesystem::path iniPath() const {
+        return m_folder.path() / verbilon::test::utf8Path("Параметры.ini");
+    }
     // The file from UTF-8 text, stored as Windows-1251 like the program's own.
     void writeIni(std::string_view utf8) const { writeBytes(iniPath(), cp(utf8)); }
     std::string readIni() const { return text::toUtf8(readBytes(iniPath())); }
@@ -201,7 +203,8 @@ TEST_F(ProgramSettingsTest, AValueTheFileCannotHoldIsReportedAndTheOthersWritten
 }
 
 TEST_F(ProgramSettingsTest, AFailedWriteIsReported) {
-    const ProgramSettings missing = ProgramSettings::in(m_folder.path() / "нет такой папки");
+    const ProgramSettings missing =
+        ProgramSettings::in(m_folder.path() / verbilon::test::utf8Path("нет такой папки"));
     const auto failure = missing.write({store(settings::windowLeft, 1)});
     ASSERT_TRUE(failure.has_value());
     EXPECT_NE(failure->find(cp("Параметры.ini")), std::string::npos) << *failure;

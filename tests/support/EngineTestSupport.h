@@ -2,6 +2,7 @@
 
 #include "engine/EventPump.h"
 #include "engine/MessageHost.h"
+#include "files/FileStamp.h"
 #include "support/FileBytes.h"
 #include "support/TempFolder.h"
 #include "support/TestText.h"
@@ -18,7 +19,26 @@
 #include <utility>
 #include <vector>
 
+#ifdef _WIN32
+#include "files/WindowsFiles.h"
+#else
+#include <sys/stat.h>
+#endif
+
 namespace verbilon::test {
+
+// The file's stamp as a look-up gives it to the index.
+inline FileStamp stampOf(const std::filesystem::path& file) {
+#ifdef _WIN32
+    FileStamp stamp;
+    EXPECT_TRUE(windows::regularFileStamp(file, stamp)) << file;
+    return stamp;
+#else
+    struct stat status {};
+    EXPECT_EQ(::stat(file.c_str(), &status), 0);
+    return FileStamp::of(status);
+#endif
+}
 
 namespace fs = std::filesystem;
 
