@@ -19,7 +19,7 @@ namespace {
 class InputFloor {
 public:
     explicit InputFloor(fs::path dictionary) : m_dictionary(std::move(dictionary)) {
-        for (const char c : settings::wordChars.defaultValue) {
+        for (const char c : settings::WordChars.defaultValue) {
             m_inWord[static_cast<unsigned char>(c)] = true;
         }
     }
@@ -158,7 +158,7 @@ void BM_CliHarvest(benchmark::State& state) {
         }
         dictionary = scratch.fresh();
         const ChildRun run = runChild({cliPath(), "--dict", dictionary.string(), "--chars",
-                                       text::toUtf8(settings::wordChars.defaultValue), "--no-lower",
+                                       text::toUtf8(settings::WordChars.defaultValue), "--no-lower",
                                        "harvest", input.string()});
         if (run.exitStatus != 0) {
             state.SkipWithError("verbilon-cli harvest failed");

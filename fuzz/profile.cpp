@@ -57,7 +57,7 @@ void collectNames(std::string_view file, std::vector<std::string>& sections,
 
 // A value that reads back exactly as written: no blanks around it, not wholly in quotes.
 bool readsBackAsWritten(std::string_view value) {
-    if (value.size() > verbilon::ProfileText::kMaxValueLength || trimmed(value) != value) {
+    if (value.size() > verbilon::ProfileText::MaxValueLength || trimmed(value) != value) {
         return false;
     }
     return !(value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&

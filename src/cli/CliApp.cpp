@@ -29,7 +29,7 @@ namespace verbilon {
 
 namespace {
 
-constexpr std::string_view programName = "verbilon-cli";
+constexpr std::string_view ProgramName = "verbilon-cli";
 
 std::string inQuotes(std::string_view utf8) {
     return "\"" + std::string(utf8) + "\"";
@@ -42,7 +42,7 @@ bool fitsWindows1251(std::string_view utf8) {
 }
 
 void reportUnfit(std::ostream& err, std::string_view utf8) {
-    err << programName << ": " << inQuotes(utf8)
+    err << ProgramName << ": " << inQuotes(utf8)
         << " has characters that Windows-1251 does not have; it was left out\n";
 }
 
@@ -124,7 +124,7 @@ int CliApp::run(const std::vector<std::string>& args, std::ostream& out, std::os
         options.reset();
     }
     if (!options) {
-        err << programName << ": " << error << "\n\n" << usage();
+        err << ProgramName << ": " << error << "\n\n" << usage();
         return 2;
     }
 
@@ -133,7 +133,7 @@ int CliApp::run(const std::vector<std::string>& args, std::ostream& out, std::os
         out << usage();
         return 0;
     case CliOptions::Command::Version:
-        out << programName << ' ' << version << '\n';
+        out << ProgramName << ' ' << Version << '\n';
         return 0;
     default:
         break;
@@ -163,8 +163,8 @@ int CliApp::expand(const CliOptions& options, DictionaryStore& store, std::ostre
     const auto flag = [&stored](const std::optional<bool>& given, const Setting<bool>& setting) {
         return Value(std::int32_t{given.value_or(stored.get(setting)) ? 1 : 0});
     };
-    const Value agree = flag(options.agree, settings::agreeWords);
-    const Value noRepeat = flag(options.noRepeat, settings::noRepeats);
+    const Value agree = flag(options.agree, settings::AgreeWords);
+    const Value noRepeat = flag(options.noRepeat, settings::NoRepeats);
     expansion.AgreeFlag.link([&agree] { return agree; });
     expansion.NoRepeatFlag.link([&noRepeat] { return noRepeat; });
     delivery.switchOn();
@@ -195,8 +195,8 @@ HarvestSettings harvestSettings(const CliOptions& options,
     const ProgramSettings::Values stored = ProgramSettings(settingsFile).read();
     HarvestSettings result;
     result.wordChars =
-        options.wordChars ? text::fromUtf8(*options.wordChars) : stored.get(settings::wordChars);
-    result.lowerCase = options.lowerCase.value_or(stored.get(settings::lowerCase));
+        options.wordChars ? text::fromUtf8(*options.wordChars) : stored.get(settings::WordChars);
+    result.lowerCase = options.lowerCase.value_or(stored.get(settings::LowerCase));
     return result;
 }
 
@@ -292,7 +292,7 @@ int CliApp::add(const CliOptions& options, DictionaryStore& store, std::ostream&
         }
         const StoreResult result = harvest.addWord(text::fromUtf8(word));
         if (!result.ok) {
-            err << programName << ": " << inQuotes(word)
+            err << ProgramName << ": " << inQuotes(word)
                 << " was not stored: " << text::toUtf8(result.reason) << '\n';
             status = 1;
         }
@@ -332,11 +332,11 @@ int CliApp::harvest(const CliOptions& options, DictionaryStore& store, std::ostr
         words += report.words;
         lines += report.lines;
         if (!report.fileRead) {
-            err << programName << ": cannot read " << inQuotes(fileName) << ": "
+            err << ProgramName << ": cannot read " << inQuotes(fileName) << ": "
                 << unreadableReason(report.readError) << '\n';
             status = 1;
         } else if (report.wordsNotStored > 0) {
-            err << programName << ": " << inQuotes(fileName) << ": " << report.wordsNotStored
+            err << ProgramName << ": " << inQuotes(fileName) << ": " << report.wordsNotStored
                 << (report.wordsNotStored == 1 ? " word was" : " words were")
                 << " not stored: " << text::toUtf8(report.firstFailure) << '\n';
             status = 1;
@@ -344,7 +344,7 @@ int CliApp::harvest(const CliOptions& options, DictionaryStore& store, std::ostr
     }
     out << words << " words from " << lines << " lines\n" << std::flush;
     if (harvest.stopped()) {
-        err << programName << ": interrupted\n";
+        err << ProgramName << ": interrupted\n";
         return 130;
     }
     return status;

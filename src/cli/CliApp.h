@@ -17,7 +17,7 @@ class DictionaryStore;
 // Arguments and output are UTF-8; the core works on Windows-1251.
 class CliApp {
 public:
-    static constexpr std::string_view version = "1.1";
+    static constexpr std::string_view Version = "1.1";
 
     // The dictionary folder and the settings file are looked for in executableDir unless an option
     // names the folder. A progress bar is drawn on the error stream only when it is a terminal.

@@ -6,7 +6,7 @@ namespace verbilon {
 
 namespace {
 
-constexpr int barWidth = 30;
+constexpr int BarWidth = 30;
 
 } // namespace
 
@@ -40,9 +40,9 @@ void TerminalProgress::draw() {
         return;
     }
     const std::int64_t percent = m_maximum > 0 ? m_position * 100 / m_maximum : 0;
-    const std::int64_t filled = m_maximum > 0 ? m_position * barWidth / m_maximum : 0;
+    const std::int64_t filled = m_maximum > 0 ? m_position * BarWidth / m_maximum : 0;
     std::string line = "[" + std::string(static_cast<std::size_t>(filled), '#') +
-                       std::string(static_cast<std::size_t>(barWidth - filled), ' ') + "] ";
+                       std::string(static_cast<std::size_t>(BarWidth - filled), ' ') + "] ";
     const std::string number = std::to_string(percent);
     line +=
         std::string(3 - std::min<std::size_t>(3, number.size()), ' ') + number + "%  " + m_label;

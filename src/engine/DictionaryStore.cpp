@@ -25,8 +25,8 @@ namespace verbilon {
 
 namespace {
 
-constexpr char endOfFileMark = '\x1A';
-constexpr std::int64_t markWindow = 128;
+constexpr char EndOfFileMark = '\x1A';
+constexpr std::int64_t MarkWindow = 128;
 
 bool canNameFile(unsigned char byte) {
 #ifdef _WIN32
@@ -141,15 +141,15 @@ std::error_code layOut(const AppendFile& file, std::int64_t size, const LetterLi
             *end = at;
         }
     };
-    char tail[markWindow];
+    char tail[MarkWindow];
     std::int64_t tailFrom = -1; // the file's bytes [tailFrom, kept) are in tail
     for (std::size_t i = 0; i < lines.count(); ++i) {
         const auto total = kept + static_cast<std::int64_t>(pending.size());
-        const std::int64_t from = total - std::min(total, markWindow);
+        const std::int64_t from = total - std::min(total, MarkWindow);
         std::int64_t cut = -1;
         if (mayCutFile && from < kept) {
             if (tailFrom < 0) {
-                tailFrom = kept - std::min(kept, markWindow);
+                tailFrom = kept - std::min(kept, MarkWindow);
                 const std::error_code error =
                     file.readAt(tailFrom, tail, static_cast<std::size_t>(kept - tailFrom));
                 if (error) {
@@ -158,7 +158,7 @@ std::error_code layOut(const AppendFile& file, std::int64_t size, const LetterLi
             }
             const char* begin = tail + (from - tailFrom);
             const auto* mark = static_cast<const char*>(
-                std::memchr(begin, endOfFileMark, static_cast<std::size_t>(kept - from)));
+                std::memchr(begin, EndOfFileMark, static_cast<std::size_t>(kept - from)));
             if (mark != nullptr) {
                 cut = tailFrom + (mark - tail);
             }
@@ -167,7 +167,7 @@ std::error_code layOut(const AppendFile& file, std::int64_t size, const LetterLi
             const auto pendingFrom =
                 static_cast<std::size_t>(std::max<std::int64_t>(from - kept, 0));
             const auto* mark = static_cast<const char*>(std::memchr(
-                pending.data() + pendingFrom, endOfFileMark, pending.size() - pendingFrom));
+                pending.data() + pendingFrom, EndOfFileMark, pending.size() - pendingFrom));
             if (mark != nullptr) {
                 cut = kept + (mark - pending.data());
             }
@@ -200,11 +200,11 @@ LetterLines splitQueued(std::string_view bytes) {
 
 // Whether the last 128 bytes of a file of size bytes hold an end-of-file mark.
 std::error_code tailHasMark(const AppendFile& file, std::int64_t size, bool& found) {
-    char tail[markWindow];
-    const std::int64_t from = size - std::min(size, markWindow);
+    char tail[MarkWindow];
+    const std::int64_t from = size - std::min(size, MarkWindow);
     const auto count = static_cast<std::size_t>(size - from);
     const std::error_code error = file.readAt(from, tail, count);
-    found = !error && std::memchr(tail, endOfFileMark, count) != nullptr;
+    found = !error && std::memchr(tail, EndOfFileMark, count) != nullptr;
     return error;
 }
 
@@ -260,9 +260,9 @@ private:
 namespace {
 
 // A letter file's queued lines are written once they pass this size, or once the oldest queued
-// line has waited maxWait.
-constexpr std::size_t pendingBound = std::size_t{128} << 10;
-constexpr auto maxWait = std::chrono::milliseconds(100);
+// line has waited MaxWait.
+constexpr std::size_t PendingBound = std::size_t{128} << 10;
+constexpr auto MaxWait = std::chrono::milliseconds(100);
 
 } // namespace
 
@@ -414,18 +414,18 @@ void DictionaryStore::queueLine(char letter, std::string_view text) {
     Pending& pending = m_pending[static_cast<std::size_t>(slot)];
     if (pending.lines == 0) {
         pending.letter = letter;
-        pending.bytes.reserve(pendingBound + 64);
+        pending.bytes.reserve(PendingBound + 64);
     }
     pending.bytes.append(text);
     pending.bytes.append("\r\n", 2);
     ++pending.lines;
-    if (pending.bytes.size() >= pendingBound) {
+    if (pending.bytes.size() >= PendingBound) {
         writePending(pending);
     }
 }
 
 void DictionaryStore::flushIfDue(Clock::time_point now) {
-    if (m_used > 0 && now - m_oldest >= maxWait) {
+    if (m_used > 0 && now - m_oldest >= MaxWait) {
         flush();
     }
 }
@@ -444,7 +444,7 @@ void DictionaryStore::flush() {
 void DictionaryStore::writePending(Pending& pending) {
     std::int64_t notStored = 0;
     // Lines that hold end-of-file marks are laid out one by one.
-    const bool marked = pending.bytes.find(endOfFileMark) != std::string::npos;
+    const bool marked = pending.bytes.find(EndOfFileMark) != std::string::npos;
     const LetterLines split = marked ? splitQueued(pending.bytes) : LetterLines();
     const StoreResult result = write(std::string_view(&pending.letter, 1), pending.bytes,
                                      pending.lines, marked ? &split : nullptr, notStored);

@@ -126,7 +126,7 @@ private:
 
     std::filesystem::path m_folder;
     mutable std::array<std::unique_ptr<Names>, 257> m_names;  // by byte, and the empty letter
-    std::array<LetterFile, FolderEntries::slotCount> m_files; // by the ids of Names
+    std::array<LetterFile, FolderEntries::SlotCount> m_files; // by the ids of Names
     FolderEntries m_entries;
     int m_lookUps = 0;
     mutable bool m_folderLooked = false;

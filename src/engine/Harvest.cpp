@@ -85,7 +85,7 @@ void Harvest::doStop() {
 
 namespace {
 
-constexpr std::size_t blockSize = std::size_t{1} << 20;
+constexpr std::size_t BlockSize = std::size_t{1} << 20;
 
 // The first pass over a file to harvest: how many lines its text has (up to a NUL at the start
 // of a line) and whether it is UTF-8.
@@ -156,7 +156,7 @@ void readText(const InputFile& input, const FirstLook& look, std::vector<char>& 
 HarvestReport Harvest::harvestFile(const std::string& fileName) {
     HarvestReport report;
     const std::string wordChars = WordChars.read().toText();
-    std::vector<char> block(blockSize);
+    std::vector<char> block(BlockSize);
     InputFile input;
     FirstLook look;
     look.error = input.open(pathFromUtf8(fileName));

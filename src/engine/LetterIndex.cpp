@@ -21,10 +21,10 @@ namespace verbilon {
 
 namespace {
 
-constexpr std::size_t maxIndexes = 512;
+constexpr std::size_t MaxIndexes = 512;
 // A small file is read through in blocks on its first use, its line ends counted piece by piece.
-constexpr std::size_t readBlock = std::size_t{64} << 10;
-constexpr std::size_t piece = std::size_t{4} << 10;
+constexpr std::size_t ReadBlock = std::size_t{64} << 10;
+constexpr std::size_t PieceSize = std::size_t{4} << 10;
 
 // Reads up to count bytes at offset; false on an error.
 bool readAt(int fd, std::int64_t offset, char* buffer, std::size_t count, std::size_t& got) {
@@ -106,7 +106,7 @@ template <typename OnStart> std::int64_t scanLines(int fd, std::int64_t size, On
 
 // The entry of the line at [from, to): its bytes up to its line end or a NUL.
 std::string readEntry(int fd, std::uint64_t from, std::uint64_t to) {
-    if (to <= from || to - from > LetterIndex::maxEntry) {
+    if (to <= from || to - from > LetterIndex::MaxEntry) {
         return {};
     }
     std::string entry(static_cast<std::size_t>(to - from), '\0');
@@ -155,7 +155,7 @@ template <typename OnEntry> void forEachEntry(int fd, std::uint64_t textEnd, OnE
                 ++line;
             }
             if (c == '\r') {
-                if (entry.size() > LetterIndex::maxEntry) {
+                if (entry.size() > LetterIndex::MaxEntry) {
                     entry.clear();
                 }
                 if (!onEntry(line, entry)) {
@@ -165,14 +165,14 @@ template <typename OnEntry> void forEachEntry(int fd, std::uint64_t textEnd, OnE
                 afterCr = true;
             } else if (c == '\0') {
                 cut = true;
-            } else if (!cut && entry.size() <= LetterIndex::maxEntry) {
+            } else if (!cut && entry.size() <= LetterIndex::MaxEntry) {
                 entry += c;
             }
         }
         offset += got;
     }
     if (inLine) {
-        if (entry.size() > LetterIndex::maxEntry) {
+        if (entry.size() > LetterIndex::MaxEntry) {
             entry.clear();
         }
         onEntry(line, entry);
@@ -227,7 +227,7 @@ std::string readLine(int fd, std::uint64_t from, std::uint64_t textEnd, bool ski
             break;
         }
         from += got;
-        want = readBlock;
+        want = ReadBlock;
     }
     return entry;
 }
@@ -269,7 +269,7 @@ void LetterIndex::forget(std::unordered_map<std::uint32_t, Index>::iterator it) 
 }
 
 void LetterIndex::makeRoom(std::size_t bytes) {
-    while (!m_indexes.empty() && (m_bytes + bytes > m_bound || m_indexes.size() >= maxIndexes)) {
+    while (!m_indexes.empty() && (m_bytes + bytes > m_bound || m_indexes.size() >= MaxIndexes)) {
         forget(
             std::min_element(m_indexes.begin(), m_indexes.end(), [](const auto& a, const auto& b) {
                 return a.second.lastUse < b.second.lastUse;
@@ -279,7 +279,7 @@ void LetterIndex::makeRoom(std::size_t bytes) {
 
 char* LetterIndex::block() {
     if (!m_block) {
-        m_block = std::make_unique_for_overwrite<char[]>(readBlock);
+        m_block = std::make_unique_for_overwrite<char[]>(ReadBlock);
     }
     return m_block.get();
 }
@@ -292,17 +292,17 @@ bool LetterIndex::readThrough(int fd, std::int64_t size, Index& index) {
         std::size_t got = 0;
         if (!readAt(fd, offset, buffer,
                     static_cast<std::size_t>(std::min<std::int64_t>(
-                        size - offset, static_cast<std::int64_t>(readBlock))),
+                        size - offset, static_cast<std::int64_t>(ReadBlock))),
                     got)) {
             return false;
         }
         if (got == 0) {
             break;
         }
-        for (std::size_t from = 0; from < got && !counter.ended(); from += piece) {
+        for (std::size_t from = 0; from < got && !counter.ended(); from += PieceSize) {
             index.lineEndsBefore.push_back(counter.lineEnds());
             offset += static_cast<std::int64_t>(
-                counter.feed(std::string_view(buffer + from, std::min(piece, got - from))));
+                counter.feed(std::string_view(buffer + from, std::min(PieceSize, got - from))));
         }
     }
     index.count = counter.count();
@@ -445,11 +445,11 @@ std::string LetterIndex::entryAt(const Index& index, std::int64_t line) {
             const auto at = static_cast<std::size_t>(
                 std::lower_bound(before.begin(), before.end(), static_cast<std::uint64_t>(line)) -
                 before.begin() - 1);
-            const std::uint64_t pieceFrom = std::uint64_t{at} * piece;
+            const std::uint64_t pieceFrom = std::uint64_t{at} * PieceSize;
             std::size_t got = 0;
             if (!readAt(index.fd, static_cast<std::int64_t>(pieceFrom), buffer,
                         static_cast<std::size_t>(
-                            std::min<std::uint64_t>(piece, index.textEnd - pieceFrom)),
+                            std::min<std::uint64_t>(PieceSize, index.textEnd - pieceFrom)),
                         got)) {
                 return {};
             }

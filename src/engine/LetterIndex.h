@@ -47,7 +47,7 @@ public:
                                            const std::function<std::int64_t(std::int64_t)>& choose,
                                            const Avoid& avoid = {});
 
-    static constexpr std::size_t maxEntry = std::size_t{16} << 20;
+    static constexpr std::size_t MaxEntry = std::size_t{16} << 20;
 
 private:
     struct Index {

@@ -12,10 +12,10 @@ namespace verbilon {
 // Cuts a text, fed in pieces of any size, into lines by the rules of LineScanner and each line
 // into words: the longest runs of word characters. Calls onWord(std::string_view) for every word
 // and then onLine() at the end of every line; onLine returns false to stop. A word longer than
-// maxWord is not passed on but counted.
+// MaxWord is not passed on but counted.
 class WordSplitter {
 public:
-    static constexpr std::size_t maxWord = std::size_t{16} << 20;
+    static constexpr std::size_t MaxWord = std::size_t{16} << 20;
 
     explicit WordSplitter(std::string_view wordChars) {
         m_kind.fill(Separator);
@@ -112,7 +112,7 @@ private:
 
     void carry(const char* from, const char* to) {
         const auto size = static_cast<std::size_t>(to - from);
-        if (m_overlong || m_carry.size() + size > maxWord) {
+        if (m_overlong || m_carry.size() + size > MaxWord) {
             m_overlong = true;
             m_carry = std::string();
             return;

@@ -16,7 +16,7 @@ namespace verbilon {
 // known to keep them) is looked at by name every time, as is a name that holds a link.
 class FolderEntries {
 public:
-    static constexpr std::size_t slotCount = 257;
+    static constexpr std::size_t SlotCount = 257;
 
     explicit FolderEntries(std::filesystem::path folder);
     ~FolderEntries();
@@ -54,7 +54,7 @@ private:
     FileStamp m_stamp;
     bool m_knownFileSystem = false;
     bool m_trusted = false;
-    std::array<Slot, slotCount> m_slots{};
+    std::array<Slot, SlotCount> m_slots{};
 };
 
 } // namespace verbilon

@@ -13,18 +13,18 @@ namespace verbilon {
 
 namespace {
 
-constexpr int adjectiveBit = 1;
-constexpr int nounBit = 2;
-constexpr int genderShift = 2;
-constexpr int possessiveBit = 16;
+constexpr int AdjectiveBit = 1;
+constexpr int NounBit = 2;
+constexpr int GenderShift = 2;
+constexpr int PossessiveBit = 16;
 
 WordClass fromTag(char tag) {
     const int bits = static_cast<unsigned char>(tag) - 0x40;
     WordClass result;
-    result.adjective = bits & adjectiveBit;
-    result.noun = bits & nounBit;
-    result.gender = static_cast<Gender>((bits >> genderShift) & 3);
-    result.possessive = bits & possessiveBit;
+    result.adjective = bits & AdjectiveBit;
+    result.noun = bits & NounBit;
+    result.gender = static_cast<Gender>((bits >> GenderShift) & 3);
+    result.possessive = bits & PossessiveBit;
     result.known = true;
     return result;
 }

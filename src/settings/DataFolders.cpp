@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path dictionaryName(u8"Словари");
+const fs::path DictionaryName(u8"Словари");
 
 bool isWritableFolder(const fs::path& folder) {
 #ifdef _WIN32
@@ -48,20 +48,20 @@ std::optional<std::string> failure(const std::string& what, const std::error_cod
 
 DataFolders DataFolders::portable(const fs::path& executableDir) {
     DataFolders folders;
-    folders.m_dictionary = executableDir / dictionaryName;
+    folders.m_dictionary = executableDir / DictionaryName;
     folders.m_settingsDirectory = executableDir;
     return folders;
 }
 
 fs::path DataFolders::starterBeside(const fs::path& executableDir) {
-    return executableDir.parent_path() / "share" / "verbilon" / dictionaryName;
+    return executableDir.parent_path() / "share" / "verbilon" / DictionaryName;
 }
 
 DataFolders DataFolders::find(const fs::path& executableDir, const Environment& environment) {
     std::error_code error;
     const fs::path starter = starterBeside(executableDir);
     const bool hasStarter = fs::is_directory(starter, error);
-    if (fs::exists(executableDir / dictionaryName, error) ||
+    if (fs::exists(executableDir / DictionaryName, error) ||
         (!hasStarter && isWritableFolder(executableDir))) {
         return portable(executableDir);
     }
@@ -71,7 +71,7 @@ DataFolders DataFolders::find(const fs::path& executableDir, const Environment& 
         return portable(executableDir); // no home to go to
     }
     DataFolders folders;
-    folders.m_dictionary = *data / "verbilon" / dictionaryName;
+    folders.m_dictionary = *data / "verbilon" / DictionaryName;
     folders.m_settingsDirectory = *config / "verbilon";
     folders.m_starter = hasStarter ? starter : fs::path();
     folders.m_installed = true;

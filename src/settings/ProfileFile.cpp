@@ -26,21 +26,21 @@ std::string quotedName(const fs::path& path) {
 
 // The program's own settings file holds a few hundred bytes; a larger one than this is not read
 // rather than risking the memory that its lines would take.
-constexpr std::uintmax_t kMaxProfileSize = 1 << 20;
+constexpr std::uintmax_t MaxProfileSize = 1 << 20;
 
 #ifdef _WIN32
 std::optional<std::string> readAll(const fs::path& path) {
     std::error_code error;
-    if (!fs::is_regular_file(path, error) || fs::file_size(path, error) > kMaxProfileSize) {
+    if (!fs::is_regular_file(path, error) || fs::file_size(path, error) > MaxProfileSize) {
         return std::nullopt;
     }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         return std::nullopt;
     }
-    std::string bytes(kMaxProfileSize + 1, '\0');
+    std::string bytes(MaxProfileSize + 1, '\0');
     in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (in.bad() || static_cast<std::uintmax_t>(in.gcount()) > kMaxProfileSize) {
+    if (in.bad() || static_cast<std::uintmax_t>(in.gcount()) > MaxProfileSize) {
         return std::nullopt;
     }
     bytes.resize(static_cast<std::size_t>(in.gcount()));
@@ -57,7 +57,7 @@ std::optional<std::string> readAll(const fs::path& path) {
     std::optional<std::string> bytes;
     struct stat status {};
     if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
-        static_cast<std::uintmax_t>(status.st_size) <= kMaxProfileSize) {
+        static_cast<std::uintmax_t>(status.st_size) <= MaxProfileSize) {
         bytes.emplace();
         char buffer[16384];
         for (;;) {
@@ -65,7 +65,7 @@ std::optional<std::string> readAll(const fs::path& path) {
             if (n < 0 && errno == EINTR) {
                 continue;
             }
-            if (n < 0 || bytes->size() + static_cast<std::size_t>(n) > kMaxProfileSize) {
+            if (n < 0 || bytes->size() + static_cast<std::size_t>(n) > MaxProfileSize) {
                 bytes.reset();
                 break;
             }

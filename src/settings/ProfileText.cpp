@@ -7,7 +7,7 @@ namespace verbilon {
 namespace {
 
 // Every line the program adds or rewrites ends the Windows way, whatever the file used before.
-constexpr char kLineEnd[] = "\r\n";
+constexpr char LineEnd[] = "\r\n";
 
 bool isBlank(char c) {
     return c == ' ' || c == '\t';
@@ -132,7 +132,7 @@ std::optional<std::string> ProfileText::value(std::string_view section,
         value.back() == value.front()) {
         value = value.substr(1, value.size() - 2);
     }
-    return std::string(value.substr(0, kMaxValueLength));
+    return std::string(value.substr(0, MaxValueLength));
 }
 
 std::int32_t ProfileText::integer(std::string_view section, std::string_view key,
@@ -146,7 +146,7 @@ std::int32_t ProfileText::integer(std::string_view section, std::string_view key
 
 void ProfileText::endLastLine() {
     if (!m_lines.empty() && m_lines.back().ending.find('\n') == std::string::npos) {
-        m_lines.back().ending = kLineEnd;
+        m_lines.back().ending = LineEnd;
     }
 }
 
@@ -159,10 +159,10 @@ void ProfileText::set(std::string_view section, std::string_view key, std::strin
     if (!header) {
         endLastLine();
         if (!m_lines.empty() && !isBlankLine(m_lines.back().content)) {
-            m_lines.push_back({std::string(), kLineEnd});
+            m_lines.push_back({std::string(), LineEnd});
         }
-        m_lines.push_back({"[" + std::string(section) + "]", kLineEnd});
-        m_lines.push_back({std::move(keyLine), kLineEnd});
+        m_lines.push_back({"[" + std::string(section) + "]", LineEnd});
+        m_lines.push_back({std::move(keyLine), LineEnd});
         return;
     }
 
@@ -174,7 +174,7 @@ void ProfileText::set(std::string_view section, std::string_view key, std::strin
         }
         std::string content = line.content.substr(0, valueStart) + std::string(value);
         if (content != line.content) {
-            line = {std::move(content), kLineEnd};
+            line = {std::move(content), LineEnd};
         }
         return;
     }
@@ -191,7 +191,7 @@ void ProfileText::set(std::string_view section, std::string_view key, std::strin
         endLastLine();
     }
     m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(insertAt),
-                   Line{std::move(keyLine), kLineEnd});
+                   Line{std::move(keyLine), LineEnd});
 }
 
 std::string ProfileText::bytes() const {

@@ -21,12 +21,12 @@ namespace verbilon {
 class ProfileText {
 public:
     // Values read back are cut to this many characters.
-    static constexpr std::size_t kMaxValueLength = 2047;
+    static constexpr std::size_t MaxValueLength = 2047;
 
     explicit ProfileText(std::string_view bytes);
 
     // The value after the first "=", trimmed, without one pair of enclosing quotes, cut to
-    // kMaxValueLength; nothing when the section or the key is missing.
+    // MaxValueLength; nothing when the section or the key is missing.
     std::optional<std::string> value(std::string_view section, std::string_view key) const;
     // An optional sign and leading digits; a missing or empty value gives the default.
     std::int32_t integer(std::string_view section, std::string_view key,

@@ -31,7 +31,7 @@ ProgramSettings::ProgramSettings(std::filesystem::path file) : m_file(std::move(
 
 ProgramSettings ProgramSettings::in(const std::filesystem::path& directory) {
     return ProgramSettings(directory / std::filesystem::path(std::u8string(
-                                           settings::fileName.begin(), settings::fileName.end())));
+                                           settings::FileName.begin(), settings::FileName.end())));
 }
 
 std::int32_t ProgramSettings::Values::get(const Setting<std::int32_t>& setting,

@@ -31,23 +31,23 @@ template <typename T> struct Setting {
 // with ProgramSettings::Values::get and writes it with store().
 namespace settings {
 
-inline constexpr std::string_view fileName = "Параметры.ini";
+inline constexpr std::string_view FileName = "Параметры.ini";
 
-inline constexpr std::string_view placementSection = "Форма";
+inline constexpr std::string_view PlacementSection = "Форма";
 // The main window's outer frame before it is centred, and its state: 0 normal, 1 minimised,
 // 2 maximised.
-inline constexpr Setting<std::int32_t> windowLeft{placementSection, "Left", 20};
-inline constexpr Setting<std::int32_t> windowTop{placementSection, "Top", 105};
-inline constexpr Setting<std::int32_t> windowWidth{placementSection, "Width", 650};
-inline constexpr Setting<std::int32_t> windowHeight{placementSection, "Height", 370};
-inline constexpr Setting<std::int32_t> windowState{placementSection, "WS", 0};
+inline constexpr Setting<std::int32_t> WindowLeft{PlacementSection, "Left", 20};
+inline constexpr Setting<std::int32_t> WindowTop{PlacementSection, "Top", 105};
+inline constexpr Setting<std::int32_t> WindowWidth{PlacementSection, "Width", 650};
+inline constexpr Setting<std::int32_t> WindowHeight{PlacementSection, "Height", 370};
+inline constexpr Setting<std::int32_t> WindowState{PlacementSection, "WS", 0};
 
-inline constexpr std::string_view optionsSection = "Настройки";
+inline constexpr std::string_view OptionsSection = "Настройки";
 // The characters that make up words, as Windows-1251 bytes: the small Russian letters in the
 // order of the keyboard's rows (ё first), the same as capitals, then the small and capital Latin
 // letters in QWERTY order. No digits, hyphen or apostrophe.
-inline constexpr Setting<std::string> wordChars{
-    optionsSection, "символы",
+inline constexpr Setting<std::string> WordChars{
+    OptionsSection, "символы",
     "\xB8\xE9\xF6\xF3\xEA\xE5\xED\xE3\xF8\xF9\xE7\xF5\xFA\xF4\xFB\xE2\xE0"
     "\xEF\xF0\xEE\xEB\xE4\xE6\xFD\xFF\xF7\xF1\xEC\xE8\xF2\xFC\xE1\xFE"
     "\xA8\xC9\xD6\xD3\xCA\xC5\xCD\xC3\xD8\xD9\xC7\xD5\xDA\xD4\xDB\xC2\xC0"
@@ -55,11 +55,11 @@ inline constexpr Setting<std::string> wordChars{
     "qwertyuiopasdfghjklzxcvbnm"
     "QWERTYUIOPASDFGHJKLZXCVBNM"};
 // Whether harvested words are filed in small letters.
-inline constexpr Setting<bool> lowerCase{optionsSection, "приводить к нижнему регистру", false};
+inline constexpr Setting<bool> LowerCase{OptionsSection, "приводить к нижнему регистру", false};
 // Whether the adjectives of a phrase agree with its closing noun.
-inline constexpr Setting<bool> agreeWords{optionsSection, "согласовывать слова", false};
+inline constexpr Setting<bool> AgreeWords{OptionsSection, "согласовывать слова", false};
 // Whether a phrase may not use a word twice.
-inline constexpr Setting<bool> noRepeats{optionsSection, "без повторов", false};
+inline constexpr Setting<bool> NoRepeats{OptionsSection, "без повторов", false};
 
 } // namespace settings
 

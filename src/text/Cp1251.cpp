@@ -12,7 +12,7 @@
 namespace verbilon::text {
 namespace {
 
-constexpr std::array<char16_t, 64> kHighHalf = {
+constexpr std::array<char16_t, 64> HighHalf = {
     0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021, 0x20AC, 0x2030, 0x0409,
     0x2039, 0x040A, 0x040C, 0x040B, 0x040F, 0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x0098, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F, 0x00A0,
@@ -21,7 +21,7 @@ constexpr std::array<char16_t, 64> kHighHalf = {
     0x00B7, 0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457};
 
 // Capital and small bytes of the Cyrillic letters outside А..я and Ё/ё.
-constexpr std::array<std::pair<unsigned char, unsigned char>, 15> kOtherPairs = {{
+constexpr std::array<std::pair<unsigned char, unsigned char>, 15> OtherPairs = {{
     {0xA8, 0xB8}, // Ё ё
     {0x80, 0x90}, // Ђ ђ
     {0x81, 0x83}, // Ѓ ѓ
@@ -56,7 +56,7 @@ struct CaseTables {
         for (int i = 0; i < 32; ++i) {
             pair(0xC0 + i, 0xE0 + i);
         }
-        for (auto [capital, small] : kOtherPairs) {
+        for (auto [capital, small] : OtherPairs) {
             pair(capital, small);
         }
     }
@@ -109,7 +109,7 @@ char32_t toUnicode(unsigned char byte) {
     if (byte >= 0xC0) {
         return 0x0410 + (byte - 0xC0);
     }
-    return kHighHalf[byte - 0x80];
+    return HighHalf[byte - 0x80];
 }
 
 char fromUnicode(char32_t cp) {
@@ -119,8 +119,8 @@ char fromUnicode(char32_t cp) {
     if (cp >= 0x0410 && cp <= 0x044F) {
         return static_cast<char>(0xC0 + (cp - 0x0410));
     }
-    const auto it = std::find(kHighHalf.begin(), kHighHalf.end(), cp);
-    return it == kHighHalf.end() ? '?' : static_cast<char>(0x80 + (it - kHighHalf.begin()));
+    const auto it = std::find(HighHalf.begin(), HighHalf.end(), cp);
+    return it == HighHalf.end() ? '?' : static_cast<char>(0x80 + (it - HighHalf.begin()));
 }
 
 std::string toUtf8(std::string_view cp1251) {

@@ -40,7 +40,7 @@ bool isUsualInText(char32_t cp) {
            (cp >= 0x2000 && cp <= 0x206F) || cp == 0x20AC || cp == 0x2116 || cp == 0x2122;
 }
 
-constexpr unsigned char kBom[3] = {0xEF, 0xBB, 0xBF};
+constexpr unsigned char ByteOrderMark[3] = {0xEF, 0xBB, 0xBF};
 
 } // namespace
 
@@ -115,8 +115,8 @@ void InputEncodingDetector::feed(std::string_view bytes) {
 }
 
 std::size_t InputEncodingDetector::bomLength() const {
-    return m_startSize == 3 && m_start[0] == kBom[0] && m_start[1] == kBom[1] &&
-                   m_start[2] == kBom[2]
+    return m_startSize == 3 && m_start[0] == ByteOrderMark[0] && m_start[1] == ByteOrderMark[1] &&
+                   m_start[2] == ByteOrderMark[2]
                ? 3
                : 0;
 }

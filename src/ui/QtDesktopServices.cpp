@@ -12,7 +12,7 @@ namespace verbilon {
 
 namespace {
 
-constexpr int kTitleBarRoom = 160;
+constexpr int TitleBarRoom = 160;
 
 void showBox(QWidget* owner, QMessageBox::Icon icon, const QString& text, const QString& caption) {
     QWidget* active = QApplication::activeWindow();
@@ -21,7 +21,7 @@ void showBox(QWidget* owner, QMessageBox::Icon icon, const QString& text, const 
     // leave room for the caption and the title bar's icon and buttons.
     if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
         const int captionWidth = QFontMetrics(QApplication::font()).horizontalAdvance(caption);
-        grid->addItem(new QSpacerItem(captionWidth + kTitleBarRoom, 0, QSizePolicy::Minimum,
+        grid->addItem(new QSpacerItem(captionWidth + TitleBarRoom, 0, QSizePolicy::Minimum,
                                       QSizePolicy::Fixed),
                       grid->rowCount(), 0, 1, grid->columnCount());
     }

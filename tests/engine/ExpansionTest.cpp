@@ -231,7 +231,7 @@ TEST_F(ExpansionTest, HugeLetterFilesGiveEmptyEntries) {
 #endif
     writeBytes(file("К.txt"), "");
     fs::resize_file(file("К.txt"), std::uintmax_t{100} << 30);
-    writeBytes(file("Л.txt"), std::string(LetterIndex::maxEntry + 1, 'x'));
+    writeBytes(file("Л.txt"), std::string(LetterIndex::MaxEntry + 1, 'x'));
     EXPECT_EQ(expansion.expand(cp("КЛ")), "  ");
     EXPECT_TRUE(messages.shown.empty());
 }

@@ -199,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(Inputs, HarvestOddInput, ::testing::ValuesIn(oddInputs)
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(HarvestTest, AWordTooLongToHoldIsCountedAsNotStored) {
-    const std::string huge(WordSplitter::maxWord + 1, 'a');
+    const std::string huge(WordSplitter::MaxWord + 1, 'a');
     const fs::path input = dir.path() / "input.txt";
     writeBytes(input, cp("кот ") + huge + cp(" кит\r\n"));
     const HarvestReport report = harvest.harvestFile(utf8Of(input));

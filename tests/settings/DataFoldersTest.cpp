@@ -18,7 +18,7 @@ using test::readBytes;
 using test::TempFolder;
 using test::writeBytes;
 
-const fs::path dictionaryName(u8"Словари");
+const fs::path DictionaryName(u8"Словари");
 
 // A prefix with bin/ and, where asked, an installed starter dictionary; a home folder.
 class DataFoldersTest : public ::testing::Test {
@@ -30,7 +30,7 @@ protected:
     fs::path bin() const { return root.path() / "prefix" / "bin"; }
     fs::path home() const { return root.path() / "home"; }
     fs::path starter() const {
-        return root.path() / "prefix" / "share" / "verbilon" / dictionaryName;
+        return root.path() / "prefix" / "share" / "verbilon" / DictionaryName;
     }
     void installStarter() {
         fs::create_directories(starter());
@@ -56,7 +56,7 @@ protected:
 TEST_F(DataFoldersTest, AWritableFolderWithoutAStarterIsPortable) {
     const DataFolders folders = find();
     EXPECT_FALSE(folders.installed());
-    EXPECT_EQ(folders.dictionary(), bin() / dictionaryName);
+    EXPECT_EQ(folders.dictionary(), bin() / DictionaryName);
     EXPECT_EQ(folders.settingsFile(), bin() / fs::path(u8"Параметры.ini"));
     EXPECT_EQ(folders.prepare(), std::nullopt);
     EXPECT_FALSE(fs::exists(home() / ".local")) << "a portable copy writes nothing in the home";
@@ -64,7 +64,7 @@ TEST_F(DataFoldersTest, AWritableFolderWithoutAStarterIsPortable) {
 
 TEST_F(DataFoldersTest, ADictionaryBesideTheProgramKeepsItPortable) {
     installStarter();
-    fs::create_directory(bin() / dictionaryName);
+    fs::create_directory(bin() / DictionaryName);
     EXPECT_FALSE(find().installed());
 }
 
@@ -72,7 +72,7 @@ TEST_F(DataFoldersTest, AnInstalledStarterSendsTheUserToTheHomeFolders) {
     installStarter();
     const DataFolders folders = find();
     EXPECT_TRUE(folders.installed());
-    EXPECT_EQ(folders.dictionary(), home() / ".local" / "share" / "verbilon" / dictionaryName);
+    EXPECT_EQ(folders.dictionary(), home() / ".local" / "share" / "verbilon" / DictionaryName);
     EXPECT_EQ(folders.settingsFile(),
               home() / ".config" / "verbilon" / fs::path(u8"Параметры.ini"));
 }
@@ -82,7 +82,7 @@ TEST_F(DataFoldersTest, XdgFoldersWinWhenTheyAreAbsolute) {
     variables["XDG_DATA_HOME"] = (root.path() / "data").string();
     variables["XDG_CONFIG_HOME"] = "relative/config"; // not absolute: ignored
     const DataFolders folders = find();
-    EXPECT_EQ(folders.dictionary(), root.path() / "data" / "verbilon" / dictionaryName);
+    EXPECT_EQ(folders.dictionary(), root.path() / "data" / "verbilon" / DictionaryName);
     EXPECT_EQ(folders.settingsFile().parent_path(), home() / ".config" / "verbilon");
 }
 

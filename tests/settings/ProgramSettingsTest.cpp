@@ -67,20 +67,20 @@ TEST_P(Read, ReadsTheKeyByTheKindOfItsValue) {
 }
 
 Reading width() {
-    return reading(settings::windowWidth, 650);
+    return reading(settings::WindowWidth, 650);
 }
 Reading lowerCaseWith(bool current) {
-    return reading(settings::lowerCase, current);
+    return reading(settings::LowerCase, current);
 }
 Reading chars() {
-    return reading(settings::wordChars, cp("абв"));
+    return reading(settings::WordChars, cp("абв"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Read,
     ::testing::Values(
         ReadCase{"Integer", "[Форма]\r\nWidth=800\r\n", width(), "800"},
-        ReadCase{"NegativeInteger", "[Форма]\r\nleft=-4", reading(settings::windowLeft, 315), "-4"},
+        ReadCase{"NegativeInteger", "[Форма]\r\nleft=-4", reading(settings::WindowLeft, 315), "-4"},
         ReadCase{"IntegerWithoutDigitsIsZero", "[Форма]\r\nWidth=abc\r\n", width(), "0"},
         ReadCase{"IntegerByItsLeadingDigits", "[Форма]\r\nWidth= +12px \r\n", width(), "12"},
         ReadCase{"EmptyIntegerKeepsCurrent", "[Форма]\r\nWidth=\r\n", width(), "650"},
@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "[Другое]\r\nWidth=1\r\n[ФОРМА]\r\nwidth=800\r\n[Настройки]\r\nWidth=2\r\n",
                  width(), "800"},
         ReadCase{"KeyOfAnotherSectionIsMissing", "[Настройки]\r\nWidth=800\r\n", width(), "650"},
-        ReadCase{"WindowState", "[Форма]\r\nWS=2\r\n", reading(settings::windowState, 0), "2"},
+        ReadCase{"WindowState", "[Форма]\r\nWS=2\r\n", reading(settings::WindowState, 0), "2"},
         ReadCase{"BooleanTwoTicks", "[НАСТРОЙКИ]\r\nприводить к нижнему регистру=2\r\n",
                  lowerCaseWith(false), "ticked"},
         ReadCase{"BooleanAbcClears", "[Настройки]\r\nприводить к нижнему регистру=abc\r\n",
@@ -108,18 +108,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ProgramSettingsTest, WithoutAFileEveryValueIsItsDefault) {
     const ProgramSettings::Values stored = m_settings.read();
-    EXPECT_EQ(stored.get(settings::windowLeft), 20);
-    EXPECT_EQ(stored.get(settings::windowTop), 105);
-    EXPECT_EQ(stored.get(settings::windowWidth), 650);
-    EXPECT_EQ(stored.get(settings::windowHeight), 370);
-    EXPECT_EQ(stored.get(settings::windowState), 0);
-    EXPECT_EQ(text::toUtf8(stored.get(settings::wordChars)),
+    EXPECT_EQ(stored.get(settings::WindowLeft), 20);
+    EXPECT_EQ(stored.get(settings::WindowTop), 105);
+    EXPECT_EQ(stored.get(settings::WindowWidth), 650);
+    EXPECT_EQ(stored.get(settings::WindowHeight), 370);
+    EXPECT_EQ(stored.get(settings::WindowState), 0);
+    EXPECT_EQ(text::toUtf8(stored.get(settings::WordChars)),
               "ёйцукенгшщзхъфывапролджэячсмитьбюЁЙЦУКЕНГШЩЗХЪФЫВАПРОЛДЖЭЯЧСМИТЬБЮ"
               "qwertyuiopasdfghjklzxcvbnmQWERTYUIOPASDFGHJKLZXCVBNM");
-    EXPECT_EQ(stored.get(settings::wordChars).size(), 118u);
-    EXPECT_FALSE(stored.get(settings::lowerCase));
-    EXPECT_FALSE(stored.get(settings::agreeWords));
-    EXPECT_FALSE(stored.get(settings::noRepeats));
+    EXPECT_EQ(stored.get(settings::WordChars).size(), 118u);
+    EXPECT_FALSE(stored.get(settings::LowerCase));
+    EXPECT_FALSE(stored.get(settings::AgreeWords));
+    EXPECT_FALSE(stored.get(settings::NoRepeats));
     EXPECT_FALSE(std::filesystem::exists(iniPath()));
 }
 
@@ -127,24 +127,24 @@ TEST_F(ProgramSettingsTest, OneReadingServesEveryValue) {
     writeIni("[Форма]\r\nLeft=1\r\nTop=2\r\nWidth=3\r\nHeight=4\r\nWS=1\r\n");
     const ProgramSettings::Values stored = m_settings.read();
     writeIni("[Форма]\r\nLeft=9\r\nTop=9\r\nWidth=9\r\nHeight=9\r\nWS=2\r\n");
-    EXPECT_EQ(stored.get(settings::windowLeft), 1);
-    EXPECT_EQ(stored.get(settings::windowTop), 2);
-    EXPECT_EQ(stored.get(settings::windowWidth), 3);
-    EXPECT_EQ(stored.get(settings::windowHeight), 4);
-    EXPECT_EQ(stored.get(settings::windowState), 1);
+    EXPECT_EQ(stored.get(settings::WindowLeft), 1);
+    EXPECT_EQ(stored.get(settings::WindowTop), 2);
+    EXPECT_EQ(stored.get(settings::WindowWidth), 3);
+    EXPECT_EQ(stored.get(settings::WindowHeight), 4);
+    EXPECT_EQ(stored.get(settings::WindowState), 1);
 }
 
 // --- writing ---------------------------------------------------------------------------------
 
 TEST_F(ProgramSettingsTest, AFirstRunWritesBothSectionsInTheirOrder) {
     EXPECT_EQ(
-        m_settings.write({store(settings::windowLeft, -4), store(settings::windowTop, 203),
-                          store(settings::windowWidth, 650), store(settings::windowHeight, 370),
-                          store(settings::windowState, 0)}),
+        m_settings.write({store(settings::WindowLeft, -4), store(settings::WindowTop, 203),
+                          store(settings::WindowWidth, 650), store(settings::WindowHeight, 370),
+                          store(settings::WindowState, 0)}),
         std::nullopt);
     EXPECT_EQ(m_settings.write(
-                  {store(settings::wordChars, cp("ёйцук qwe")), store(settings::lowerCase, true),
-                   store(settings::agreeWords, false), store(settings::noRepeats, true)}),
+                  {store(settings::WordChars, cp("ёйцук qwe")), store(settings::LowerCase, true),
+                   store(settings::AgreeWords, false), store(settings::NoRepeats, true)}),
               std::nullopt);
     EXPECT_EQ(readIni(), "[Форма]\r\nLeft=-4\r\nTop=203\r\nWidth=650\r\nHeight=370\r\nWS=0\r\n"
                          "\r\n[Настройки]\r\nсимволы=ёйцук qwe\r\n"
@@ -155,15 +155,15 @@ TEST_F(ProgramSettingsTest, AFirstRunWritesBothSectionsInTheirOrder) {
 TEST_F(ProgramSettingsTest, WritingReplacesItsKeysAndKeepsEverythingElse) {
     writeIni("; чужое\r\n[Настройки]\r\nсимволы=старые\r\nчужой ключ=x\r\n"
              "ПРИВОДИТЬ К НИЖНЕМУ РЕГИСТРУ = 1\r\n\r\n[Чужой раздел]\r\nk=v");
-    EXPECT_EQ(m_settings.write({store(settings::wordChars, ""), store(settings::lowerCase, false)}),
+    EXPECT_EQ(m_settings.write({store(settings::WordChars, ""), store(settings::LowerCase, false)}),
               std::nullopt);
     EXPECT_EQ(readIni(), "; чужое\r\n[Настройки]\r\nсимволы=\r\nчужой ключ=x\r\n"
                          "ПРИВОДИТЬ К НИЖНЕМУ РЕГИСТРУ = 0\r\n\r\n[Чужой раздел]\r\nk=v");
 }
 
 TEST_F(ProgramSettingsTest, ValuesOfBothSectionsInOneWriteGoToTheirSections) {
-    EXPECT_EQ(m_settings.write({store(settings::windowWidth, 1), store(settings::lowerCase, true),
-                                store(settings::windowHeight, 2)}),
+    EXPECT_EQ(m_settings.write({store(settings::WindowWidth, 1), store(settings::LowerCase, true),
+                                store(settings::WindowHeight, 2)}),
               std::nullopt);
     EXPECT_EQ(readIni(), "[Форма]\r\nWidth=1\r\nHeight=2\r\n\r\n[Настройки]\r\n"
                          "приводить к нижнему регистру=1\r\n");
@@ -171,31 +171,31 @@ TEST_F(ProgramSettingsTest, ValuesOfBothSectionsInOneWriteGoToTheirSections) {
 
 TEST_F(ProgramSettingsTest, WrittenValuesReadBack) {
     ASSERT_EQ(m_settings.write(
-                  {store(settings::windowLeft, -1920), store(settings::windowTop, -2147483647 - 1),
-                   store(settings::windowWidth, 0), store(settings::windowHeight, 2147483647),
-                   store(settings::windowState, 2)}),
+                  {store(settings::WindowLeft, -1920), store(settings::WindowTop, -2147483647 - 1),
+                   store(settings::WindowWidth, 0), store(settings::WindowHeight, 2147483647),
+                   store(settings::WindowState, 2)}),
               std::nullopt);
-    ASSERT_EQ(m_settings.write({store(settings::wordChars, cp("абв=где \"ё\"")),
-                                store(settings::noRepeats, true)}),
+    ASSERT_EQ(m_settings.write({store(settings::WordChars, cp("абв=где \"ё\"")),
+                                store(settings::NoRepeats, true)}),
               std::nullopt);
     const ProgramSettings::Values stored = m_settings.read();
-    EXPECT_EQ(stored.get(settings::windowLeft), -1920);
-    EXPECT_EQ(stored.get(settings::windowTop), -2147483647 - 1);
-    EXPECT_EQ(stored.get(settings::windowWidth), 0);
-    EXPECT_EQ(stored.get(settings::windowHeight), 2147483647);
-    EXPECT_EQ(stored.get(settings::windowState), 2);
-    EXPECT_EQ(stored.get(settings::wordChars), cp("абв=где \"ё\""));
-    EXPECT_TRUE(stored.get(settings::noRepeats));
-    EXPECT_FALSE(stored.get(settings::lowerCase));
+    EXPECT_EQ(stored.get(settings::WindowLeft), -1920);
+    EXPECT_EQ(stored.get(settings::WindowTop), -2147483647 - 1);
+    EXPECT_EQ(stored.get(settings::WindowWidth), 0);
+    EXPECT_EQ(stored.get(settings::WindowHeight), 2147483647);
+    EXPECT_EQ(stored.get(settings::WindowState), 2);
+    EXPECT_EQ(stored.get(settings::WordChars), cp("абв=где \"ё\""));
+    EXPECT_TRUE(stored.get(settings::NoRepeats));
+    EXPECT_FALSE(stored.get(settings::LowerCase));
 }
 
 // A line break would split the key's line: that value is left out and named, the others are
 // written.
 TEST_F(ProgramSettingsTest, AValueTheFileCannotHoldIsReportedAndTheOthersWritten) {
     writeIni("[Настройки]\r\nсимволы=абв\r\n");
-    const auto failure = m_settings.write({store(settings::lowerCase, true),
-                                           store(settings::wordChars, cp("где\r\n[Форма]")),
-                                           store(settings::noRepeats, true)});
+    const auto failure = m_settings.write({store(settings::LowerCase, true),
+                                           store(settings::WordChars, cp("где\r\n[Форма]")),
+                                           store(settings::NoRepeats, true)});
     ASSERT_TRUE(failure.has_value());
     EXPECT_EQ(text::toUtf8(*failure), "Значение ключа «символы» содержит перевод строки");
     EXPECT_EQ(readIni(), "[Настройки]\r\nсимволы=абв\r\nприводить к нижнему регистру=1\r\n"
@@ -205,7 +205,7 @@ TEST_F(ProgramSettingsTest, AValueTheFileCannotHoldIsReportedAndTheOthersWritten
 TEST_F(ProgramSettingsTest, AFailedWriteIsReported) {
     const ProgramSettings missing =
         ProgramSettings::in(m_folder.path() / verbilon::test::utf8Path("нет такой папки"));
-    const auto failure = missing.write({store(settings::windowLeft, 1)});
+    const auto failure = missing.write({store(settings::WindowLeft, 1)});
     ASSERT_TRUE(failure.has_value());
     EXPECT_NE(failure->find(cp("Параметры.ini")), std::string::npos) << *failure;
 }

@@ -113,19 +113,19 @@ void MainWindow::setPlacementState(int state) {
 
 void MainWindow::restorePlacement(const ProgramSettings::Values& stored) {
     const QRect current = outerPlacement();
-    setOuterPlacement(QRect(saneCoordinate(stored.get(settings::windowLeft, current.x())),
-                            saneCoordinate(stored.get(settings::windowTop, current.y())),
-                            saneSize(stored.get(settings::windowWidth, current.width())),
-                            saneSize(stored.get(settings::windowHeight, current.height()))));
-    setPlacementState(stored.get(settings::windowState, placementState()));
+    setOuterPlacement(QRect(saneCoordinate(stored.get(settings::WindowLeft, current.x())),
+                            saneCoordinate(stored.get(settings::WindowTop, current.y())),
+                            saneSize(stored.get(settings::WindowWidth, current.width())),
+                            saneSize(stored.get(settings::WindowHeight, current.height()))));
+    setPlacementState(stored.get(settings::WindowState, placementState()));
 }
 
 std::optional<std::string> MainWindow::savePlacement(const ProgramSettings& settingsFile) const {
     const QRect outer = outerPlacement();
     return settingsFile.write(
-        {store(settings::windowLeft, outer.x()), store(settings::windowTop, outer.y()),
-         store(settings::windowWidth, outer.width()), store(settings::windowHeight, outer.height()),
-         store(settings::windowState, placementState())});
+        {store(settings::WindowLeft, outer.x()), store(settings::WindowTop, outer.y()),
+         store(settings::WindowWidth, outer.width()), store(settings::WindowHeight, outer.height()),
+         store(settings::WindowState, placementState())});
 }
 
 void MainWindow::trackPlacement() {

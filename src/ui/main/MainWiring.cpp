@@ -31,8 +31,8 @@ namespace verbilon {
 
 namespace {
 
-const QString kListFilter = QStringLiteral("Текстовые файлы |*.txt|Все |*.*|");
-const QString kHarvestFilter = QStringLiteral("Текстовые файлы |*.txt|Все файлы|*.*|");
+const QString ListFilter = QStringLiteral("Текстовые файлы |*.txt|Все |*.*|");
+const QString HarvestFilter = QStringLiteral("Текстовые файлы |*.txt|Все файлы|*.*|");
 
 } // namespace
 
@@ -48,10 +48,9 @@ MainWiring::MainWiring(const DataFolders& folders, DesktopServices& desktop, Ran
     // 2
     m_resultList = std::make_unique<ResultList>(m_delivery, m_desktop, m_mainWindow.get());
     // 3
-    m_harvestDialog =
-        std::make_unique<FileDialogElement>(m_delivery, m_desktop, FileDialogRequest::Kind::Open,
-                                            QStringLiteral("Выберите файл, откуда добавлять слова"),
-                                            kHarvestFilter, m_mainWindow.get());
+    m_harvestDialog = std::make_unique<FileDialogElement>(
+        m_delivery, m_desktop, FileDialogRequest::Kind::Open,
+        QStringLiteral("Выберите файл, откуда добавлять слова"), HarvestFilter, m_mainWindow.get());
     // 4
     m_expansion = std::make_unique<Expansion>(m_delivery, m_store, m_random, *m_messageHost);
     // 5
@@ -59,11 +58,11 @@ MainWiring::MainWiring(const DataFolders& folders, DesktopServices& desktop, Ran
     // 6
     m_saveDialog = std::make_unique<FileDialogElement>(
         m_delivery, m_desktop, FileDialogRequest::Kind::Save, QStringLiteral("Сохранить"),
-        kListFilter, m_mainWindow.get());
+        ListFilter, m_mainWindow.get());
     // 7
     m_loadDialog = std::make_unique<FileDialogElement>(
         m_delivery, m_desktop, FileDialogRequest::Kind::Open, QStringLiteral("Загрузить"),
-        kListFilter, m_mainWindow.get());
+        ListFilter, m_mainWindow.get());
     // 8
     m_progressBar = std::make_unique<HarvestProgressBar>(m_mainWindow.get());
     // 9
@@ -112,8 +111,8 @@ MainWiring::~MainWiring() {
 
 void MainWiring::placeMainWindow() {
     m_mainWindow->setOuterPlacement(
-        QRect(settings::windowLeft.defaultValue, settings::windowTop.defaultValue,
-              settings::windowWidth.defaultValue, settings::windowHeight.defaultValue));
+        QRect(settings::WindowLeft.defaultValue, settings::WindowTop.defaultValue,
+              settings::WindowWidth.defaultValue, settings::WindowHeight.defaultValue));
     m_mainWindow->restorePlacement(m_settingsFile.read());
     QRect outer = m_mainWindow->outerPlacement();
     if (const auto centred = centredOnPrimaryScreen(outer.size())) {

@@ -21,8 +21,8 @@ namespace verbilon {
 
 namespace {
 
-constexpr char16_t kLineFeedPicture = u'\u240A';
-constexpr char16_t kCarriageReturnPicture = u'\u240D';
+constexpr char16_t LineFeedPicture = u'\u240A';
+constexpr char16_t CarriageReturnPicture = u'\u240D';
 
 // The words of a phrase, kept with its line while the line reads as the phrase.
 class PhraseData : public QTextBlockUserData {
@@ -102,9 +102,9 @@ QString ResultList::toDisplay(std::string_view cp1251) {
             display += u'\n';
             ++k;
         } else if (c == '\r') {
-            display += QChar(kCarriageReturnPicture);
+            display += QChar(CarriageReturnPicture);
         } else if (c == '\n') {
-            display += QChar(kLineFeedPicture);
+            display += QChar(LineFeedPicture);
         } else {
             display += QChar(static_cast<char16_t>(text::toUnicode(static_cast<unsigned char>(c))));
         }
@@ -117,9 +117,9 @@ std::string ResultList::fromDisplay(const QString& line) {
     cp1251.reserve(static_cast<std::size_t>(line.size()));
     for (qsizetype k = 0; k < line.size(); ++k) {
         const QChar c = line[k];
-        if (c == kLineFeedPicture) {
+        if (c == LineFeedPicture) {
             cp1251 += '\n';
-        } else if (c == kCarriageReturnPicture) {
+        } else if (c == CarriageReturnPicture) {
             cp1251 += '\r';
         } else if (c == QChar::LineSeparator || c == QChar::ParagraphSeparator) {
             cp1251 += "\r\n";

@@ -46,10 +46,10 @@ SettingsWindow::SettingsWindow(QWidget* owner, ProgramSettings settingsFile)
     connect(m_closeButton, &QPushButton::clicked, this, &QWidget::close);
 
     const ProgramSettings::Values stored = m_settingsFile.read();
-    m_wordCharsEdit->setText(toQString(stored.get(settings::wordChars)));
-    m_lowerCaseBox->setChecked(stored.get(settings::lowerCase));
-    m_agreeBox->setChecked(stored.get(settings::agreeWords));
-    m_noRepeatBox->setChecked(stored.get(settings::noRepeats));
+    m_wordCharsEdit->setText(toQString(stored.get(settings::WordChars)));
+    m_lowerCaseBox->setChecked(stored.get(settings::LowerCase));
+    m_agreeBox->setChecked(stored.get(settings::AgreeWords));
+    m_noRepeatBox->setChecked(stored.get(settings::NoRepeats));
     m_wordCharsEdit->home(false); // show the set from its beginning
 }
 
@@ -110,10 +110,10 @@ Value SettingsWindow::noRepeatFlag() const {
 }
 
 std::optional<std::string> SettingsWindow::saveSettings() const {
-    return m_settingsFile.write({store(settings::wordChars, fromQString(m_wordCharsEdit->text())),
-                                 store(settings::lowerCase, m_lowerCaseBox->isChecked()),
-                                 store(settings::agreeWords, m_agreeBox->isChecked()),
-                                 store(settings::noRepeats, m_noRepeatBox->isChecked())});
+    return m_settingsFile.write({store(settings::WordChars, fromQString(m_wordCharsEdit->text())),
+                                 store(settings::LowerCase, m_lowerCaseBox->isChecked()),
+                                 store(settings::AgreeWords, m_agreeBox->isChecked()),
+                                 store(settings::NoRepeats, m_noRepeatBox->isChecked())});
 }
 
 void SettingsWindow::closeEvent(QCloseEvent* event) {

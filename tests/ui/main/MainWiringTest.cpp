@@ -111,7 +111,7 @@ TEST_F(MainWiringLifeTest, FirstRunIsCentredAtTheBuiltInSize) {
               cp("[Форма]\r\nLeft=" + std::to_string(centred.left) +
                  "\r\nTop=" + std::to_string(centred.top) +
                  "\r\nWidth=650\r\nHeight=370\r\nWS=0\r\n\r\n[Настройки]\r\nсимволы=") +
-                  std::string(settings::wordChars.defaultValue) +
+                  std::string(settings::WordChars.defaultValue) +
                   cp("\r\nприводить к нижнему регистру=0\r\nсогласовывать слова=0\r\n"
                      "без повторов=0\r\n"));
 }
@@ -409,7 +409,7 @@ TEST_P(SettingsNotAFileTest, BuiltInValuesHoldAndTheProgramEnds) {
         EXPECT_EQ(shown(), centred);
         const SettingsWindow& options = settingsWindow();
         EXPECT_EQ(options.findChild<QLineEdit*>(QStringLiteral("wordCharsEdit"))->text(),
-                  QString::fromStdString(text::toUtf8(settings::wordChars.defaultValue)));
+                  QString::fromStdString(text::toUtf8(settings::WordChars.defaultValue)));
         EXPECT_FALSE(options.findChild<QCheckBox*>(QStringLiteral("lowerCaseBox"))->isChecked());
     });
     EXPECT_EQ(fs::status(settingsFile()).type(), GetParam().type);

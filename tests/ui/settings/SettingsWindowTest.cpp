@@ -47,7 +47,7 @@ protected:
 
 TEST_F(SettingsWindowTest, FirstStartShowsTheBuiltInCharactersAndAClearBox) {
     const auto window = start();
-    EXPECT_EQ(window->wordChars(), Value(std::string(settings::wordChars.defaultValue)));
+    EXPECT_EQ(window->wordChars(), Value(std::string(settings::WordChars.defaultValue)));
     EXPECT_EQ(window->wordChars().toText().size(), 118u);
     EXPECT_EQ(window->lowerCaseFlag(), Value(0));
     EXPECT_EQ(window->agreeFlag(), Value(0));
