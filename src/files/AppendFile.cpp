@@ -47,7 +47,6 @@ std::error_code AppendFile::open(const std::filesystem::path& path, bool create)
     }
     m_regular = info.regular;
     m_writable = !info.readOnly;
-    m_size = info.stamp.size;
     return {};
 }
 
@@ -112,7 +111,6 @@ std::error_code AppendFile::open(const std::filesystem::path& path, bool create)
     }
     m_regular = S_ISREG(status.st_mode);
     m_writable = (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
-    m_size = status.st_size;
     return {};
 }
 

@@ -28,7 +28,6 @@ public:
     // Holds an advisory lock on the file until it is closed, so that copies of the program cut
     // and append one after another.
     std::error_code lock();
-    std::int64_t sizeWhenOpened() const { return m_size; }
     std::error_code currentSize(std::int64_t& size) const;
     // Reads exactly count bytes at offset.
     std::error_code readAt(std::int64_t offset, char* buffer, std::size_t count) const;
@@ -45,7 +44,6 @@ private:
     int m_fd = -1;
     bool m_regular = false;
     bool m_writable = false;
-    std::int64_t m_size = 0;
 };
 
 } // namespace verbilon
