@@ -30,8 +30,8 @@ class ResultList;
 class Scroller;
 class Startup;
 
-// The main window object: builds every element of the window in a fixed order, links them, and
-// starts them. The dictionary folder and the settings file are where the folders say. The
+// The wiring of the main window: builds every element of the window in a fixed order, links them,
+// and starts them. The dictionary folder and the settings file are where the folders say. The
 // elements are members in their numbered creation order. Four of them are holders: the members
 // of the add-word window, the input panel, the help element and the settings window, which get
 // their child only after the startup element has been created. C++ destroys the members in
