@@ -8,7 +8,6 @@
 #include <fcntl.h>
 #include <io.h>
 #include <string>
-
 #include <windows.h>
 
 namespace verbilon::windows {
