@@ -101,6 +101,8 @@ std::filesystem::path executableDir(const char* argv0) {
 } // namespace
 
 int main([[maybe_unused]] int argc, [[maybe_unused]] char** argv) {
+    // Only the C++ streams write to the standard streams: they may buffer on their own.
+    std::ios::sync_with_stdio(false);
     try {
 #ifdef _WIN32
         // argv holds the arguments in the ANSI code page; the wide command line holds them all.
