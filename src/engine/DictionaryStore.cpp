@@ -371,7 +371,7 @@ void DictionaryStore::createLetterFile(char letter) {
         return;
     }
     // Looked up again under the lock: another copy of the program may have made it meanwhile.
-    const LetterFile file = findLetterFile(std::string_view(&letter, 1));
+    const LetterFile& file = findLetterFile(std::string_view(&letter, 1));
     if (!file.exists) {
         AppendFile::createNew(file.path);
         m_folderLooked = false;

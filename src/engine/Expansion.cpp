@@ -178,16 +178,16 @@ Expansion::Phrase Expansion::replaceWord(const Phrase& phrase, std::size_t posit
     }
     std::optional<std::string> word;
     bool fitted = false;
-    // A copy: the picks below look the letter up again.
-    const LetterFile file = m_store.findLetterFile(std::string_view(&letter, 1));
-    if (file.exists && role != WordRole::Any) {
+    // Taken now: the picks below look the letter up again.
+    const bool exists = m_store.findLetterFile(std::string_view(&letter, 1)).exists;
+    if (exists && role != WordRole::Any) {
         word = picker.fitting(letter, role);
         fitted = word.has_value();
         if (!word && phrase.fitted[position]) {
             return phrase; // the only word of its kind: another kind would break the agreement
         }
     }
-    if (!word && file.exists) {
+    if (!word && exists) {
         word = picker.any(letter);
     }
     if (!word) {
