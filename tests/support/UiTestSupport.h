@@ -51,10 +51,10 @@ inline QString qtPathOf(const fs::path& path) {
 }
 
 // The control of that name, which the test cannot go on without.
-template <class T> T& named(const char* name) {
-    T* found = findNamed<T>(QString::fromLatin1(name));
+template <class T> T& named(const QString& name) {
+    T* found = findNamed<T>(name);
     if (!found) {
-        throw std::logic_error(std::string("no control named ") + name);
+        throw std::logic_error("no control named " + name.toStdString());
     }
     return *found;
 }
@@ -112,12 +112,10 @@ protected:
         if (auto* button = findNamed<QWidget>(QStringLiteral("commandButton%1").arg(position))) {
             return *button;
         }
-        return named<QWidget>(
-            QStringLiteral("commandSeparator%1").arg(position).toLatin1().constData());
+        return named<QWidget>(QStringLiteral("commandSeparator%1").arg(position));
     }
     QToolButton& commandButton(Command command) const {
-        return named<QToolButton>(
-            QStringLiteral("commandButton%1").arg(position(command)).toLatin1().constData());
+        return named<QToolButton>(QStringLiteral("commandButton%1").arg(position(command)));
     }
     DropDownToolButton& helpButton() const {
         return static_cast<DropDownToolButton&>(commandButton(Command::Help));
