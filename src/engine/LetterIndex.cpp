@@ -3,6 +3,7 @@
 #include "files/InputFile.h"
 #include "files/LineCounter.h"
 #include "files/LineScanner.h"
+#include "files/LineStarts.h"
 #include "grammar/Lexicon.h"
 
 #include <algorithm>
@@ -12,10 +13,6 @@
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 namespace verbilon {
 
@@ -31,32 +28,13 @@ bool readAt(int fd, std::int64_t offset, char* buffer, std::size_t count, std::s
     return !InputFile::readAt(fd, offset, buffer, count, got);
 }
 
-// Where the next CR stands in s[i, n), or n: sixteen bytes at a time where the processor can.
-inline std::size_t findCr(const char* s, std::size_t i, std::size_t n) {
-#ifdef __SSE2__
-    const __m128i cr = _mm_set1_epi8('\r');
-    for (; i + 16 <= n; i += 16) {
-        const auto mask = static_cast<unsigned>(_mm_movemask_epi8(
-            _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)), cr)));
-        if (mask != 0) {
-            return i + static_cast<std::size_t>(__builtin_ctz(mask));
-        }
-    }
-#endif
-    while (i < n && s[i] != '\r') {
-        ++i;
-    }
-    return i;
-}
-
-// Calls onStart(offset) at the start of each line among the first size bytes of the file, by the
-// line rules of LineScanner, until it returns false. Returns where the text ends (the size, an
-// earlier end of the file, or a NUL at the start of a line), or -1 when the file cannot be read.
+// Calls onStart(offset) at the start of each line among the first size bytes of the file, until
+// it returns false. Returns where the text ends (the size, an earlier end of the file, or a NUL
+// at the start of a line), or -1 when the file cannot be read.
 template <typename OnStart> std::int64_t scanLines(int fd, std::int64_t size, OnStart onStart) {
     constexpr std::size_t blockSize = std::size_t{1} << 18;
     const auto block = std::make_unique_for_overwrite<char[]>(blockSize);
-    bool atLineStart = true;
-    bool afterCr = false;
+    LineStarts lines;
     std::int64_t offset = 0;
     while (offset < size) {
         std::size_t got = 0;
@@ -69,35 +47,9 @@ template <typename OnStart> std::int64_t scanLines(int fd, std::int64_t size, On
         if (got == 0) {
             break;
         }
-        const char* const text = block.get();
-        for (std::size_t i = 0;;) {
-            if (atLineStart) {
-                if (i == got) {
-                    break;
-                }
-                if (afterCr) {
-                    afterCr = false;
-                    if (text[i] == '\n') {
-                        ++i;
-                        continue;
-                    }
-                }
-                const std::int64_t at = offset + static_cast<std::int64_t>(i);
-                if (text[i] == '\0') {
-                    return at;
-                }
-                if (!onStart(at)) {
-                    return size;
-                }
-                atLineStart = false;
-            }
-            i = findCr(text, i, got);
-            if (i == got) {
-                break;
-            }
-            ++i;
-            atLineStart = true;
-            afterCr = true;
+        const std::int64_t end = lines.feed(block.get(), got, offset, onStart);
+        if (end >= 0) {
+            return end;
         }
         offset += static_cast<std::int64_t>(got);
     }
@@ -311,16 +263,21 @@ bool LetterIndex::readThrough(int fd, std::int64_t size, Index& index) {
     return true;
 }
 
-LetterIndex::Index* LetterIndex::current(const LetterFile& file, bool keep, Index& unkept) {
-    auto it = m_indexes.find(file.id);
-    if (it != m_indexes.end() && it->second.key == file.stamp) {
-        Index& index = it->second;
-        if (!index.seenOnce) {
-            index.lastUse = ++m_uses;
-            return &index;
-        }
-        keep = true;
+LetterIndex::Index* LetterIndex::kept(const LetterFile& file) {
+    const auto it = m_indexes.find(file.id);
+    if (it == m_indexes.end() || it->second.key != file.stamp || it->second.seenOnce) {
+        return nullptr;
     }
+    it->second.lastUse = ++m_uses;
+    return &it->second;
+}
+
+LetterIndex::Index* LetterIndex::current(const LetterFile& file, bool keep, Index& unkept) {
+    if (Index* index = kept(file)) {
+        return index;
+    }
+    auto it = m_indexes.find(file.id);
+    keep = keep || (it != m_indexes.end() && it->second.key == file.stamp);
     if (it != m_indexes.end()) {
         forget(it);
     }
@@ -366,15 +323,15 @@ LetterIndex::Index* LetterIndex::current(const LetterFile& file, bool keep, Inde
         if (!read) {
             return nullptr;
         }
-        LineCounter counter;
-        index.textEnd = counter.feed(std::string_view(index.textBytes.get(), got));
-        index.count = counter.count();
-        index.starts.reserve(static_cast<std::size_t>(index.count));
-        std::string_view line;
-        const char* const text = index.textBytes.get();
-        for (LineScanner scanner(index.text()); scanner.next(line);) {
-            index.starts.push_back(static_cast<std::uint64_t>(line.data() - text));
-        }
+        // A line starts at the text's start and after each line end.
+        index.starts.reserve(LineScanner::countCr(index.textBytes.get(), got) + 1);
+        const std::int64_t textEnd =
+            LineStarts().feed(index.textBytes.get(), got, 0, [&index](std::int64_t start) {
+                index.starts.push_back(static_cast<std::uint64_t>(start));
+                return true;
+            });
+        index.textEnd = textEnd < 0 ? got : static_cast<std::uint64_t>(textEnd);
+        index.count = static_cast<std::int64_t>(index.starts.size());
         index.textKept = true;
         makeRoom(index.bytes());
         index.lastUse = ++m_uses;
@@ -422,14 +379,17 @@ LetterIndex::Index* LetterIndex::current(const LetterFile& file, bool keep, Inde
 
 std::string LetterIndex::entryAt(const Index& index, std::int64_t line) {
     if (index.textKept) {
-        const std::string_view text = index.text();
         const auto at = static_cast<std::size_t>(line);
-        const std::size_t from = index.starts[at];
-        std::string_view entry;
-        LineScanner(text.substr(from, at + 1 < index.starts.size() ? index.starts[at + 1] - from
-                                                                   : std::string_view::npos))
-            .next(entry);
-        return std::string(LineScanner::entry(entry));
+        const char* const from = index.textBytes.get() + index.starts[at];
+        const char* const to =
+            index.textBytes.get() +
+            (at + 1 < index.starts.size() ? index.starts[at + 1] : index.textEnd);
+        // Entries are short: a plain look for the line end or a NUL beats two searches.
+        const char* end = from;
+        while (end != to && *end != '\r' && *end != '\0') {
+            ++end;
+        }
+        return std::string(from, end);
     }
     if (index.startsKept) {
         const auto at = static_cast<std::size_t>(line);
@@ -482,6 +442,10 @@ std::string LetterIndex::entryAt(const Index& index, std::int64_t line) {
 
 std::string LetterIndex::pick(const LetterFile& file,
                               const std::function<std::int64_t(std::int64_t)>& choose) {
+    if (const Index* index = kept(file)) {
+        const std::int64_t chosen = choose(index->count);
+        return chosen >= 0 && chosen < index->count ? entryAt(*index, chosen) : std::string();
+    }
     Index unkept;
     const Index* index = current(file, false, unkept);
     if (!index && unkept.fd < 0) {

@@ -86,6 +86,8 @@ private:
     // caller's to close when it owns it) and nothing is returned; when the file cannot be read,
     // unkept.fd stays -1.
     Index* current(const LetterFile& file, bool keep, Index& unkept);
+    // The kept index while its stamp matches and it is more than seen, else null.
+    Index* kept(const LetterFile& file);
     std::string entryAt(const Index& index, std::int64_t line);
     // Reads the file through, counting the line ends before each piece.
     bool readThrough(int fd, std::int64_t size, Index& index);
