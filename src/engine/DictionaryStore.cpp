@@ -319,12 +319,21 @@ const DictionaryStore::LetterFile& DictionaryStore::findLetterFile(std::string_v
     if (names.count == 0) {
         return none;
     }
-#ifndef _WIN32
-    if (m_lookUps == 0 || !m_folderLooked) {
-        m_entries.check();
-        m_folderLooked = m_lookUps > 0;
+    Found& found = m_found[letter.empty() ? 256 : static_cast<unsigned char>(letter.front())];
+    if (m_lookUps > 0 && m_folderLooked && found.round == m_round) {
+        return m_files[found.id];
     }
+    if (m_lookUps == 0 || !m_folderLooked) {
+#ifndef _WIN32
+        m_entries.check();
 #endif
+        m_folderLooked = m_lookUps > 0;
+        ++m_round;
+    }
+    const auto remember = [&](LetterFile& file) -> const LetterFile& {
+        found = {m_round, static_cast<std::uint16_t>(file.id)};
+        return file;
+    };
     std::size_t taken = names.count;
     for (std::size_t i = 0; i < names.count; ++i) {
         LetterFile& file = m_files[names.ids[i]];
@@ -343,13 +352,13 @@ const DictionaryStore::LetterFile& DictionaryStore::findLetterFile(std::string_v
         const bool isTakenName = entry.taken;
 #endif
         if (file.exists) {
-            return file;
+            return remember(file);
         }
         if (taken == names.count && isTakenName) {
             taken = i;
         }
     }
-    return m_files[names.ids[taken < names.count ? taken : names.given]];
+    return remember(m_files[names.ids[taken < names.count ? taken : names.given]]);
 }
 
 DictionaryStore::LookUps::LookUps(DictionaryStore& store) : m_store(store) {
@@ -363,6 +372,10 @@ DictionaryStore::LookUps::~LookUps() {
 }
 
 void DictionaryStore::createLetterFile(char letter) {
+    // Looked up afresh, the folder too, and again under the lock: time may have passed since the
+    // letter was found missing (a message shown), and another copy of the program may have made
+    // it meanwhile.
+    m_folderLooked = false;
     if (findLetterFile(std::string_view(&letter, 1)).path.empty()) {
         return;
     }
@@ -370,7 +383,7 @@ void DictionaryStore::createLetterFile(char letter) {
     if (lock.lock(m_folder)) {
         return;
     }
-    // Looked up again under the lock: another copy of the program may have made it meanwhile.
+    m_folderLooked = false;
     const LetterFile& file = findLetterFile(std::string_view(&letter, 1));
     if (!file.exists) {
         AppendFile::createNew(file.path);
@@ -507,7 +520,6 @@ StoreResult DictionaryStore::openLetterFile(std::string_view letter, AppendFile&
         return result;
     }
     path = names.paths[names.given];
-    m_folderLooked = false;
     // A new file is never made through a link.
     if (const std::error_code error = out.open(path, true)) {
         return StoreResult::failure(failureReason(error, path, Entry::File));
@@ -538,6 +550,8 @@ StoreResult DictionaryStore::write(std::string_view letter, std::string_view byt
         notStored = 0;
         return {};
     }
+    // A run of look-ups looks at the folder and the letter files afresh after a write.
+    m_folderLooked = false;
     AppendFile out;
     std::filesystem::path path;
     if (StoreResult opened = openLetterFile(letter, out, path); !opened.ok) {

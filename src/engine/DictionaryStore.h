@@ -53,10 +53,10 @@ public:
     // empty word). What is returned stays the store's, valid until the next look-up.
     const LetterFile& findLetterFile(std::string_view letter);
 
-    // While one lives, look-ups look at the folder itself only at the first of them (and again
-    // after the store made a file in it), and at each letter file every time: a run of look-ups,
-    // such as the letters of one phrase, sees the folder's names as they were when it began and
-    // each letter file as it is at its own look-up. Without one, every look-up looks at both.
+    // While one lives, look-ups look at the folder and at each letter's file only at the first of
+    // them (and again after the store wrote to the folder): a run of look-ups, such as the letters
+    // of one phrase, sees the dictionary as it was when it began. Without one, every look-up
+    // looks at both.
     class LookUps {
     public:
         explicit LookUps(DictionaryStore& store);
@@ -130,6 +130,14 @@ private:
     FolderEntries m_entries;
     int m_lookUps = 0;
     mutable bool m_folderLooked = false;
+    // What each letter's look-up found in the current run of look-ups (by the round of it, one
+    // for every look at the folder), by byte and the empty letter.
+    struct Found {
+        std::uint32_t round = 0;
+        std::uint16_t id = 0;
+    };
+    std::uint32_t m_round = 0;
+    std::array<Found, 257> m_found{};
     std::array<std::int16_t, 256> m_slots{}; // a pending entry by a letter's capital form, or -1
     std::vector<Pending> m_pending;
     std::size_t m_used = 0;

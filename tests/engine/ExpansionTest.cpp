@@ -77,6 +77,18 @@ TEST_F(ExpansionTest, MissingLettersAreToldInOrderEachFileCreatedAfterItsMessage
     EXPECT_EQ(phrases.back(), Value(cp(" кот   ")));
 }
 
+TEST_F(ExpansionTest, ALetterFileChangedWhileAMessageIsShownIsReadAfreshInThatPhrase) {
+    // A letter twice in one phrase is looked at once, unless time passed in between.
+    writeBytes(file("к.txt"), cp("кот\r\n"));
+    expansion.doExpand(cp("КК"));
+    phrases.clear();
+    messages.onShow = [&](const std::string&) { writeBytes(file("к.txt"), cp("кошка\r\n")); };
+    expansion.doExpand(cp("К/К"));
+    writeBytes(file("к.txt"), cp("кот\r\n"));
+    expansion.doExpand(cp("КЖК"));
+    EXPECT_EQ(phrases, (std::vector<Value>{cp("кот кошка "), cp("кот кошка ")}));
+}
+
 TEST_F(ExpansionTest, EveryLetterMissingGivesAnEmptyPhrase) {
     expansion.doExpand(cp("НИЯ"));
     EXPECT_EQ(messages.shown.size(), 3u);
