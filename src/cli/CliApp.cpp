@@ -151,8 +151,6 @@ int CliApp::expand(const CliOptions& options, DictionaryStore& store, std::ostre
     RandomSource random(options.seed ? *options.seed : RandomSource::clockSeed());
     ConsoleHost host(err);
     Expansion expansion(delivery, store, random, host);
-    expansion.onPhrase.link(
-        [&out](const Value& phrase) { out << text::toUtf8(phrase.toText()) << '\n'; });
     const ProgramSettings::Values stored = ProgramSettings(m_folders.settingsFile()).read();
     const auto flag = [&stored](const std::optional<bool>& given, const Setting<bool>& setting) {
         return Value(std::int32_t{given.value_or(stored.get(setting)) ? 1 : 0});
@@ -173,8 +171,8 @@ int CliApp::expand(const CliOptions& options, DictionaryStore& store, std::ostre
             continue;
         }
         const std::string letters = text::toUpper(given);
-        for (std::uint64_t i = 0; i < options.count; ++i) {
-            expansion.doExpand(letters);
+        for (std::uint64_t i = 0; i < options.count && !letters.empty(); ++i) {
+            out << text::toUtf8(expansion.expand(letters)) << '\n';
         }
     }
     out << std::flush;
