@@ -1,5 +1,6 @@
 // The line rules of dictionary and input files, against a plain model of them.
 #include "FuzzCheck.h"
+#include "files/EntrySlots.h"
 #include "files/LineCounter.h"
 #include "files/LineScanner.h"
 #include "files/LineStarts.h"
@@ -65,6 +66,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(index == expected.size());
 
     check(LineScanner::countLines(text) == expected.size());
+
+    const verbilon::EntrySlots slots(text);
+    check(slots.size() == expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        check(slots[i] == expected[i]);
+    }
 
     // Counted in pieces of one to eight bytes.
     verbilon::LineCounter counter;

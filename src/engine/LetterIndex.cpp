@@ -187,16 +187,14 @@ std::string readLine(int fd, std::uint64_t from, std::uint64_t textEnd, bool ski
 } // namespace
 
 template <typename OnEntry> void LetterIndex::forEachEntryOf(const Index& index, OnEntry onEntry) {
-    if (!index.textKept) {
+    if (!index.entriesKept) {
         forEachEntry(index.fd, index.textEnd, onEntry);
         return;
     }
     std::string entry;
-    std::int64_t line = 0;
-    std::string_view bytes;
-    for (LineScanner scanner(index.text()); scanner.next(bytes); ++line) {
-        entry.assign(LineScanner::entry(bytes));
-        if (!onEntry(line, entry)) {
+    for (std::size_t line = 0; line < index.entries.size(); ++line) {
+        entry.assign(index.entries[line]);
+        if (!onEntry(static_cast<std::int64_t>(line), entry)) {
             return;
         }
     }
@@ -316,23 +314,16 @@ LetterIndex::Index* LetterIndex::current(const LetterFile& file, bool keep, Inde
     }
     if (static_cast<std::uint64_t>(size) <= m_bound / 4) {
         // Exactly the file's size, not filled before it is read into.
-        index.textBytes = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(size));
+        const auto text = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(size));
         std::size_t got = 0;
-        const bool read = readAt(fd, 0, index.textBytes.get(), static_cast<std::size_t>(size), got);
+        const bool read = readAt(fd, 0, text.get(), static_cast<std::size_t>(size), got);
         closeOwned();
         if (!read) {
             return nullptr;
         }
-        // A line starts at the text's start and after each line end.
-        index.starts.reserve(LineScanner::countCr(index.textBytes.get(), got) + 1);
-        const std::int64_t textEnd =
-            LineStarts().feed(index.textBytes.get(), got, 0, [&index](std::int64_t start) {
-                index.starts.push_back(static_cast<std::uint64_t>(start));
-                return true;
-            });
-        index.textEnd = textEnd < 0 ? got : static_cast<std::uint64_t>(textEnd);
-        index.count = static_cast<std::int64_t>(index.starts.size());
-        index.textKept = true;
+        index.entries = EntrySlots(std::string_view(text.get(), got));
+        index.count = static_cast<std::int64_t>(index.entries.size());
+        index.entriesKept = true;
         makeRoom(index.bytes());
         index.lastUse = ++m_uses;
         m_bytes += index.bytes();
@@ -378,18 +369,8 @@ LetterIndex::Index* LetterIndex::current(const LetterFile& file, bool keep, Inde
 }
 
 std::string LetterIndex::entryAt(const Index& index, std::int64_t line) {
-    if (index.textKept) {
-        const auto at = static_cast<std::size_t>(line);
-        const char* const from = index.textBytes.get() + index.starts[at];
-        const char* const to =
-            index.textBytes.get() +
-            (at + 1 < index.starts.size() ? index.starts[at + 1] : index.textEnd);
-        // Entries are short: a plain look for the line end or a NUL beats two searches.
-        const char* end = from;
-        while (end != to && *end != '\r' && *end != '\0') {
-            ++end;
-        }
-        return std::string(from, end);
+    if (index.entriesKept) {
+        return std::string(index.entries[static_cast<std::size_t>(line)]);
     }
     if (index.startsKept) {
         const auto at = static_cast<std::size_t>(line);

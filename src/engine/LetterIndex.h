@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/LetterFile.h"
+#include "files/EntrySlots.h"
 #include "grammar/WordClass.h"
 
 #include <cstddef>
@@ -18,8 +19,8 @@ namespace verbilon {
 // Where the lines of letter files start, kept between expansions. Every use checks the file
 // against what was indexed (device, inode, size, modification and change times), so a file
 // changed by anyone is indexed afresh and a pick always reflects the disk at that moment. A file
-// up to a quarter of the bound is read through on its first use, and from its second on held in
-// memory with its line starts; a larger one keeps its starts and has the chosen line read. The
+// up to a quarter of the bound is read through on its first use, and from its second on has its
+// entries held in memory; a larger one keeps its line starts and has the chosen line read. The
 // indexes stay within a memory bound, the least recently used going first; a file whose index
 // alone would pass it is read through for every pick. Files are told apart by their ids.
 class LetterIndex {
@@ -57,24 +58,21 @@ private:
         std::vector<std::uint64_t> starts; // of each line
         std::int64_t count = 0;            // of lines, also when their starts are not kept
         bool startsKept = true;
-        // A small file is held whole (its text, up to where it ends) from its second use on. On
-        // its first it is only read through, which needs no new memory: the line ends before
-        // every piece of it are counted, so that the chosen line is found by reading one piece.
+        // A small file's entries are held from its second use on. On its first it is only read
+        // through, which needs no new memory: the line ends before every piece of it are
+        // counted, so that the chosen line is found by reading one piece.
         bool seenOnce = false;
         std::vector<std::uint64_t> lineEndsBefore;
-        bool textKept = false;
-        std::unique_ptr<char[]> textBytes;
-        std::uint64_t textEnd = 0;
-        std::string_view text() const {
-            return {textBytes.get(), static_cast<std::size_t>(textEnd)};
-        }
+        bool entriesKept = false;
+        EntrySlots entries;
+        std::uint64_t textEnd = 0; // where the text ends in the file, when its entries are not kept
         std::uint64_t lastUse = 0;
         // The lines that can serve as adjectives and as nouns, once asked for.
         bool classified = false;
         std::vector<std::uint32_t> adjectives;
         std::vector<std::uint32_t> nouns;
         std::size_t bytes() const {
-            return (textKept ? static_cast<std::size_t>(textEnd) : 0) +
+            return entries.bytes() +
                    (starts.capacity() + lineEndsBefore.capacity()) * sizeof(std::uint64_t) +
                    (adjectives.capacity() + nouns.capacity()) * sizeof(std::uint32_t) + 256;
         }

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace verbilon {
+
+// The entries of a text's lines (by the rules of LineScanner), each in a sixteen-byte slot of its
+// own, so that finding one by its line takes a single read of memory rather than one for where
+// the line starts and another for its bytes. An entry too long for a slot is held apart, its
+// slot telling where.
+class EntrySlots {
+public:
+    EntrySlots() = default;
+    explicit EntrySlots(std::string_view text);
+
+    std::size_t size() const { return m_count; }
+    std::string_view operator[](std::size_t line) const {
+        const Slot& slot = m_slots[line];
+        if (slot.size != LongEntry) {
+            return {slot.bytes, slot.size};
+        }
+        return longEntry(slot);
+    }
+    // The memory held.
+    std::size_t bytes() const { return m_capacity * sizeof(Slot) + m_long.capacity(); }
+
+private:
+    static constexpr std::uint8_t LongEntry = 0xFF;
+    struct Slot {
+        std::uint8_t size;
+        char bytes[15];
+    };
+    static_assert(sizeof(Slot) == 16);
+
+    void add(std::string_view text, std::size_t from, std::size_t to, bool nuls);
+    void holdLong(Slot& slot, std::string_view entry);
+    std::string_view longEntry(const Slot& slot) const;
+
+    std::unique_ptr<Slot[]> m_slots;
+    std::size_t m_count = 0;
+    std::size_t m_capacity = 0;
+    std::string m_long;
+};
+
+} // namespace verbilon
