@@ -40,12 +40,13 @@ void EntrySlots::holdLong(Slot& slot, std::string_view entry) {
     m_long.append(entry);
 }
 
-void EntrySlots::add(std::string_view text, std::size_t from, std::size_t to, bool nuls) {
+// Inlined: a call would cost as much as the copy.
+[[gnu::always_inline]] inline void EntrySlots::fill(Slot& slot, std::string_view text,
+                                                    std::size_t from, std::size_t to, bool nuls) {
     std::string_view entry(text.data() + from, to - from);
     if (nuls) {
         entry = LineScanner::entry(entry);
     }
-    Slot& slot = m_slots[m_count++];
     if (entry.size() > sizeof slot.bytes) {
         holdLong(slot, entry);
         return;
@@ -72,11 +73,12 @@ EntrySlots::EntrySlots(std::string_view text) {
     m_capacity = LineScanner::countCr(text.data(), text.size()) + 1;
     m_slots = std::make_unique_for_overwrite<Slot[]>(m_capacity);
     // Every CR ends a line; the next starts after it, and after the LF of a CR LF.
+    Slot* slot = m_slots.get();
     std::size_t lineFrom = 0;
     for (std::size_t i = 0; i < text.size(); i += 16) {
         for (unsigned crs = crMask(text.data() + i, text.size() - i); crs != 0; crs &= crs - 1) {
             const std::size_t cr = i + static_cast<std::size_t>(std::countr_zero(crs));
-            add(text, lineFrom, cr, nuls);
+            fill(*slot++, text, lineFrom, cr, nuls);
             lineFrom = cr + 1;
             if (lineFrom < text.size() && text[lineFrom] == '\n') {
                 ++lineFrom;
@@ -85,8 +87,9 @@ EntrySlots::EntrySlots(std::string_view text) {
     }
     // A line end at the very end starts no further line.
     if (lineFrom < text.size()) {
-        add(text, lineFrom, text.size(), nuls);
+        fill(*slot++, text, lineFrom, text.size(), nuls);
     }
+    m_count = static_cast<std::size_t>(slot - m_slots.get());
 }
 
 std::string_view EntrySlots::longEntry(const Slot& slot) const {

@@ -36,7 +36,8 @@ private:
     };
     static_assert(sizeof(Slot) == 16);
 
-    void add(std::string_view text, std::size_t from, std::size_t to, bool nuls);
+    // Fills the slot with the entry of the line at [from, to) of the text.
+    void fill(Slot& slot, std::string_view text, std::size_t from, std::size_t to, bool nuls);
     void holdLong(Slot& slot, std::string_view entry);
     std::string_view longEntry(const Slot& slot) const;
 
