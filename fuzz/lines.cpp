@@ -1,5 +1,6 @@
 // The line rules of dictionary and input files, against a plain model of them.
 #include "FuzzCheck.h"
+#include "engine/HugePageArena.h"
 #include "files/EntrySlots.h"
 #include "files/LineCounter.h"
 #include "files/LineScanner.h"
@@ -67,7 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     check(LineScanner::countLines(text) == expected.size());
 
-    const verbilon::EntrySlots slots(text);
+    static verbilon::HugePageArena arena;
+    const verbilon::EntrySlots slots(text, arena);
     check(slots.size() == expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         check(slots[i] == expected[i]);

@@ -321,7 +321,7 @@ LetterIndex::Index* LetterIndex::current(const LetterFile& file, bool keep, Inde
         if (!read) {
             return nullptr;
         }
-        index.entries = EntrySlots(std::string_view(text.get(), got));
+        index.entries = EntrySlots(std::string_view(text.get(), got), m_memory);
         index.count = static_cast<std::int64_t>(index.entries.size());
         index.entriesKept = true;
         makeRoom(index.bytes());

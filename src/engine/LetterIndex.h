@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/HugePageArena.h"
 #include "engine/LetterFile.h"
 #include "files/EntrySlots.h"
 #include "grammar/WordClass.h"
@@ -100,6 +101,7 @@ private:
     std::size_t m_bound;
     std::size_t m_bytes = 0;
     std::uint64_t m_uses = 0;
+    HugePageArena m_memory; // for the entries of kept indexes, which it outlives
     std::unordered_map<std::uint32_t, Index> m_indexes;
     std::unique_ptr<char[]> m_block;
 };

@@ -61,7 +61,7 @@ void EntrySlots::holdLong(Slot& slot, std::string_view entry) {
     }
 }
 
-EntrySlots::EntrySlots(std::string_view text) {
+EntrySlots::EntrySlots(std::string_view text, std::pmr::memory_resource& memory) {
     // Most texts hold no NUL; only one that does must be cut where a NUL starts a line, and each
     // of its lines where a NUL stands in it.
     const bool nuls = text.find('\0') != std::string_view::npos;
@@ -70,8 +70,10 @@ EntrySlots::EntrySlots(std::string_view text) {
     }
     // A line starts at the text's start and after each line end; the slots are filled in order,
     // none read before it is.
-    m_capacity = LineScanner::countCr(text.data(), text.size()) + 1;
-    m_slots = std::make_unique_for_overwrite<Slot[]>(m_capacity);
+    const std::size_t capacity = LineScanner::countCr(text.data(), text.size()) + 1;
+    m_slots = std::unique_ptr<Slot[], Release>(
+        static_cast<Slot*>(memory.allocate(capacity * sizeof(Slot), alignof(Slot))),
+        Release{&memory, capacity});
     // Every CR ends a line; the next starts after it, and after the LF of a CR LF.
     Slot* slot = m_slots.get();
     std::size_t lineFrom = 0;

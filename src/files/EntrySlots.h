@@ -3,19 +3,29 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <memory_resource>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace verbilon {
 
 // The entries of a text's lines (by the rules of LineScanner), each in a sixteen-byte slot of its
 // own, so that finding one by its line takes a single read of memory rather than one for where
 // the line starts and another for its bytes. An entry too long for a slot is held apart, its
-// slot telling where.
+// slot telling where. The slots come from the memory given.
 class EntrySlots {
 public:
     EntrySlots() = default;
-    explicit EntrySlots(std::string_view text);
+    explicit EntrySlots(std::string_view text,
+                        std::pmr::memory_resource& memory = *std::pmr::new_delete_resource());
+    EntrySlots(EntrySlots&& other) noexcept { *this = std::move(other); }
+    EntrySlots& operator=(EntrySlots&& other) noexcept {
+        m_slots = std::move(other.m_slots);
+        m_count = std::exchange(other.m_count, 0);
+        m_long = std::move(other.m_long);
+        return *this;
+    }
 
     std::size_t size() const { return m_count; }
     std::string_view operator[](std::size_t line) const {
@@ -26,7 +36,9 @@ public:
         return longEntry(slot);
     }
     // The memory held.
-    std::size_t bytes() const { return m_capacity * sizeof(Slot) + m_long.capacity(); }
+    std::size_t bytes() const {
+        return (m_slots ? m_slots.get_deleter().capacity * sizeof(Slot) : 0) + m_long.capacity();
+    }
 
 private:
     static constexpr std::uint8_t LongEntry = 0xFF;
@@ -41,9 +53,15 @@ private:
     void holdLong(Slot& slot, std::string_view entry);
     std::string_view longEntry(const Slot& slot) const;
 
-    std::unique_ptr<Slot[]> m_slots;
+    struct Release {
+        std::pmr::memory_resource* memory;
+        std::size_t capacity;
+        void operator()(Slot* first) const {
+            memory->deallocate(first, capacity * sizeof(Slot), alignof(Slot));
+        }
+    };
+    std::unique_ptr<Slot[], Release> m_slots;
     std::size_t m_count = 0;
-    std::size_t m_capacity = 0;
     std::string m_long;
 };
 
