@@ -91,14 +91,21 @@ public:
     static std::size_t countCr(const char* p, std::size_t n) {
         std::size_t count = 0;
 #ifdef __SSE2__
-        // Sixteen at a time: the byte lanes of acc count CRs, emptied before any can overflow.
+        // Sixteen at a time, four of those a round: the byte lanes of acc count CRs, emptied
+        // before any can overflow.
         const __m128i cr = _mm_set1_epi8('\r');
         const __m128i zero = _mm_setzero_si128();
+        const auto crs = [&](const char* at) {
+            return _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), cr);
+        };
         while (n >= 16) {
             __m128i acc = zero;
-            for (int round = 0; round < 255 && n >= 16; ++round, p += 16, n -= 16) {
-                acc = _mm_sub_epi8(
-                    acc, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), cr));
+            for (int round = 0; round < 63 && n >= 64; ++round, p += 64, n -= 64) {
+                acc = _mm_sub_epi8(_mm_sub_epi8(acc, _mm_add_epi8(crs(p), crs(p + 16))),
+                                   _mm_add_epi8(crs(p + 32), crs(p + 48)));
+            }
+            for (; n >= 16 && n < 64; p += 16, n -= 16) {
+                acc = _mm_sub_epi8(acc, crs(p));
             }
             const __m128i sums = _mm_sad_epu8(acc, zero);
             count += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
