@@ -17,13 +17,14 @@
 
 namespace verbilon {
 
-// Where the lines of letter files start, kept between expansions. Every use checks the file
-// against what was indexed (device, inode, size, modification and change times), so a file
-// changed by anyone is indexed afresh and a pick always reflects the disk at that moment. A file
-// up to a quarter of the bound is read through on its first use, and from its second on has its
-// entries held in memory; a larger one keeps its line starts and has the chosen line read. The
-// indexes stay within a memory bound, the least recently used going first; a file whose index
-// alone would pass it is read through for every pick. Files are told apart by their ids.
+// The entries of letter files, or where their lines start, kept between expansions. Every use
+// checks the file against what was indexed (device, inode, size, modification and change times),
+// so a file changed by anyone is indexed afresh and a pick always reflects the disk at that
+// moment. A file up to a quarter of the bound is read through on its first use, and from its
+// second on has its entries held in memory; a larger one keeps its line starts and has the chosen
+// line read. The indexes stay within a memory bound, the least recently used going first; a file
+// whose index alone would pass it is read through for every pick. Files are told apart by their
+// ids.
 class LetterIndex {
 public:
     explicit LetterIndex(std::size_t memoryBound = std::size_t{64} << 20);
