@@ -25,8 +25,6 @@ public:
 
     // Looks at the folder by its path; what its names held is forgotten when it changed.
     void check();
-    // Forgets what the names held, for one that the program itself has just made.
-    void forget();
 
     struct Entry {
         bool regular = false; // a regular file, also through a link
@@ -45,6 +43,8 @@ private:
         int fd = -1;
     };
 
+    // Forgets what the names held.
+    void forget();
     Entry byName(const std::filesystem::path::value_type* name) const;
     Entry find(Slot& slot, const std::filesystem::path::value_type* name);
     void closeFolder();
