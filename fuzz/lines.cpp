@@ -68,11 +68,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     check(LineScanner::countLines(text) == expected.size());
 
+    // From the heap, where the sanitizer sees every byte, and from huge pages, as kept indexes are.
     static verbilon::HugePageArena arena;
-    const verbilon::EntrySlots slots(text, arena);
-    check(slots.size() == expected.size());
+    const verbilon::EntrySlots slots(text);
+    const verbilon::EntrySlots slotsInBlocks(text, arena);
+    check(slots.size() == expected.size() && slotsInBlocks.size() == expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
-        check(slots[i] == expected[i]);
+        check(slots[i] == expected[i] && slotsInBlocks[i] == expected[i]);
     }
 
     // Counted in pieces of one to eight bytes.
