@@ -194,28 +194,33 @@ std::vector<std::string> longTextLines() {
     return lines;
 }
 
+// Every byte a line end: counted sixteen bytes at a time, no count may wrap.
+TEST(LineCount, ATextOfNothingButLineEndsIsCountedWhole) {
+    const std::string text(20'000, '\r');
+    EXPECT_EQ(LineScanner::countLines(text), 20'000u);
+    EXPECT_EQ(LineScanner::countLines(text + "last"), 20'001u);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Rules, SplitTextLines,
-    ::testing::Values(
-        SplitCase{"Empty", "", {}},
-        SplitCase{"CrLfAfterEveryLine", "кот\r\nкит\r\n", {"кот", "кит"}},
-        SplitCase{"LastLineWithoutLineEnd", "кот\r\nкит", {"кот", "кит"}},
-        SplitCase{"OnlyCrLf", "\r\n", {""}},
-        SplitCase{"LineThenTwoLineEnds", "кот\r\n\r\n", {"кот", ""}},
-        SplitCase{"EmptyLineInTheMiddle", "кот\r\n\r\nкит\r\n", {"кот", "", "кит"}},
-        SplitCase{"LfAloneStaysInTheLine", "кот\nкит\n", {"кот\nкит\n"}},
-        SplitCase{"LoneCrEndsALine", "a\rb\r\nc", {"a", "b", "c"}},
-        SplitCase{"CrThenCrLf", "a\r\r\n", {"a", ""}},
-        SplitCase{"LfBeforeCrBelongsToTheLine", "a\n\rb", {"a\n", "b"}},
-        SplitCase{"NulAtLineStartEndsTheText", "a\r\n\0b\r\nc"s, {"a"}},
-        SplitCase{"NulAtTextStart", "\0abc"s, {}},
-        SplitCase{"NulInsideALineCutsIt", "ab\0cd\r\nef"s, {"ab", "ef"}},
-        SplitCase{"NulRightBeforeTheLineEnd", "a\0\r\nb"s, {"a", "b"}},
-        SplitCase{"BlanksAreKept", " a\t\r\n\t\r\n", {" a\t", "\t"}},
-        SplitCase{"ThousandsOfLines", longText(), longTextLines()},
-        // Every byte a line end: counted sixteen at a time, no count may wrap.
-        SplitCase{"OnlyLineEnds", std::string(20'000, '\r'), std::vector<std::string>(20'000)},
-        SplitCase{"LinesLongerThanTheBlocksTheyAreReadIn", longLinesText(), longLines()}),
+    ::testing::Values(SplitCase{"Empty", "", {}},
+                      SplitCase{"CrLfAfterEveryLine", "кот\r\nкит\r\n", {"кот", "кит"}},
+                      SplitCase{"LastLineWithoutLineEnd", "кот\r\nкит", {"кот", "кит"}},
+                      SplitCase{"OnlyCrLf", "\r\n", {""}},
+                      SplitCase{"LineThenTwoLineEnds", "кот\r\n\r\n", {"кот", ""}},
+                      SplitCase{"EmptyLineInTheMiddle", "кот\r\n\r\nкит\r\n", {"кот", "", "кит"}},
+                      SplitCase{"LfAloneStaysInTheLine", "кот\nкит\n", {"кот\nкит\n"}},
+                      SplitCase{"LoneCrEndsALine", "a\rb\r\nc", {"a", "b", "c"}},
+                      SplitCase{"CrThenCrLf", "a\r\r\n", {"a", ""}},
+                      SplitCase{"LfBeforeCrBelongsToTheLine", "a\n\rb", {"a\n", "b"}},
+                      SplitCase{"NulAtLineStartEndsTheText", "a\r\n\0b\r\nc"s, {"a"}},
+                      SplitCase{"NulAtTextStart", "\0abc"s, {}},
+                      SplitCase{"NulInsideALineCutsIt", "ab\0cd\r\nef"s, {"ab", "ef"}},
+                      SplitCase{"NulRightBeforeTheLineEnd", "a\0\r\nb"s, {"a", "b"}},
+                      SplitCase{"BlanksAreKept", " a\t\r\n\t\r\n", {" a\t", "\t"}},
+                      SplitCase{"ThousandsOfLines", longText(), longTextLines()},
+                      SplitCase{"LinesLongerThanTheBlocksTheyAreReadIn", longLinesText(),
+                                longLines()}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 } // namespace
