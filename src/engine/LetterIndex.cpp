@@ -316,18 +316,22 @@ LetterIndex::Index* LetterIndex::current(const LetterFile& file, bool keep, Inde
         // Exactly the file's size, not filled before it is read into.
         const auto text = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(size));
         std::size_t got = 0;
-        const bool read = readAt(fd, 0, text.get(), static_cast<std::size_t>(size), got);
-        closeOwned();
-        if (!read) {
+        if (!readAt(fd, 0, text.get(), static_cast<std::size_t>(size), got)) {
+            closeOwned();
             return nullptr;
         }
-        index.entries = EntrySlots(std::string_view(text.get(), got), m_memory);
-        index.count = static_cast<std::int64_t>(index.entries.size());
-        index.entriesKept = true;
-        makeRoom(index.bytes());
-        index.lastUse = ++m_uses;
-        m_bytes += index.bytes();
-        return &m_indexes.emplace(file.id, std::move(index)).first->second;
+        // A file of very short lines would take more slots than the bound holds: it is indexed
+        // as a large file is.
+        if (const std::string_view whole(text.get(), got); EntrySlots::bytesFor(whole) <= m_bound) {
+            closeOwned();
+            index.entries = EntrySlots(whole, m_memory);
+            index.count = static_cast<std::int64_t>(index.entries.size());
+            index.entriesKept = true;
+            makeRoom(index.bytes());
+            index.lastUse = ++m_uses;
+            m_bytes += index.bytes();
+            return &m_indexes.emplace(file.id, std::move(index)).first->second;
+        }
     }
     if (!owned) {
 #ifdef _WIN32

@@ -94,6 +94,10 @@ EntrySlots::EntrySlots(std::string_view text, std::pmr::memory_resource& memory)
     m_count = static_cast<std::size_t>(slot - m_slots.get());
 }
 
+std::size_t EntrySlots::bytesFor(std::string_view text) {
+    return (LineScanner::countCr(text.data(), text.size()) + 1) * sizeof(Slot);
+}
+
 std::string_view EntrySlots::longEntry(const Slot& slot) const {
     std::uint64_t at = 0;
     std::uint32_t size = 0;

@@ -27,6 +27,9 @@ public:
         return *this;
     }
 
+    // The memory that the slots of a text take.
+    static std::size_t bytesFor(std::string_view text);
+
     std::size_t size() const { return m_count; }
     std::string_view operator[](std::size_t line) const {
         const Slot& slot = m_slots[line];

@@ -89,7 +89,9 @@ TEST_P(SplitTextLines, TheIndexPicksEveryLine) {
     const fs::path file = dir.path() / "lines.txt";
     writeBytes(file, GetParam().text);
     const std::vector<std::string>& lines = GetParam().lines;
-    for (const std::size_t bound : {std::size_t{1} << 20, std::size_t{16}}) {
+    // A bound that holds the whole file, one that holds the text of short ones but not a slot
+    // for each of their lines, and one that holds nothing.
+    for (const std::size_t bound : {std::size_t{1} << 20, std::size_t{32}, std::size_t{16}}) {
         LetterIndex index(bound);
         for (std::size_t i = 0; i < lines.size(); ++i) {
             std::int64_t count = -1;
