@@ -322,9 +322,10 @@ LetterIndex::Index* LetterIndex::current(const LetterFile& file, bool keep, Inde
         }
         // A file of very short lines would take more slots than the bound holds: it is indexed
         // as a large file is.
-        if (const std::string_view whole(text.get(), got); EntrySlots::bytesFor(whole) <= m_bound) {
+        if (auto entries =
+                EntrySlots::within(std::string_view(text.get(), got), m_bound, m_memory)) {
             closeOwned();
-            index.entries = EntrySlots(whole, m_memory);
+            index.entries = std::move(*entries);
             index.count = static_cast<std::int64_t>(index.entries.size());
             index.entriesKept = true;
             makeRoom(index.bytes());

@@ -6,30 +6,7 @@
 #include <bit>
 #include <cstring>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
 namespace verbilon {
-
-namespace {
-
-// Which of the sixteen bytes from p (or the n left, when fewer) are CRs, one bit each.
-unsigned crMask(const char* p, std::size_t n) {
-#ifdef __SSE2__
-    if (n >= 16) {
-        return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(
-            _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), _mm_set1_epi8('\r'))));
-    }
-#endif
-    unsigned mask = 0;
-    for (std::size_t i = 0; i < n && i < 16; ++i) {
-        mask |= p[i] == '\r' ? 1u << i : 0u;
-    }
-    return mask;
-}
-
-} // namespace
 
 void EntrySlots::holdLong(Slot& slot, std::string_view entry) {
     slot.size = LongEntry;
@@ -61,24 +38,41 @@ void EntrySlots::holdLong(Slot& slot, std::string_view entry) {
     }
 }
 
-EntrySlots::EntrySlots(std::string_view text, std::pmr::memory_resource& memory) {
+EntrySlots::EntrySlots(std::string_view text, std::pmr::memory_resource& memory)
+    : EntrySlots(text, slotsFor(text), memory) {}
+
+std::optional<EntrySlots> EntrySlots::within(std::string_view text, std::size_t maxBytes,
+                                             std::pmr::memory_resource& memory) {
+    const std::size_t slots = slotsFor(text);
+    if (slots * sizeof(Slot) > maxBytes) {
+        return std::nullopt;
+    }
+    return EntrySlots(text, slots, memory);
+}
+
+// A line starts at the text's start and after each line end: at most one slot more than the
+// text has CRs.
+std::size_t EntrySlots::slotsFor(std::string_view text) {
+    return LineScanner::countCr(text.data(), text.size()) + 1;
+}
+
+EntrySlots::EntrySlots(std::string_view text, std::size_t capacity,
+                       std::pmr::memory_resource& memory)
+    : m_slots(static_cast<Slot*>(memory.allocate(capacity * sizeof(Slot), alignof(Slot))),
+              Release{&memory, capacity}) {
     // Most texts hold no NUL; only one that does must be cut where a NUL starts a line, and each
-    // of its lines where a NUL stands in it.
+    // of its lines where a NUL stands in it. The slots are filled in order, none read before it
+    // is.
     const bool nuls = text.find('\0') != std::string_view::npos;
     if (nuls) {
         text = text.substr(0, LineCounter().feed(text));
     }
-    // A line starts at the text's start and after each line end; the slots are filled in order,
-    // none read before it is.
-    const std::size_t capacity = LineScanner::countCr(text.data(), text.size()) + 1;
-    m_slots = std::unique_ptr<Slot[], Release>(
-        static_cast<Slot*>(memory.allocate(capacity * sizeof(Slot), alignof(Slot))),
-        Release{&memory, capacity});
     // Every CR ends a line; the next starts after it, and after the LF of a CR LF.
     Slot* slot = m_slots.get();
     std::size_t lineFrom = 0;
     for (std::size_t i = 0; i < text.size(); i += 16) {
-        for (unsigned crs = crMask(text.data() + i, text.size() - i); crs != 0; crs &= crs - 1) {
+        for (unsigned crs = LineScanner::crMask(text.data() + i, text.size() - i); crs != 0;
+             crs &= crs - 1) {
             const std::size_t cr = i + static_cast<std::size_t>(std::countr_zero(crs));
             fill(*slot++, text, lineFrom, cr, nuls);
             lineFrom = cr + 1;
@@ -92,10 +86,6 @@ EntrySlots::EntrySlots(std::string_view text, std::pmr::memory_resource& memory)
         fill(*slot++, text, lineFrom, text.size(), nuls);
     }
     m_count = static_cast<std::size_t>(slot - m_slots.get());
-}
-
-std::size_t EntrySlots::bytesFor(std::string_view text) {
-    return (LineScanner::countCr(text.data(), text.size()) + 1) * sizeof(Slot);
 }
 
 std::string_view EntrySlots::longEntry(const Slot& slot) const {

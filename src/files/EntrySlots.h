@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <memory_resource>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -27,8 +28,9 @@ public:
         return *this;
     }
 
-    // The memory that the slots of a text take.
-    static std::size_t bytesFor(std::string_view text);
+    // The slots of the text, unless they would take more than maxBytes.
+    static std::optional<EntrySlots> within(std::string_view text, std::size_t maxBytes,
+                                            std::pmr::memory_resource& memory);
 
     std::size_t size() const { return m_count; }
     std::string_view operator[](std::size_t line) const {
@@ -51,6 +53,8 @@ private:
     };
     static_assert(sizeof(Slot) == 16);
 
+    EntrySlots(std::string_view text, std::size_t capacity, std::pmr::memory_resource& memory);
+    static std::size_t slotsFor(std::string_view text);
     // Fills the slot with the entry of the line at [from, to) of the text.
     void fill(Slot& slot, std::string_view text, std::size_t from, std::size_t to, bool nuls);
     void holdLong(Slot& slot, std::string_view entry);

@@ -87,6 +87,21 @@ public:
         return entry(line);
     }
 
+    // Which of the sixteen bytes from p (or the n left, when fewer) are CRs, one bit each.
+    static unsigned crMask(const char* p, std::size_t n) {
+#ifdef __SSE2__
+        if (n >= 16) {
+            return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), _mm_set1_epi8('\r'))));
+        }
+#endif
+        unsigned mask = 0;
+        for (std::size_t i = 0; i < n && i < 16; ++i) {
+            mask |= p[i] == '\r' ? 1u << i : 0u;
+        }
+        return mask;
+    }
+
     // The CR bytes in a block.
     static std::size_t countCr(const char* p, std::size_t n) {
         std::size_t count = 0;

@@ -1,11 +1,10 @@
 #pragma once
 
+#include "files/LineScanner.h"
+
+#include <bit>
 #include <cstddef>
 #include <cstdint>
-
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 namespace verbilon {
 
@@ -59,21 +58,11 @@ public:
             }
             return true;
         };
-#ifdef __SSE2__
-        const __m128i cr = _mm_set1_epi8('\r');
-        for (; i + 16 <= size; i += 16) {
-            auto mask = static_cast<unsigned>(_mm_movemask_epi8(
-                _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i)), cr)));
-            for (; mask != 0; mask &= mask - 1) {
-                if (!lineEnd(i + static_cast<std::size_t>(__builtin_ctz(mask)))) {
+        for (; i < size; i += 16) {
+            for (unsigned crs = LineScanner::crMask(text + i, size - i); crs != 0; crs &= crs - 1) {
+                if (!lineEnd(i + static_cast<std::size_t>(std::countr_zero(crs)))) {
                     return end;
                 }
-            }
-        }
-#endif
-        for (; i < size; ++i) {
-            if (text[i] == '\r' && !lineEnd(i)) {
-                return end;
             }
         }
         return -1;
