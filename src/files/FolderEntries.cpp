@@ -95,6 +95,9 @@ void FolderEntries::closeFolder() {
 }
 
 void FolderEntries::check() {
+    if (m_watch.collect() == ChangeWatch::Seen::LostWatch) {
+        forget();
+    }
     struct stat status {};
     if (::stat(m_folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) {
         closeFolder();
@@ -165,13 +168,25 @@ FolderEntries::Entry FolderEntries::find(Slot& slot, const char* name) {
     if (fd < 0) {
         return {true, true, FileStamp::of(status), -1};
     }
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(fd);
-        return byName(name);
-    }
     slot.kind = Kind::File;
     slot.fd = fd;
-    return {true, true, FileStamp::of(status), fd};
+    slot.watched = m_watch.watch(fd);
+    const Entry entry = kept(slot);
+    return entry.regular ? entry : byName(name);
+}
+
+// The status of a kept file, read after its watch began. A file no longer linked in any folder
+// was removed or replaced, whatever the folder's times say.
+FolderEntries::Entry FolderEntries::kept(Slot& slot) {
+    struct stat status {};
+    if (::fstat(slot.fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_nlink == 0) {
+        ::close(slot.fd);
+        slot = {};
+        return {};
+    }
+    slot.stamp = FileStamp::of(status);
+    slot.round = m_watch.round();
+    return {true, true, slot.stamp, slot.fd};
 }
 
 FolderEntries::Entry FolderEntries::look(std::size_t at, const char* name) {
@@ -190,14 +205,13 @@ FolderEntries::Entry FolderEntries::look(std::size_t at, const char* name) {
     case Kind::Link:
         return byName(name);
     case Kind::File: {
-        struct stat status {};
-        // A file no longer linked in any folder was removed or replaced, whatever the folder's
-        // times say.
-        if (::fstat(slot.fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_nlink > 0) {
-            return {true, true, FileStamp::of(status), slot.fd};
+        if (slot.watched && slot.round == m_watch.round()) {
+            return {true, true, slot.stamp, slot.fd};
         }
-        ::close(slot.fd);
-        slot = {};
+        const Entry entry = kept(slot);
+        if (entry.regular) {
+            return entry;
+        }
         break;
     }
     case Kind::Unknown:

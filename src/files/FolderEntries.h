@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files/ChangeWatch.h"
 #include "files/FileStamp.h"
 
 #include <array>
@@ -13,7 +14,8 @@ namespace verbilon {
 // times) is unchanged, no name of it can have been made, removed or renamed: the kept file is
 // then looked at through its descriptor, which is cheaper than by its name. A folder whose status
 // could hide a change (changed so recently that its times could repeat, or on a file system not
-// known to keep them) is looked at by name every time, as is a name that holds a link.
+// known to keep them) is looked at by name every time, as is a name that holds a link. A kept
+// file is watched for changes, and while none is reported its status stands without a look.
 class FolderEntries {
 public:
     static constexpr std::size_t SlotCount = 257;
@@ -41,12 +43,16 @@ private:
     struct Slot {
         Kind kind = Kind::Unknown;
         int fd = -1;
+        bool watched = false;
+        std::uint64_t round = 0; // of the watch, when the stamp was read
+        FileStamp stamp;
     };
 
     // Forgets what the names held.
     void forget();
     Entry byName(const std::filesystem::path::value_type* name) const;
     Entry find(Slot& slot, const std::filesystem::path::value_type* name);
+    Entry kept(Slot& slot);
     void closeFolder();
 
     std::filesystem::path m_folder;
@@ -55,6 +61,7 @@ private:
     bool m_knownFileSystem = false;
     bool m_trusted = false;
     std::array<Slot, SlotCount> m_slots{};
+    ChangeWatch m_watch;
 };
 
 } // namespace verbilon

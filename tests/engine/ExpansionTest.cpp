@@ -14,6 +14,10 @@
 #include <sys/stat.h>
 #include <thread>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#endif
+
 using namespace std::string_literals;
 using namespace verbilon;
 using namespace verbilon::test;
@@ -229,11 +233,39 @@ const std::vector<ChangeCase> changeCases = {
                "кол"},
     ChangeCase{"LinkedFileWrittenInPlace",
                [](const fs::path&, const fs::path& e) { writeIn(e, "К.txt", "кит"); }, "кит"},
+    ChangeCase{"WrittenThroughAHardLinkInAnotherFolder",
+               [](const fs::path& f, const fs::path& e) {
+                   fs::create_hard_link(f / utf8Path("К.txt"), e / "link.txt");
+                   writeIn(e, "link.txt", "кит");
+               },
+               "кит"},
+    ChangeCase{"RewrittenWithItsTimesPutBack",
+               [](const fs::path& f, const fs::path&) {
+                   struct stat before {};
+                   ASSERT_EQ(::stat((f / utf8Path("К.txt")).c_str(), &before), 0);
+                   writeIn(f, "К.txt", "кит");
+                   const timespec times[2] = {before.st_atim, before.st_mtim};
+                   ASSERT_EQ(::utimensat(AT_FDCWD, (f / utf8Path("К.txt")).c_str(), times, 0), 0);
+               },
+               "кит"},
 #endif
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, AChangeByAnyone, ::testing::ValuesIn(changeCases),
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+// A change seen at the start of a phrase that does not use the changed letter still counts for
+// the phrases after it. (A file's entries are held from its second use on.)
+TEST_F(ExpansionTest, AChangeOfALetterNotInThePhraseIsSeenByALaterPhrase) {
+    writeIn(folder, "К.txt", "кот");
+    writeIn(folder, "Л.txt", "лис");
+    waitUntilSettled(folder);
+    EXPECT_EQ(expansion.expand(cp("КЛ")), cp("кот лис "));
+    EXPECT_EQ(expansion.expand(cp("КЛ")), cp("кот лис "));
+    writeIn(folder, "Л.txt", "лев");
+    EXPECT_EQ(expansion.expand(cp("К")), cp("кот "));
+    EXPECT_EQ(expansion.expand(cp("Л")), cp("лев "));
+}
 
 // No file size ends the program: a sparse file of a hundred gigabytes holds no text (it starts
 // with a NUL), and an entry too long to hold counts as empty.
