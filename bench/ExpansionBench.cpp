@@ -7,6 +7,7 @@
 #include "engine/Expansion.h"
 #include "engine/MessageHost.h"
 #include "engine/RandomSource.h"
+#include "files/ChangeWatch.h"
 #include "text/Cp1251.h"
 #include "workload/Workload.h"
 
@@ -54,8 +55,7 @@ void BM_ExpandWarm(benchmark::State& state) {
 }
 BENCHMARK(BM_ExpandWarm)->Unit(benchmark::kMicrosecond);
 
-// What every warm expansion must do at the least: look at the status of each letter's file, to
-// see that it is still the file indexed.
+// Each letter file looked at by its full path.
 void BM_StatLetterFiles(benchmark::State& state) {
     std::vector<fs::path> files;
     for (const char letter : tenLetters()) {
@@ -70,27 +70,68 @@ void BM_StatLetterFiles(benchmark::State& state) {
 }
 BENCHMARK(BM_StatLetterFiles)->Unit(benchmark::kMicrosecond);
 
-// The same looks as an expansion takes them: the folder once by its path, which tells whether a
-// name in it was made, removed or renamed, and each letter file through the descriptor its name
-// was found with.
-void BM_LookAtHeldLetterFiles(benchmark::State& state) {
-    const fs::path& dictionary = Workloads::instance().dictionary();
-    std::vector<int> files;
-    for (const char letter : tenLetters()) {
-        files.push_back(::open(letterFile(dictionary, letter).c_str(), O_RDONLY | O_CLOEXEC));
+// The letter files held open, as the store holds them, and each look at them as an expansion
+// takes it: the folder once by its path, which tells whether a name in it was made, removed or
+// renamed, and then either each file through its descriptor or, where the files are watched, the
+// reports of their changes once.
+class HeldLetterFiles {
+public:
+    HeldLetterFiles() {
+        for (const char letter : tenLetters()) {
+            m_fds.push_back(::open(letterFile(m_dictionary, letter).c_str(), O_RDONLY | O_CLOEXEC));
+            m_watched = m_watch.watch(m_fds.back()) && m_watched;
+        }
     }
-    for (auto _ : state) {
+    ~HeldLetterFiles() {
+        for (const int fd : m_fds) {
+            ::close(fd);
+        }
+    }
+    HeldLetterFiles(const HeldLetterFiles&) = delete;
+    HeldLetterFiles& operator=(const HeldLetterFiles&) = delete;
+
+    bool watched() const { return m_watched; }
+
+    void lookThroughDescriptors() const {
         struct stat status {};
-        benchmark::DoNotOptimize(::stat(dictionary.c_str(), &status));
-        for (const int fd : files) {
+        benchmark::DoNotOptimize(::stat(m_dictionary.c_str(), &status));
+        for (const int fd : m_fds) {
             benchmark::DoNotOptimize(::fstat(fd, &status));
         }
     }
-    for (const int fd : files) {
-        ::close(fd);
+
+    void lookThroughWatch() {
+        struct stat status {};
+        benchmark::DoNotOptimize(::stat(m_dictionary.c_str(), &status));
+        benchmark::DoNotOptimize(m_watch.collect());
+    }
+
+private:
+    const fs::path& m_dictionary = Workloads::instance().dictionary();
+    std::vector<int> m_fds;
+    ChangeWatch m_watch;
+    bool m_watched = true;
+};
+
+void BM_LookAtHeldLetterFiles(benchmark::State& state) {
+    const HeldLetterFiles files;
+    for (auto _ : state) {
+        files.lookThroughDescriptors();
     }
 }
 BENCHMARK(BM_LookAtHeldLetterFiles)->Unit(benchmark::kMicrosecond);
+
+void BM_LookAtWatchedLetterFiles(benchmark::State& state) {
+    HeldLetterFiles files;
+    if (!files.watched()) {
+        state.SkipWithError("the dictionary is on a file system whose changes go unreported");
+        return;
+    }
+    for (auto _ : state) {
+        files.lookThroughWatch();
+    }
+}
+BENCHMARK(BM_LookAtWatchedLetterFiles)->Unit(benchmark::kMicrosecond);
 
 // A copy of the dictionary for each round, so that nothing in the process has seen its files:
 // the ten letters copied, the other letters linked.

@@ -124,12 +124,12 @@ def main():
         absolute(f"Harvest peak memory, {label}", 40, "MiB", peak, r.error(name),
                  f"{peak:.1f} MiB" if peak is not None else "")
     warm, looks = r.seconds("BM_ExpandWarm"), r.seconds("BM_StatLetterFiles")
-    held = r.seconds("BM_LookAtHeldLetterFiles")
+    held, watched = r.seconds("BM_LookAtHeldLetterFiles"), r.seconds("BM_LookAtWatchedLetterFiles")
     absolute("Warm expansion, 10 letters, 1,000,000-word dictionary", 20, "µs",
              warm * 1e6 if warm is not None else None, r.error("BM_ExpandWarm"),
-             f"{duration(warm)} (its status looks alone: {duration(held)} as it looks, "
-             f"the folder by path and each file through its descriptor; 10 by full path: "
-             f"{duration(looks)})")
+             f"{duration(warm)} (its status looks alone: {duration(watched)} as it looks, "
+             f"the folder by path and the reports of changes once; each file through its "
+             f"descriptor instead: {duration(held)}; 10 by full path: {duration(looks)})")
     relative("Cold expansion (first use) of the same", 1.5, "BM_ExpandCold",
              "BM_ReadLetterFiles", "reading the 10 letter files")
     one, many = "BM_CliExpand/abbreviations:1", "BM_CliExpand/abbreviations:10001"
