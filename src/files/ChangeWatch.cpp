@@ -1,36 +1,15 @@
 #include "files/ChangeWatch.h"
 
+#include "files/FileSystemKind.h"
+
 #ifdef __linux__
 
 #include <cerrno>
 #include <cstdio>
-#include <linux/magic.h>
 #include <sys/inotify.h>
-#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace verbilon {
-
-namespace {
-
-bool reportsEveryChange(int fd) {
-    struct statfs info {};
-    if (::fstatfs(fd, &info) != 0) {
-        return false;
-    }
-    switch (static_cast<unsigned long>(info.f_type)) {
-    case EXT4_SUPER_MAGIC: // also ext2 and ext3
-    case XFS_SUPER_MAGIC:
-    case BTRFS_SUPER_MAGIC:
-    case TMPFS_MAGIC:
-    case F2FS_SUPER_MAGIC:
-        return true;
-    default:
-        return false;
-    }
-}
-
-} // namespace
 
 ChangeWatch::~ChangeWatch() {
     if (m_fd >= 0) {
@@ -39,7 +18,7 @@ ChangeWatch::~ChangeWatch() {
 }
 
 bool ChangeWatch::watch(int fd) {
-    if (!reportsEveryChange(fd)) {
+    if (fileSystemOf(fd) != FileSystemKind::Local) {
         return false;
     }
     if (m_fd < 0) {

@@ -1,5 +1,7 @@
 #include "files/FolderEntries.h"
 
+#include "files/FileSystemKind.h"
+
 #ifndef _WIN32
 
 #include <algorithm>
@@ -9,11 +11,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#ifdef __linux__
-#include <linux/magic.h>
-#include <sys/vfs.h>
-#endif
-
 #ifndef O_PATH
 #define O_PATH O_RDONLY
 #endif
@@ -21,30 +18,6 @@
 namespace verbilon {
 
 namespace {
-
-// Local file systems that give a folder new modification and change times, to the nanosecond,
-// whenever a name in it is made, removed or renamed.
-bool keepsFolderTimes([[maybe_unused]] int dirFd) {
-#ifndef __linux__
-    return false;
-#else
-    struct statfs info {};
-    if (::fstatfs(dirFd, &info) != 0) {
-        return false;
-    }
-    switch (static_cast<unsigned long>(info.f_type)) {
-    case EXT4_SUPER_MAGIC: // also ext2 and ext3
-    case XFS_SUPER_MAGIC:
-    case BTRFS_SUPER_MAGIC:
-    case TMPFS_MAGIC:
-    case F2FS_SUPER_MAGIC:
-    case OVERLAYFS_SUPER_MAGIC:
-        return true;
-    default:
-        return false;
-    }
-#endif
-}
 
 std::int64_t nanoseconds(const timespec& time) {
     return static_cast<std::int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
@@ -128,7 +101,7 @@ void FolderEntries::check() {
         if (m_dirFd < 0) {
             return;
         }
-        m_knownFileSystem = keepsFolderTimes(m_dirFd);
+        m_knownFileSystem = fileSystemOf(m_dirFd) != FileSystemKind::Other;
     }
     m_stamp = now;
     m_trusted = m_knownFileSystem && timesCannotRepeat(now);
