@@ -110,7 +110,8 @@ std::string failureReason(std::error_code error, const std::filesystem::path& pa
 
 std::string notAFileReason(const std::filesystem::path& path) {
     std::error_code ignored;
-    return quotedName(path) + text::fromUtf8(std::filesystem::is_directory(path, ignored)
+    return quotedName(path) + text::fromUtf8(std::filesystem::is_directory(
+                                                 std::filesystem::symlink_status(path, ignored))
                                                  ? " — папка, а не файл"
                                                  : " — не обычный файл");
 }
@@ -472,10 +473,10 @@ void DictionaryStore::writePending(Pending& pending) {
 }
 
 // The look-up of findLetterFile, done by opening, so that the file written is the file found: the
-// first name that opens as a regular file is the one; a name held by anything else is passed
-// over, and when no name is a file, reported; a file that is there but cannot be opened for
-// writing ends the search with its error. A new file is made only where no name is taken, under
-// the folder's lock, after looking again.
+// first name that opens as a regular file is the one; a name held by anything else (a link
+// too) is passed over, and when no name is a file, reported; a file that is there but cannot be
+// opened for writing ends the search with its error. A new file is made only where no name is
+// taken, under the folder's lock, after looking again.
 StoreResult DictionaryStore::openLetterFile(std::string_view letter, AppendFile& out,
                                             std::filesystem::path& path) const {
     const Names& names = namesOf(letter);
@@ -491,7 +492,8 @@ StoreResult DictionaryStore::openLetterFile(std::string_view letter, AppendFile&
             }
             out.close();
             if (error && error != std::errc::no_such_file_or_directory &&
-                error != std::errc::is_a_directory) {
+                error != std::errc::is_a_directory &&
+                error != std::errc::too_many_symbolic_link_levels) {
                 result = StoreResult::failure(failureReason(error, name, Entry::File));
                 return true;
             }

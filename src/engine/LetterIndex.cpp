@@ -286,7 +286,7 @@ LetterIndex::Index* LetterIndex::current(const LetterFile& file, bool keep, Inde
     int fd = file.fd;
     Index index;
     index.key = file.stamp;
-    if (owned && InputFile::openRegular(file.path, fd, index.key)) {
+    if (owned && InputFile::openRegular(file.path, fd, index.key, InputFile::Links::Refuse)) {
         return nullptr;
     }
     const auto closeOwned = [&] {

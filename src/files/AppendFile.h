@@ -20,7 +20,8 @@ public:
     static std::error_code createNew(const std::filesystem::path& path);
 
     // Opens an existing file, or with create set makes a new one (failing when anything, even a
-    // link to nothing, holds the name), and looks at it.
+    // link to nothing, holds the name), and looks at it. A link is never followed: opening one
+    // fails with too_many_symbolic_link_levels.
     std::error_code open(const std::filesystem::path& path, bool create);
     bool isRegularFile() const { return m_regular; }
     // Whether any write permission bit is set: a file without one is not written, even by root.

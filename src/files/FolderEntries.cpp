@@ -110,13 +110,11 @@ void FolderEntries::check() {
 FolderEntries::Entry FolderEntries::byName(const char* name) const {
     Entry entry;
     struct stat status {};
-    if (::fstatat(m_dirFd, name, &status, 0) == 0 && S_ISREG(status.st_mode)) {
-        entry.regular = true;
-        entry.taken = true;
-        entry.stamp = FileStamp::of(status);
-        return entry;
-    }
     entry.taken = ::fstatat(m_dirFd, name, &status, AT_SYMLINK_NOFOLLOW) == 0;
+    entry.regular = entry.taken && S_ISREG(status.st_mode);
+    if (entry.regular) {
+        entry.stamp = FileStamp::of(status);
+    }
     return entry;
 }
 
@@ -128,10 +126,7 @@ FolderEntries::Entry FolderEntries::find(Slot& slot, const char* name) {
         }
         return {};
     }
-    if (S_ISLNK(status.st_mode)) {
-        slot.kind = Kind::Link;
-        return byName(name);
-    }
+    // A link is never followed: whoever may write into the folder could point it anywhere.
     if (!S_ISREG(status.st_mode)) {
         slot.kind = Kind::Other;
         return {false, true, {}, -1};
@@ -175,8 +170,6 @@ FolderEntries::Entry FolderEntries::look(std::size_t at, const char* name) {
         return {};
     case Kind::Other:
         return {false, true, {}, -1};
-    case Kind::Link:
-        return byName(name);
     case Kind::File: {
         if (slot.watched && slot.round == m_watch.round()) {
             return {true, true, slot.stamp, slot.fd};

@@ -14,8 +14,9 @@ namespace verbilon {
 // times) is unchanged, no name of it can have been made, removed or renamed: the kept file is
 // then looked at through its descriptor, which is cheaper than by its name. A folder whose status
 // could hide a change (changed so recently that its times could repeat, or on a file system not
-// known to keep them) is looked at by name every time, as is a name that holds a link. A kept
-// file is watched for changes, and while none is reported its status stands without a look.
+// known to keep them) is looked at by name every time. A kept file is watched for changes, and
+// while none is reported its status stands without a look. A link is never followed: a name that
+// holds one holds no regular file.
 class FolderEntries {
 public:
     static constexpr std::size_t SlotCount = 257;
@@ -29,7 +30,7 @@ public:
     void check();
 
     struct Entry {
-        bool regular = false; // a regular file, also through a link
+        bool regular = false; // a regular file, never through a link
         bool taken = false;   // something, a file or not, holds the name
         FileStamp stamp;      // of the regular file
         int fd = -1;          // open on the regular file while it is kept, else -1
@@ -39,7 +40,7 @@ public:
     Entry look(std::size_t slot, const std::filesystem::path::value_type* name);
 
 private:
-    enum class Kind : unsigned char { Unknown, Missing, File, Link, Other };
+    enum class Kind : unsigned char { Unknown, Missing, File, Other };
     struct Slot {
         Kind kind = Kind::Unknown;
         int fd = -1;

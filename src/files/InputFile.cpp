@@ -34,12 +34,13 @@ std::error_code InputFile::readAt(std::int64_t offset, char* buffer, std::size_t
 
 #ifdef _WIN32
 
-std::error_code InputFile::openRegular(const std::filesystem::path& path, int& fd,
-                                       FileStamp& stamp) {
+std::error_code InputFile::openRegular(const std::filesystem::path& path, int& fd, FileStamp& stamp,
+                                       Links links) {
     std::error_code error;
-    fd = windows::open(path, windows::Open::Read, error);
+    fd = windows::open(path, links == Links::Follow ? windows::Open::Read : windows::Open::ReadHere,
+                       error);
     if (fd < 0) {
-        return error;
+        return error == std::errc::too_many_symbolic_link_levels ? notARegularFile() : error;
     }
     windows::FileInfo info;
     error = windows::describe(fd, info);
@@ -64,13 +65,16 @@ std::error_code InputFile::readAt(int fd, std::int64_t offset, char* buffer, std
 
 #else
 
-std::error_code InputFile::openRegular(const std::filesystem::path& path, int& fd,
-                                       FileStamp& stamp) {
+std::error_code InputFile::openRegular(const std::filesystem::path& path, int& fd, FileStamp& stamp,
+                                       Links links) {
+    const int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | (links == Links::Refuse ? O_NOFOLLOW : 0);
     do {
-        fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        fd = ::open(path.c_str(), flags);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
-        return std::error_code(errno, std::generic_category());
+        return errno == ELOOP && links == Links::Refuse
+                   ? notARegularFile()
+                   : std::error_code(errno, std::generic_category());
     }
     struct stat status {};
     std::error_code error;

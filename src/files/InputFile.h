@@ -39,10 +39,12 @@ public:
     std::error_code readAt(std::int64_t offset, char* buffer, std::size_t count,
                            std::size_t& got) const;
 
+    enum class Links { Follow, Refuse };
     // Opens a regular file for reading, never waiting: its descriptor (the caller's to close) and
-    // its stamp, or -1 and the error, as open gives it.
-    static std::error_code openRegular(const std::filesystem::path& path, int& fd,
-                                       FileStamp& stamp);
+    // its stamp, or -1 and the error, as open gives it. With Links::Refuse a link under the name
+    // (on Windows any reparse point that stands for another name) is no regular file.
+    static std::error_code openRegular(const std::filesystem::path& path, int& fd, FileStamp& stamp,
+                                       Links links = Links::Follow);
     // Reads up to count bytes at offset of an open file, fewer only at its end; got 0 at the end.
     static std::error_code readAt(int fd, std::int64_t offset, char* buffer, std::size_t count,
                                   std::size_t& got);

@@ -63,6 +63,48 @@ std::int64_t joined(DWORD high, DWORD low) {
 // Where the lock byte lies: past the end of any file, so that no read or write meets it.
 constexpr std::uint64_t lockOffset = std::uint64_t{1} << 62;
 
+// Opens the name itself, never what a symbolic link, junction or other name surrogate under it
+// leads to: link is set and nothing is open. A reparse point of another kind (a file kept in the
+// cloud, a deduplicated file) is opened through its driver, if it is still the same file then.
+HANDLE createHere(const std::filesystem::path& path, DWORD access, DWORD disposition, DWORD flags,
+                  bool& link) {
+    link = false;
+    HANDLE handle = CreateFileW(path.c_str(), access, shareAll, nullptr, disposition,
+                                flags | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    BY_HANDLE_FILE_INFORMATION here{};
+    if (handle == INVALID_HANDLE_VALUE) {
+        return handle;
+    }
+    if (!GetFileInformationByHandle(handle, &here)) {
+        const DWORD code = GetLastError();
+        CloseHandle(handle);
+        SetLastError(code);
+        return INVALID_HANDLE_VALUE;
+    }
+    if ((here.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+        return handle;
+    }
+    FILE_ATTRIBUTE_TAG_INFO tag{};
+    link = !GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &tag, sizeof tag) ||
+           IsReparseTagNameSurrogate(tag.ReparseTag);
+    CloseHandle(handle);
+    if (link) {
+        return INVALID_HANDLE_VALUE;
+    }
+    handle = CreateFileW(path.c_str(), access, shareAll, nullptr, OPEN_EXISTING, flags, nullptr);
+    BY_HANDLE_FILE_INFORMATION through{};
+    if (handle != INVALID_HANDLE_VALUE &&
+        (!GetFileInformationByHandle(handle, &through) ||
+         through.dwVolumeSerialNumber != here.dwVolumeSerialNumber ||
+         through.nFileIndexHigh != here.nFileIndexHigh ||
+         through.nFileIndexLow != here.nFileIndexLow)) {
+        CloseHandle(handle);
+        link = true;
+        return INVALID_HANDLE_VALUE;
+    }
+    return handle;
+}
+
 } // namespace
 
 std::error_code lastError() {
@@ -74,24 +116,28 @@ int open(const std::filesystem::path& path, Open how, std::error_code& error) {
     DWORD disposition = OPEN_EXISTING;
     // A folder opens only with backup semantics, and only for reading what it is.
     DWORD flags = FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS;
-    if (how != Open::Read) {
+    if (how == Open::Append || how == Open::CreateAppend) {
         access = GENERIC_READ | GENERIC_WRITE;
         flags = FILE_ATTRIBUTE_NORMAL;
     }
     if (how == Open::CreateAppend) {
         disposition = CREATE_NEW;
     }
-    const HANDLE handle =
-        CreateFileW(path.c_str(), access, shareAll, nullptr, disposition, flags, nullptr);
+    bool link = false;
+    const HANDLE handle = how == Open::Read ? CreateFileW(path.c_str(), access, shareAll, nullptr,
+                                                          disposition, flags, nullptr)
+                                            : createHere(path, access, disposition, flags, link);
     if (handle == INVALID_HANDLE_VALUE) {
         const DWORD code = GetLastError();
-        error = code == ERROR_ACCESS_DENIED && isFolder(path)
+        error = link ? std::make_error_code(std::errc::too_many_symbolic_link_levels)
+                : code == ERROR_ACCESS_DENIED && isFolder(path)
                     ? std::make_error_code(std::errc::is_a_directory)
                     : errorOf(code);
         return -1;
     }
+    const bool reading = how == Open::Read || how == Open::ReadHere;
     const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle),
-                                   _O_BINARY | (how == Open::Read ? _O_RDONLY : _O_RDWR));
+                                   _O_BINARY | (reading ? _O_RDONLY : _O_RDWR));
     if (fd < 0) {
         error = std::make_error_code(std::errc::too_many_files_open);
         CloseHandle(handle);
@@ -131,8 +177,9 @@ std::error_code describe(int fd, FileInfo& info) {
 }
 
 bool regularFileStamp(const std::filesystem::path& path, FileStamp& stamp) {
-    const HANDLE handle = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, shareAll, nullptr,
-                                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    bool link = false;
+    const HANDLE handle =
+        createHere(path, FILE_READ_ATTRIBUTES, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, link);
     if (handle == INVALID_HANDLE_VALUE) {
         return false;
     }

@@ -22,11 +22,13 @@ std::error_code lastError();
 
 enum class Open {
     Read,         // an existing file or folder, for reading
-    Append,       // an existing file, for appending, reading and cutting
+    ReadHere,     // as Read, never through a link
+    Append,       // an existing file, for appending, reading and cutting; never through a link
     CreateAppend, // a new file, as Append; fails when anything holds the name
 };
 // A descriptor, or -1 and the error. A folder opened for anything but reading gives
-// is_a_directory.
+// is_a_directory; a link (a symbolic link, a junction) where none is followed gives
+// too_many_symbolic_link_levels, as on other systems.
 int open(const std::filesystem::path& path, Open how, std::error_code& error);
 
 struct FileInfo {
@@ -36,7 +38,7 @@ struct FileInfo {
     bool readOnly = false;
 };
 std::error_code describe(int fd, FileInfo& info);
-// The stamp of a regular file under the name; false when it is no regular file.
+// The stamp of a regular file under the name; false when it is no regular file or a link.
 bool regularFileStamp(const std::filesystem::path& path, FileStamp& stamp);
 
 std::error_code size(int fd, std::int64_t& size);

@@ -142,6 +142,14 @@ const std::vector<TakenCase> takenCases = {
     TakenCase{"LinkToNothing",
               [](const fs::path& path) { fs::create_symlink("missing.txt", path); },
               "«q.txt» — не обычный файл"},
+    TakenCase{"LinkToAFile",
+              [](const fs::path& path) {
+                  writeBytes(path.parent_path().parent_path() / "outside.txt", "");
+                  fs::create_symlink("../outside.txt", path);
+              },
+              "«q.txt» — не обычный файл"},
+    TakenCase{"LinkToAFolder", [](const fs::path& path) { fs::create_symlink("..", path); },
+              "«q.txt» — не обычный файл"},
 #endif
 };
 

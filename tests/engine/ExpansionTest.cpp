@@ -171,17 +171,12 @@ struct ChangeCase {
 class AChangeByAnyone : public ExpansionTest, public ::testing::WithParamInterface<ChangeCase> {};
 
 // Between two phrases of a folder left alone for a while, anyone changes it: the second phrase
-// reflects the change, also when no name of the folder changed (a file written in place, a file a
-// link leads to).
+// reflects the change, also when no name of the folder changed (a file written in place).
 TEST_P(AChangeByAnyone, IsSeenByTheNextPhrase) {
     const fs::path elsewhere = dir.path() / "elsewhere";
     fs::create_directory(elsewhere);
     writeBytes(elsewhere / utf8Path("К.txt"), cp("кот\r\n"));
-    if (std::string_view(GetParam().name).starts_with("Link")) {
-        fs::create_symlink(elsewhere / utf8Path("К.txt"), file("К.txt"));
-    } else {
-        writeBytes(file("К.txt"), cp("кот\r\n"));
-    }
+    writeBytes(file("К.txt"), cp("кот\r\n"));
     waitUntilSettled(folder);
     waitUntilSettled(elsewhere);
     EXPECT_EQ(expansion.expand(cp("К")), cp("кот "));
@@ -225,14 +220,6 @@ const std::vector<ChangeCase> changeCases = {
                },
                "кум"},
 #ifndef _WIN32 // making a symbolic link on Windows takes a privilege
-    ChangeCase{"LinkedFileReplacedByRename",
-               [](const fs::path&, const fs::path& e) {
-                   writeIn(e, "new.txt", "кол");
-                   fs::rename(e / "new.txt", e / utf8Path("К.txt"));
-               },
-               "кол"},
-    ChangeCase{"LinkedFileWrittenInPlace",
-               [](const fs::path&, const fs::path& e) { writeIn(e, "К.txt", "кит"); }, "кит"},
     ChangeCase{"WrittenThroughAHardLinkInAnotherFolder",
                [](const fs::path& f, const fs::path& e) {
                    fs::create_hard_link(f / utf8Path("К.txt"), e / "link.txt");
@@ -253,6 +240,31 @@ const std::vector<ChangeCase> changeCases = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, AChangeByAnyone, ::testing::ValuesIn(changeCases),
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+#ifndef _WIN32 // making a symbolic link on Windows takes a privilege
+// Whoever may write into the folder could point a link anywhere: a letter file that is a link is
+// never read, not even after the folder has been left alone long enough for its names to be kept,
+// nor when a file under the name is swapped for a link.
+TEST_F(ExpansionTest, ALinkedLetterFileIsNeverRead) {
+    const fs::path secret = dir.path() / "secret.txt";
+    writeBytes(secret, "secret\r\n");
+    fs::create_symlink(secret, file("V.txt"));
+    writeBytes(file("W.txt"), "word\r\n");
+    EXPECT_EQ(expansion.expand("VW"), "word ");
+    waitUntilSettled(folder);
+    EXPECT_EQ(expansion.expand("VW"), "word ");
+    fs::remove(file("W.txt"));
+    fs::create_symlink(secret, file("W.txt"));
+    EXPECT_EQ(expansion.expand("VW"), "");
+    waitUntilSettled(folder);
+    EXPECT_EQ(expansion.expand("VW"), "");
+    // Each V, and each W once it is a link, is told as a dictionary missing.
+    ASSERT_EQ(messages.shown.size(), 6u);
+    EXPECT_EQ(messages.shown[5].text, missingText("W"));
+    EXPECT_EQ(readBytes(secret), "secret\r\n");
+    EXPECT_TRUE(fs::is_symlink(file("V.txt")));
+}
+#endif
 
 // A change seen at the start of a phrase that does not use the changed letter still counts for
 // the phrases after it. (A file's entries are held from its second use on.)

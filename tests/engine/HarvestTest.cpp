@@ -312,6 +312,25 @@ TEST_F(HarvestTest, WordsNotStoredAreCountedAndShownOnceAtTheEnd) {
     EXPECT_EQ(readBytes(file("П.txt")), cp("Пёс\r\nПёс\r\n"));
 }
 
+#ifndef _WIN32 // making a symbolic link on Windows takes a privilege
+// A link under a letter's name is not followed, whoever runs the program: neither a harvest nor an
+// added word reaches the file it leads to.
+TEST_F(HarvestTest, NoWordIsFiledThroughALink) {
+    const fs::path outside = dir.path() / "outside.txt";
+    writeBytes(outside, "root\r\n");
+    fs::create_symlink(outside, file("V.txt"));
+    harvestBytes("Vodka Wine\r\n");
+    harvest.doAddWord("Vodka");
+    ASSERT_EQ(messages.shown.size(), 2u);
+    EXPECT_EQ(messages.shown[0].text, cp("Не удалось добавить в словарь 1 слово из 2. Причина: "
+                                         "«V.txt» — не обычный файл."));
+    EXPECT_EQ(messages.shown[1].text, cp("Не удалось добавить в словарь слово «Vodka»: «V.txt» — "
+                                         "не обычный файл."));
+    EXPECT_EQ(readBytes(outside), "root\r\n");
+    EXPECT_EQ(readBytes(file("W.txt")), "Wine\r\n");
+}
+#endif
+
 TEST_F(HarvestTest, AddingAWordThatCannotBeStoredSaysWhichAndWhy) {
     harvest.doAddWord("/etc");
     harvest.doAddWord(cp("кот"));
