@@ -35,6 +35,14 @@ bool fitsWindows1251(std::string_view utf8) {
     return text::toUtf8(text::fromUtf8(utf8)) == utf8;
 }
 
+std::string withLineBreaksShown(std::string_view utf8) {
+    std::string shown;
+    for (const char c : utf8) {
+        shown += c == '\r' ? "\\r" : c == '\n' ? "\\n" : std::string(1, c);
+    }
+    return shown;
+}
+
 void reportUnfit(std::ostream& err, std::string_view utf8) {
     err << ProgramName << ": " << inQuotes(utf8)
         << " has characters that Windows-1251 does not have; it was left out\n";
@@ -276,7 +284,17 @@ int CliApp::add(const CliOptions& options, DictionaryStore& store, std::ostream&
     delivery.switchOn();
 
     int status = 0;
-    for (const std::string& word : options.operands) {
+    for (std::string_view word : options.operands) {
+        // A list with CR LF line ends read line by line in a shell leaves each word its CR.
+        if (word.ends_with('\r')) {
+            word.remove_suffix(1);
+        }
+        if (word.find_first_of("\r\n") != std::string_view::npos) {
+            err << ProgramName << ": " << inQuotes(withLineBreaksShown(word))
+                << " holds a line break; it was left out\n";
+            status = 1;
+            continue;
+        }
         if (!fitsWindows1251(word)) {
             reportUnfit(err, word);
             status = 1;

@@ -307,6 +307,19 @@ TEST_F(CliAppTest, FailuresGiveStatusOneAndTheRestIsStillDone) {
               (std::vector<fs::path>{"folder.txt", "good.txt", test::utf8Path("Словари")}));
 }
 
+// A word list with CR LF line ends read line by line in a shell gives each word a trailing CR:
+// that one is dropped. Any other line break would split the word into entries of their own, so
+// such a word is left out.
+TEST_F(CliAppTest, AddDropsATrailingCrAndLeavesOutWordsWithLineBreaks) {
+    const Outcome add = run({"add", "кот\r", "cd\r\nDd", "ель\n", "ёж\r\r", "кит"});
+    EXPECT_EQ(add.status, 1);
+    EXPECT_EQ(add.err, "verbilon-cli: \"cd\\r\\nDd\" holds a line break; it was left out\n"
+                       "verbilon-cli: \"ель\\n\" holds a line break; it was left out\n"
+                       "verbilon-cli: \"ёж\\r\" holds a line break; it was left out\n");
+    EXPECT_EQ(letterFile("К", "к"), cp("кот\r\nкит\r\n"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dictionary()), fs::directory_iterator()), 1);
+}
+
 std::vector<fs::path> entriesOf(const fs::path& folder) {
     std::vector<fs::path> names;
     for (const auto& entry : fs::directory_iterator(folder)) {
