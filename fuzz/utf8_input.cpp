@@ -1,6 +1,7 @@
-// Input files in pieces: the encoding judged and the UTF-8 decoded wherever the pieces are cut.
+// Input files in pieces: the encoding judged and the text decoded wherever the pieces are cut.
 #include "FuzzCheck.h"
 #include "text/Cp1251.h"
+#include "text/InputDecoder.h"
 #include "text/InputEncodingDetector.h"
 #include "text/Utf8Decoder.h"
 
@@ -37,6 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     check(cut.isUtf8() == whole.isUtf8() && cut.bomLength() == whole.bomLength());
     check(whole.bomLength() == 0 || whole.isUtf8());
+    check(cut.encoding() == whole.encoding() && cut.markLength() == whole.markLength());
+    check(whole.isUtf8() == (whole.encoding() == InputEncoding::Utf8));
 
     Utf8Decoder decoder;
     std::string out;
@@ -49,6 +52,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // What the program reads from the file.
     const std::string read = fromInputFile(std::string(file));
-    check(read == (whole.isUtf8() ? fromUtf8(file.substr(whole.bomLength())) : std::string(file)));
+    if (whole.encoding() == InputEncoding::Utf8) {
+        check(read == fromUtf8(file.substr(whole.bomLength())));
+    } else if (whole.encoding() == InputEncoding::Windows1251) {
+        check(read == file);
+    }
+    // Read in pieces as a harvest reads it, whatever the encoding.
+    InputDecoder input(whole.encoding());
+    std::string inPieces;
+    const std::string_view text = file.substr(whole.markLength());
+    for (std::size_t pos = 0, k = 0; pos < text.size(); ++k) {
+        input.decode(text.substr(pos, lengths[k % 4]), inPieces);
+        pos += lengths[k % 4];
+    }
+    input.finish(inPieces);
+    check(inPieces == read);
     return 0;
 }

@@ -8,11 +8,12 @@
 #include "files/InputFile.h"
 #include "files/LineCounter.h"
 #include "text/Cp1251.h"
+#include "text/InputDecoder.h"
 #include "text/InputEncodingDetector.h"
-#include "text/Utf8Decoder.h"
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace verbilon {
@@ -88,49 +89,72 @@ namespace {
 constexpr std::size_t BlockSize = std::size_t{1} << 20;
 
 // The first pass over a file to harvest: how many lines its text has (up to a NUL at the start
-// of a line) and whether it is UTF-8.
+// of a line) and its encoding.
 struct FirstLook {
     std::error_code error;
     std::int64_t lines = 0;
-    std::size_t skip = 0; // a UTF-8 byte-order mark
-    bool utf8 = false;
+    std::size_t skip = 0; // a byte-order mark
+    text::InputEncoding encoding = text::InputEncoding::Windows1251;
 };
 
 FirstLook lookAt(const InputFile& input, std::vector<char>& block) {
     FirstLook look;
     LineCounter counter;
     text::InputEncodingDetector detector;
+    // UTF-16 has its lines counted in its text: its bytes hold NULs and stray CRs.
+    std::optional<text::InputDecoder> utf16;
+    std::string decoded;
     std::size_t got = 0;
     for (std::int64_t offset = 0;
          !counter.ended() &&
          !(look.error = input.readAt(offset, block.data(), block.size(), got)) && got > 0;
          offset += static_cast<std::int64_t>(got)) {
-        const std::string_view piece(block.data(), got);
+        std::string_view piece(block.data(), got);
+        if (offset == 0) {
+            const text::InputEncoding marked = text::InputEncodingDetector::markedEncoding(piece);
+            if (marked == text::InputEncoding::Utf16Le || marked == text::InputEncoding::Utf16Be) {
+                utf16.emplace(marked);
+                detector.feed(piece.substr(0, 2));
+                piece.remove_prefix(2);
+            }
+        }
+        if (utf16) {
+            decoded.clear();
+            utf16->decode(piece, decoded);
+            counter.feed(decoded);
+            continue;
+        }
         const std::size_t bom =
             offset == 0 && piece.starts_with("\xEF\xBB\xBF") ? std::size_t{3} : std::size_t{0};
         detector.feed(piece.substr(0, bom + counter.feed(piece.substr(bom))));
     }
+    if (utf16 && !look.error && !counter.ended()) {
+        decoded.clear();
+        utf16->finish(decoded);
+        counter.feed(decoded);
+    }
     if (!look.error) {
         look.lines = counter.count();
-        look.utf8 = detector.isUtf8();
-        look.skip = look.utf8 ? detector.bomLength() : 0;
+        look.encoding = detector.encoding();
+        look.skip = detector.markLength();
     }
     return look;
 }
 
-// The text of the file in pieces, converted to Windows-1251 where it is UTF-8, until each
+// The text of the file in pieces, converted to Windows-1251 where it is not, until each
 // returns false or the file ends (or cannot be read further); last() tells the end.
 template <typename Each, typename Last>
 void readText(const InputFile& input, const FirstLook& look, std::vector<char>& block, Each each,
               Last last) {
-    text::Utf8Decoder decoder;
+    const bool converted = look.encoding != text::InputEncoding::Windows1251;
+    text::InputDecoder decoder(look.encoding);
     std::string decoded;
     std::size_t got = 0;
     for (auto offset = static_cast<std::int64_t>(look.skip);
          !input.readAt(offset, block.data(), block.size(), got) && got > 0;
          offset += static_cast<std::int64_t>(got)) {
         std::string_view piece(block.data(), got);
-        if (look.utf8) {
+        if (converted) {
             decoded.clear();
             decoder.decode(piece, decoded);
             piece = decoded;
@@ -140,9 +164,7 @@ void readText(const InputFile& input, const FirstLook& look, std::vector<char>& 
         }
     }
     decoded.clear();
-    if (look.utf8) {
-        decoder.finish(decoded);
-    }
+    decoder.finish(decoded);
     if (each(decoded)) {
         last();
     }

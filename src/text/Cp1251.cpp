@@ -1,5 +1,6 @@
 #include "text/Cp1251.h"
 
+#include "text/InputDecoder.h"
 #include "text/InputEncodingDetector.h"
 #include "text/Utf8Decoder.h"
 #include "text/Utf8Stream.h"
@@ -164,13 +165,13 @@ std::string fromUtf8(std::string_view utf8) {
 std::string fromInputFile(std::string bytes) {
     InputEncodingDetector detector;
     detector.feed(bytes);
-    if (!detector.isUtf8()) {
+    if (detector.encoding() == InputEncoding::Windows1251) {
         return bytes;
     }
     std::string out;
     out.reserve(bytes.size());
-    Utf8Decoder decoder;
-    decoder.decode(std::string_view(bytes).substr(detector.bomLength()), out);
+    InputDecoder decoder(detector.encoding());
+    decoder.decode(std::string_view(bytes).substr(detector.markLength()), out);
     decoder.finish(out);
     return out;
 }

@@ -19,8 +19,8 @@ std::string toUtf8(std::string_view cp1251);
 std::string fromUtf8(std::string_view utf8);
 
 // Contents of a file the user hands us (to harvest or to load): a text that InputEncodingDetector
-// judges to be UTF-8 is converted to Windows-1251 without its byte-order mark; anything else is
-// taken as Windows-1251 already.
+// judges to be UTF-8 or UTF-16 (wholly, or UTF-8 line by line) is converted to Windows-1251
+// without its byte-order mark; anything else is taken as Windows-1251 already.
 std::string fromInputFile(std::string bytes);
 
 // Capital and small forms by exactly the 73 pairs of Windows-1251 (Latin, Russian, Ё, and the

@@ -1,5 +1,7 @@
 #include "text/InputEncodingDetector.h"
 
+#include <algorithm>
+
 namespace verbilon::text {
 namespace {
 
@@ -44,28 +46,30 @@ constexpr unsigned char ByteOrderMark[3] = {0xEF, 0xBB, 0xBF};
 
 } // namespace
 
+namespace {
+
 struct InputEncodingScan {
-    InputEncodingDetector& d;
+    Utf8Judgement& d;
 
     void ascii(std::string_view run) {
-        if (!d.m_readsAsRussian) {
+        if (!d.readsAsRussian) {
             return;
         }
         const auto first = static_cast<unsigned char>(run.front());
-        if (isLatinLetter(first) && d.m_previous == InputEncodingDetector::Letter::Russian) {
-            d.m_readsAsRussian = false;
+        if (isLatinLetter(first) && d.previous == Utf8Judgement::Letter::Russian) {
+            d.readsAsRussian = false;
         }
         const auto last = static_cast<unsigned char>(run.back());
-        d.m_previous = isLatinLetter(last) ? InputEncodingDetector::Letter::Latin
-                                           : InputEncodingDetector::Letter::None;
+        d.previous =
+            isLatinLetter(last) ? Utf8Judgement::Letter::Latin : Utf8Judgement::Letter::None;
     }
 
     void complete(char32_t cp) {
-        d.m_multiByte = true;
+        d.multiByte = true;
         if (!isUsualInText(cp)) {
-            d.m_unusualInUtf8 = true;
+            d.unusual = true;
         }
-        if (!d.m_readsAsRussian) {
+        if (!d.readsAsRussian) {
             return;
         }
         // The sequence's own bytes, as Windows-1251 reads them.
@@ -87,31 +91,84 @@ struct InputEncodingScan {
         }
     }
 
-    void invalid() { d.m_invalidUtf8 = true; }
+    void invalid() { d.invalid = true; }
 };
 
-void InputEncodingDetector::noteWindows1251Byte(unsigned char byte) {
+bool isLineEnd(char c) {
+    return c == '\r' || c == '\n';
+}
+
+} // namespace
+
+void Utf8Judgement::noteWindows1251Byte(unsigned char byte) {
     if (isRussianLetter(byte)) {
-        if (m_previous == Letter::Latin) {
-            m_readsAsRussian = false;
+        if (previous == Letter::Latin) {
+            readsAsRussian = false;
         }
-        m_previous = Letter::Russian;
+        previous = Letter::Russian;
     } else if (isRussianMark(byte)) {
-        m_previous = Letter::None;
+        previous = Letter::None;
     } else {
-        m_readsAsRussian = false;
+        readsAsRussian = false;
     }
+}
+
+void Utf8Judgement::feed(std::string_view bytes) {
+    if (!invalid) {
+        InputEncodingScan scan{*this};
+        stream.feed(bytes, scan);
+    }
+}
+
+bool Utf8Judgement::isUtf8() const {
+    if (invalid || stream.holdsBytes() || !multiByte) {
+        return false;
+    }
+    return !(readsAsRussian && unusual);
 }
 
 void InputEncodingDetector::feed(std::string_view bytes) {
     for (std::size_t k = 0; m_startSize < 3 && k < bytes.size(); ++k) {
         m_start[m_startSize++] = static_cast<unsigned char>(bytes[k]);
     }
-    if (m_invalidUtf8) {
-        return;
+    m_whole.feed(bytes);
+    if (!m_utf8Line) {
+        feedLines(bytes);
     }
-    InputEncodingScan scan{*this};
-    m_stream.feed(bytes, scan);
+}
+
+// Each line, or piece of a long one, is judged on its own, line ends left out. A line that has
+// gone wrong is passed over to its end.
+void InputEncodingDetector::feedLines(std::string_view bytes) {
+    while (!bytes.empty() && !m_utf8Line) {
+        if (m_line.invalid) {
+            const auto end = std::find_if(bytes.begin(), bytes.end(), isLineEnd);
+            const auto skipped = static_cast<std::size_t>(end - bytes.begin());
+            m_lineSize += skipped;
+            bytes.remove_prefix(skipped);
+            if (bytes.empty() && m_lineSize < MaxLinePiece) {
+                return;
+            }
+        } else {
+            const std::size_t room = MaxLinePiece - m_lineSize;
+            const std::string_view part = bytes.substr(0, room);
+            const auto end = std::find_if(part.begin(), part.end(), isLineEnd);
+            const auto taken = static_cast<std::size_t>(end - part.begin());
+            m_line.feed(part.substr(0, taken));
+            m_lineSize += taken;
+            bytes.remove_prefix(taken);
+            if (bytes.empty() && m_lineSize < MaxLinePiece) {
+                return;
+            }
+        }
+        // A line end, or a piece full.
+        m_utf8Line = m_line.isUtf8();
+        m_line = {};
+        m_lineSize = 0;
+        if (!bytes.empty() && isLineEnd(bytes.front())) {
+            bytes.remove_prefix(1);
+        }
+    }
 }
 
 std::size_t InputEncodingDetector::bomLength() const {
@@ -122,13 +179,45 @@ std::size_t InputEncodingDetector::bomLength() const {
 }
 
 bool InputEncodingDetector::isUtf8() const {
-    if (bomLength() != 0) {
-        return true;
+    return bomLength() != 0 || m_whole.isUtf8();
+}
+
+InputEncoding InputEncodingDetector::markedEncoding(std::string_view start) {
+    if (start.starts_with("\xEF\xBB\xBF")) {
+        return InputEncoding::Utf8;
     }
-    if (m_invalidUtf8 || m_stream.holdsBytes() || !m_multiByte) {
-        return false;
+    if (start.starts_with("\xFF\xFE")) {
+        return InputEncoding::Utf16Le;
     }
-    return !(m_readsAsRussian && m_unusualInUtf8);
+    if (start.starts_with("\xFE\xFF")) {
+        return InputEncoding::Utf16Be;
+    }
+    return InputEncoding::Windows1251;
+}
+
+InputEncoding InputEncodingDetector::encoding() const {
+    const InputEncoding marked =
+        markedEncoding(std::string_view(reinterpret_cast<const char*>(m_start), m_startSize));
+    if (marked != InputEncoding::Windows1251) {
+        return marked;
+    }
+    if (m_whole.isUtf8()) {
+        return InputEncoding::Utf8;
+    }
+    return m_utf8Line || (m_lineSize > 0 && m_line.isUtf8()) ? InputEncoding::Utf8ByLine
+                                                             : InputEncoding::Windows1251;
+}
+
+std::size_t InputEncodingDetector::markLength() const {
+    switch (encoding()) {
+    case InputEncoding::Utf8:
+        return bomLength();
+    case InputEncoding::Utf16Le:
+    case InputEncoding::Utf16Be:
+        return 2;
+    default:
+        return 0;
+    }
 }
 
 } // namespace verbilon::text

@@ -7,6 +7,31 @@
 
 namespace verbilon::text {
 
+enum class InputEncoding {
+    Windows1251,
+    Utf8,
+    // Not wholly one encoding: each line (or each 64 KiB piece of a longer one) is UTF-8 when it
+    // would be as a file of its own, else Windows-1251.
+    Utf8ByLine,
+    Utf16Le,
+    Utf16Be,
+};
+
+// The state of reading a text as UTF-8, for the rule below.
+struct Utf8Judgement {
+    Utf8Stream stream;
+    bool invalid = false;
+    bool multiByte = false;
+    bool readsAsRussian = true;
+    bool unusual = false;
+    enum class Letter { None, Russian, Latin } previous = Letter::None;
+
+    void feed(std::string_view bytes);
+    // After the whole text: whether it is UTF-8 by the rule below (without a byte-order mark).
+    bool isUtf8() const;
+    void noteWindows1251Byte(unsigned char byte);
+};
+
 // Decides whether a file the user hands us (to harvest or to load) is UTF-8 or Windows-1251,
 // reading it in pieces of any size; the answer does not depend on where the pieces are cut.
 //
@@ -22,8 +47,15 @@ namespace verbilon::text {
 //     punctuation, € № ™.
 // A Russian text in UTF-8 never has such a character, so it is always taken as UTF-8.
 // Pure ASCII is not UTF-8 here: read either way it gives the same bytes.
+//
+// A file that starts with a UTF-16 byte-order mark is UTF-16 of that byte order. A file that is
+// not UTF-8 as a whole but has a line that is (judged on its own by the same rule) is read line
+// by line: a list put together from files of both encodings.
 class InputEncodingDetector {
 public:
+    // Lines longer than this are judged in pieces of this size.
+    static constexpr std::size_t MaxLinePiece = std::size_t{64} << 10;
+
     // The next piece of the file.
     void feed(std::string_view bytes);
 
@@ -32,19 +64,23 @@ public:
     // 3 when the file starts with a UTF-8 byte-order mark, else 0.
     std::size_t bomLength() const;
 
+    // After the whole file was fed: how to read it, and the length of its byte-order mark.
+    InputEncoding encoding() const;
+    std::size_t markLength() const;
+
+    // The encoding that a byte-order mark at the start of these bytes (a file's first three)
+    // tells; Windows1251 when there is none.
+    static InputEncoding markedEncoding(std::string_view start);
+
 private:
-    friend struct InputEncodingScan;
+    void feedLines(std::string_view bytes);
 
-    void noteWindows1251Byte(unsigned char byte);
-
-    Utf8Stream m_stream;
+    Utf8Judgement m_whole;
+    Utf8Judgement m_line;
+    std::size_t m_lineSize = 0;
+    bool m_utf8Line = false;
     unsigned char m_start[3] = {};
     std::size_t m_startSize = 0;
-    bool m_invalidUtf8 = false;
-    bool m_multiByte = false;
-    bool m_readsAsRussian = true;
-    bool m_unusualInUtf8 = false;
-    enum class Letter { None, Russian, Latin } m_previous = Letter::None;
 };
 
 } // namespace verbilon::text

@@ -246,6 +246,39 @@ TEST_F(HarvestTest, Utf8InputFilesAreReadAsTheirText) {
                                 {"К.txt", "Кот\r\n"}, {"п.txt", "пёс\r\n"}, {"Ё.txt", "Ёж\r\n"}}));
 }
 
+// UTF-16 with a byte-order mark, either way round, is read as its text: its line ends count, its
+// NULs are no end of the text.
+TEST_F(HarvestTest, Utf16InputFilesAreReadAsTheirText) {
+    const std::u16string text = u"Кот пёс\r\nЁж\r\n";
+    for (const bool little : {true, false}) {
+        std::string bytes = little ? "\xFF\xFE" : "\xFE\xFF";
+        for (const char16_t unit : text) {
+            const char high = static_cast<char>(unit >> 8);
+            const char low = static_cast<char>(unit & 0xFF);
+            bytes += little ? std::string{low, high} : std::string{high, low};
+        }
+        harvestBytes(bytes);
+    }
+    EXPECT_EQ(dictionary(), (std::map<std::string, std::string>{{"К.txt", "Кот\r\nКот\r\n"},
+                                                                {"п.txt", "пёс\r\nпёс\r\n"},
+                                                                {"Ё.txt", "Ёж\r\nЁж\r\n"}}));
+    EXPECT_EQ(log[1], "max 2");
+}
+
+// A list put together from a UTF-8 file and a Windows-1251 one: each line is read as it is.
+TEST_F(HarvestTest, LinesOfBothEncodingsAreEachReadAsTheyAre) {
+    std::string bytes;
+    for (int i = 0; i < 50; ++i) {
+        bytes += "Кот пёс\r\n";
+    }
+    for (int i = 0; i < 5; ++i) {
+        bytes += cp("Ёж\r\n");
+    }
+    harvestBytes(bytes);
+    EXPECT_EQ(namesIn(folder), (std::set<std::string>{"К.txt", "п.txt", "Ё.txt"}));
+    EXPECT_EQ(readBytes(file("Ё.txt")), cp("Ёж\r\nЁж\r\nЁж\r\nЁж\r\nЁж\r\n"));
+}
+
 TEST_F(HarvestTest, HarvestingALetterFileItselfAddsEachOfItsWordsOnceMore) {
     writeBytes(file("к.txt"), cp("кот\r\nкит\r\n"));
     harvest.doHarvest(utf8Of(file("к.txt")));

@@ -1,5 +1,6 @@
 #include "support/TestText.h"
 #include "text/Cp1251.h"
+#include "text/InputDecoder.h"
 #include "text/InputEncodingDetector.h"
 #include "text/Utf8Decoder.h"
 
@@ -14,12 +15,28 @@ namespace {
 
 using verbilon::test::cp;
 
+const char* nameOf(InputEncoding encoding) {
+    switch (encoding) {
+    case InputEncoding::Windows1251:
+        return "Windows-1251";
+    case InputEncoding::Utf8:
+        return "UTF-8";
+    case InputEncoding::Utf8ByLine:
+        return "UTF-8 by line";
+    case InputEncoding::Utf16Le:
+        return "UTF-16LE";
+    case InputEncoding::Utf16Be:
+        return "UTF-16BE";
+    }
+    return "?";
+}
+
 struct Detected {
-    bool utf8;
-    std::size_t bom;
+    InputEncoding encoding;
+    std::size_t mark;
     bool operator==(const Detected&) const = default;
     friend std::ostream& operator<<(std::ostream& out, const Detected& d) {
-        return out << (d.utf8 ? "UTF-8" : "Windows-1251") << " BOM " << d.bom;
+        return out << nameOf(d.encoding) << " mark " << d.mark;
     }
 };
 
@@ -28,7 +45,34 @@ Detected detect(const std::vector<std::string_view>& pieces) {
     for (const auto piece : pieces) {
         detector.feed(piece);
     }
-    return {detector.isUtf8(), detector.bomLength()};
+    EXPECT_EQ(detector.isUtf8(), detector.encoding() == InputEncoding::Utf8);
+    return {detector.encoding(), detector.markLength()};
+}
+
+// The text in UTF-16 (given in UTF-8 here) with its byte-order mark.
+std::string utf16(std::string_view utf8, bool littleEndian) {
+    std::string out = littleEndian ? "\xFF\xFE" : "\xFE\xFF";
+    const auto put = [&](char16_t unit) {
+        const char high = static_cast<char>(unit >> 8);
+        const char low = static_cast<char>(unit & 0xFF);
+        out += littleEndian ? std::string{low, high} : std::string{high, low};
+    };
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        const std::size_t length = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+        char32_t cp = length == 1 ? b : b & (0x3F >> (length - 1));
+        for (std::size_t k = 1; k < length; ++k) {
+            cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        }
+        i += length;
+        if (cp >= 0x10000) {
+            put(static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10)));
+            put(static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
+        } else {
+            put(static_cast<char16_t>(cp));
+        }
+    }
+    return out;
 }
 
 std::string decodeInPieces(const std::vector<std::string_view>& pieces) {
@@ -58,7 +102,7 @@ std::vector<std::vector<std::string_view>> splits(std::string_view s) {
 struct EncodingCase {
     const char* name;
     std::string bytes;
-    bool utf8;
+    InputEncoding encoding;
     std::string reading; // what the program takes the file to say, in UTF-8 here
     friend void PrintTo(const EncodingCase& c, std::ostream* out) { *out << c.name; }
 };
@@ -67,44 +111,73 @@ class InputEncodingTest : public ::testing::TestWithParam<EncodingCase> {};
 
 TEST_P(InputEncodingTest, IsJudgedTheSameWhereverTheFileIsCut) {
     const EncodingCase& c = GetParam();
-    const std::size_t bom = std::string_view(c.bytes).starts_with("\xEF\xBB\xBF") ? 3 : 0;
+    const std::size_t mark =
+        c.encoding == InputEncoding::Utf16Le || c.encoding == InputEncoding::Utf16Be ? 2
+        : std::string_view(c.bytes).starts_with("\xEF\xBB\xBF")                      ? 3
+                                                                                     : 0;
     for (const auto& pieces : splits(c.bytes)) {
-        ASSERT_EQ(detect(pieces), (Detected{c.utf8, bom})) << ::testing::PrintToString(pieces);
+        ASSERT_EQ(detect(pieces), (Detected{c.encoding, mark})) << ::testing::PrintToString(pieces);
     }
     EXPECT_EQ(toUtf8(fromInputFile(c.bytes)), c.reading);
+    // Read in pieces as a harvest reads it.
+    const std::string_view text = std::string_view(c.bytes).substr(mark);
+    for (const auto& pieces : splits(text)) {
+        InputDecoder decoder(c.encoding);
+        std::string out;
+        for (const auto piece : pieces) {
+            decoder.decode(piece, out);
+        }
+        decoder.finish(out);
+        ASSERT_EQ(toUtf8(out), c.reading) << ::testing::PrintToString(pieces);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, InputEncodingTest,
     ::testing::Values(
         // Windows-1251 that happens to be valid UTF-8 stays Windows-1251.
-        EncodingCase{"CapitalsWithYo", "\xC5\xA8\x20\xC5\xB8", false, "ЕЁ Её"},
-        EncodingCase{"CapitalYoLines", cp("ЕЁ\r\nЛЁ\r\nСЁ\r\nЖЁ\r\n"), false,
+        EncodingCase{"CapitalsWithYo", "\xC5\xA8\x20\xC5\xB8", InputEncoding::Windows1251, "ЕЁ Её"},
+        EncodingCase{"CapitalYoLines", cp("ЕЁ\r\nЛЁ\r\nСЁ\r\nЖЁ\r\n"), InputEncoding::Windows1251,
                      "ЕЁ\r\nЛЁ\r\nСЁ\r\nЖЁ\r\n"},
-        EncodingCase{"VeBeforeYo", cp("ВЁ Вё"), false, "ВЁ Вё"},
-        EncodingCase{"SmallWordInQuoteMarks", cp("её» ЯЁ…"), false, "её» ЯЁ…"},
-        EncodingCase{"OrdinaryWindows1251", cp("Привет, ёжик!\r\nЁЛКА\r\n"), false,
-                     "Привет, ёжик!\r\nЁЛКА\r\n"},
-        EncodingCase{"CutUtf8IsNoUtf8", "\xD0\xBA\xD0\xBE\xD1\x82\xD0", false, "РєРѕС‚Р"},
+        EncodingCase{"VeBeforeYo", cp("ВЁ Вё"), InputEncoding::Windows1251, "ВЁ Вё"},
+        EncodingCase{"SmallWordInQuoteMarks", cp("её» ЯЁ…"), InputEncoding::Windows1251, "её» ЯЁ…"},
+        EncodingCase{"OrdinaryWindows1251", cp("Привет, ёжик!\r\nЁЛКА\r\n"),
+                     InputEncoding::Windows1251, "Привет, ёжик!\r\nЁЛКА\r\n"},
+        EncodingCase{"CutUtf8IsNoUtf8", "\xD0\xBA\xD0\xBE\xD1\x82\xD0", InputEncoding::Windows1251,
+                     "РєРѕС‚Р"},
         // UTF-8 is converted.
-        EncodingCase{"Russian", "кот\r\nпёс", true, "кот\r\nпёс"},
-        EncodingCase{"OneRussianLetter", "Ш", true, "Ш"},
-        EncodingCase{"OneSmallLetter", "и", true, "и"},
-        EncodingCase{"RussianMarks", "«ёж» — №5, 10 €", true, "«ёж» — №5, 10 €"},
+        EncodingCase{"Russian", "кот\r\nпёс", InputEncoding::Utf8, "кот\r\nпёс"},
+        EncodingCase{"OneRussianLetter", "Ш", InputEncoding::Utf8, "Ш"},
+        EncodingCase{"OneSmallLetter", "и", InputEncoding::Utf8, "и"},
+        EncodingCase{"RussianMarks", "«ёж» — №5, 10 €", InputEncoding::Utf8, "«ёж» — №5, 10 €"},
         EncodingCase{"ByteOrderMark",
                      "\xEF\xBB\xBF"
                      "cat\r\n",
-                     true, "cat\r\n"},
-        EncodingCase{"ByteOrderMarkWins", "\xEF\xBB\xBF" + cp("Ёж"), true, "??"},
-        EncodingCase{"EnglishWithAccents", "Café au lait, naïve résumé", true,
+                     InputEncoding::Utf8, "cat\r\n"},
+        EncodingCase{"ByteOrderMarkWins", "\xEF\xBB\xBF" + cp("Ёж"), InputEncoding::Utf8, "??"},
+        EncodingCase{"EnglishWithAccents", "Café au lait, naïve résumé", InputEncoding::Utf8,
                      "Caf? au lait, na?ve r?sum?"},
-        EncodingCase{"AccentedWordAlone", "à la carte", true, "? la carte"},
-        EncodingCase{"Capitals", "ÉCOLE", true, "?COLE"},
-        EncodingCase{"Polish", "Łódź się", true, "??d? si?"},
-        EncodingCase{"Emoji", "ok 😀", true, "ok ?"},
+        EncodingCase{"AccentedWordAlone", "à la carte", InputEncoding::Utf8, "? la carte"},
+        EncodingCase{"Capitals", "ÉCOLE", InputEncoding::Utf8, "?COLE"},
+        EncodingCase{"Polish", "Łódź się", InputEncoding::Utf8, "??d? si?"},
+        EncodingCase{"Emoji", "ok 😀", InputEncoding::Utf8, "ok ?"},
         // Pure ASCII reads the same either way.
-        EncodingCase{"Ascii", "plain ascii\r\n", false, "plain ascii\r\n"},
-        EncodingCase{"Empty", "", false, ""}),
+        EncodingCase{"Ascii", "plain ascii\r\n", InputEncoding::Windows1251, "plain ascii\r\n"},
+        EncodingCase{"Empty", "", InputEncoding::Windows1251, ""},
+        // UTF-16 with its byte-order mark, either way round.
+        EncodingCase{"Utf16LittleEndian", utf16("Кот\r\nпёс 😀\0ёж"s, true), InputEncoding::Utf16Le,
+                     "Кот\r\nпёс ?\0ёж"s},
+        EncodingCase{"Utf16BigEndian", utf16("Кот\r\nпёс 😀", false), InputEncoding::Utf16Be,
+                     "Кот\r\nпёс ?"},
+        EncodingCase{"Utf16CutAtTheEnd", utf16("кот", true) + "\x3D", InputEncoding::Utf16Le,
+                     "кот?"},
+        EncodingCase{"Utf16LoneSurrogates", "\xFF\xFE\x00\xD8\x41\x00\x00\xDC"s,
+                     InputEncoding::Utf16Le, "?A?"},
+        // Lines of both encodings: each is read as it is.
+        EncodingCase{"LinesOfBothEncodings", "пёс\r\n" + cp("кот\r\nЁж") + "\nёж",
+                     InputEncoding::Utf8ByLine, "пёс\r\nкот\r\nЁж\nёж"},
+        EncodingCase{"Windows1251LineThatReadsAsUtf8StaysSo", cp("ЕЁ Её\r\nкот\r\n") + "пёс",
+                     InputEncoding::Utf8ByLine, "ЕЁ Её\r\nкот\r\nпёс"}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(Utf8Decoder, AnySplitGivesWhatTheWholeTextGives) {
