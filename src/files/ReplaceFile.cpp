@@ -74,6 +74,14 @@ fs::path followLinks(const fs::path& path) {
 } // namespace
 
 std::optional<std::string> replaceFile(const fs::path& requested, std::string_view bytes) {
+    return replaceFile(requested, [bytes](const PutBytes& put) {
+        return put(bytes) ? std::error_code() : lastError();
+    });
+}
+
+std::optional<std::string>
+replaceFile(const fs::path& requested,
+            const std::function<std::error_code(const PutBytes& put)>& produce) {
     const fs::path path = followLinks(requested);
     std::error_code error;
     const fs::file_status old = fs::status(path, error);
@@ -97,8 +105,10 @@ std::optional<std::string> replaceFile(const fs::path& requested, std::string_vi
         return failure(path, std::make_error_code(std::errc::file_exists));
     }
 
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    std::error_code writeError = lastError();
+    std::error_code writeError = produce([file](std::string_view bytes) {
+        return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    });
+    const bool written = !writeError;
     const bool flushed = written && flushToDisk(file);
     if (written && !flushed) {
         writeError = lastError();

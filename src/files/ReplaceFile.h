@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,5 +13,12 @@ namespace verbilon {
 // are kept; a symbolic link is followed and the file it names is replaced. Returns the reason
 // (Windows-1251, for the user) when the file could not be written.
 std::optional<std::string> replaceFile(const std::filesystem::path& path, std::string_view bytes);
+
+// The same with the bytes given in pieces: produce calls put for each piece (false when it could
+// not be written) and returns an error when it could not give them all.
+using PutBytes = std::function<bool(std::string_view)>;
+std::optional<std::string>
+replaceFile(const std::filesystem::path& path,
+            const std::function<std::error_code(const PutBytes& put)>& produce);
 
 } // namespace verbilon

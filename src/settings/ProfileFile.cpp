@@ -1,12 +1,15 @@
 #include "settings/ProfileFile.h"
 
+#include "files/InputFile.h"
 #include "files/ReplaceFile.h"
 #include "text/Cp1251.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <fstream>
 #include <system_error>
+#include <vector>
 
 #ifndef _WIN32
 #include <fcntl.h>
@@ -80,6 +83,125 @@ std::optional<std::string> readAll(const fs::path& path) {
 }
 #endif
 
+// Where the bytes to edit lie in a file too large to hold: the first section of the name, from its
+// header up to the next header (or the end), or else the file's last line, after which a new
+// section goes.
+struct EditSpan {
+    std::int64_t start = 0;
+    std::int64_t end = 0;
+};
+
+constexpr std::size_t CopyBlock = std::size_t{1} << 16;
+
+std::error_code findEditSpan(const InputFile& in, std::string_view section, EditSpan& span) {
+    // A line is judged by its first bytes; a longer one opens no section.
+    constexpr std::size_t longestHeader = 4096;
+    std::vector<char> block(CopyBlock);
+    std::string line;
+    bool tooLong = false;
+    std::int64_t lineStart = 0;
+    std::int64_t previousStart = 0;
+    std::int64_t sectionStart = -1;
+    std::int64_t sectionEnd = -1;
+    const auto endLine = [&](std::int64_t next) {
+        std::string_view content(line);
+        if (content.ends_with('\r')) {
+            content.remove_suffix(1);
+        }
+        if (!tooLong && sectionEnd < 0) {
+            if (sectionStart >= 0 && ProfileText::opensASection(content)) {
+                sectionEnd = lineStart;
+            } else if (sectionStart < 0 && ProfileText::opensSection(content, section)) {
+                sectionStart = lineStart;
+            }
+        }
+        line.clear();
+        tooLong = false;
+        previousStart = lineStart;
+        lineStart = next;
+    };
+    std::size_t got = 0;
+    std::int64_t offset = 0;
+    for (; offset < in.size(); offset += static_cast<std::int64_t>(got)) {
+        if (const std::error_code error = in.readAt(offset, block.data(), block.size(), got)) {
+            return error;
+        }
+        if (got == 0) {
+            break;
+        }
+        for (std::size_t k = 0; k < got; ++k) {
+            if (block[k] == '\n') {
+                endLine(offset + static_cast<std::int64_t>(k) + 1);
+            } else if (line.size() < longestHeader + 1) {
+                line += block[k];
+            } else {
+                tooLong = true;
+            }
+        }
+    }
+    if (lineStart < offset) {
+        endLine(offset);
+    }
+    if (sectionStart >= 0) {
+        span = {sectionStart, sectionEnd >= 0 ? sectionEnd : offset};
+    } else {
+        span = {previousStart, offset};
+    }
+    return {};
+}
+
+std::error_code copyRange(const InputFile& in, std::int64_t from, std::int64_t to,
+                          const PutBytes& put) {
+    std::vector<char> block(CopyBlock);
+    std::size_t got = 0;
+    for (; from < to; from += static_cast<std::int64_t>(got)) {
+        const auto wanted = static_cast<std::size_t>(
+            std::min<std::int64_t>(to - from, static_cast<std::int64_t>(block.size())));
+        if (const std::error_code error = in.readAt(from, block.data(), wanted, got)) {
+            return error;
+        }
+        if (got == 0) {
+            return std::make_error_code(std::errc::io_error);
+        }
+        if (!put(std::string_view(block.data(), got))) {
+            return {errno, std::generic_category()};
+        }
+    }
+    return {};
+}
+
+// Writes the keys into a file too large to hold: only the bytes edited are held.
+std::optional<std::string>
+writeLarge(const fs::path& path, std::string_view section,
+           const std::vector<std::pair<std::string, std::string>>& keyValues) {
+    InputFile in;
+    EditSpan span;
+    std::error_code error = in.open(path);
+    if (!error) {
+        error = findEditSpan(in, section, span);
+    }
+    std::string edited(static_cast<std::size_t>(span.end - span.start), '\0');
+    std::size_t got = 0;
+    if (!error) {
+        error = in.readAt(span.start, edited.data(), edited.size(), got);
+    }
+    if (error || got != edited.size()) {
+        return text::fromUtf8("Не удалось прочитать " + quotedName(path));
+    }
+    ProfileText profile(edited);
+    for (const auto& [key, value] : keyValues) {
+        profile.set(section, key, value);
+    }
+    edited = profile.bytes();
+    return replaceFile(path, [&](const PutBytes& put) {
+        std::error_code failed = copyRange(in, 0, span.start, put);
+        if (!failed && !put(edited)) {
+            failed = {errno, std::generic_category()};
+        }
+        return failed ? failed : copyRange(in, span.end, in.size(), put);
+    });
+}
+
 bool hasLineBreak(std::string_view s) {
     return s.find_first_of("\r\n") != std::string_view::npos;
 }
@@ -87,6 +209,12 @@ bool hasLineBreak(std::string_view s) {
 } // namespace
 
 ProfileFile::ProfileFile(std::filesystem::path path) : m_path(std::move(path)) {}
+
+bool ProfileFile::isTooLarge() const {
+    std::error_code error;
+    return fs::is_regular_file(m_path, error) && fs::file_size(m_path, error) > MaxProfileSize &&
+           !error;
+}
 
 ProfileText ProfileFile::read() const {
     return ProfileText(readAll(m_path).value_or(std::string()));
@@ -133,6 +261,9 @@ ProfileFile::write(std::string_view section,
             fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
         if ((status.permissions() & anyWrite) == fs::perms::none) {
             return text::fromUtf8("Файл " + quotedName(m_path) + " доступен только для чтения");
+        }
+        if (isTooLarge()) {
+            return writeLarge(m_path, section, keyValues);
         }
         auto bytes = readAll(m_path);
         if (!bytes) {

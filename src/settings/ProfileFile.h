@@ -25,9 +25,14 @@ public:
     // has no keys. Reading never waits on what stands under the name.
     ProfileText read() const;
 
+    // Whether a regular file stands under the name that is too large to be read (over 1 MiB): it
+    // has no keys, yet writing keeps all of it that is not written.
+    bool isTooLarge() const;
+
     // Writes the keys in one go: a new file beside the old one, renamed over it. On failure the old
     // file stays whole and the reason is returned; what is no regular file, or cannot be read, is
-    // not replaced.
+    // not replaced. A file too large to be read is copied in pieces around the one section that
+    // is written.
     std::optional<std::string>
     write(std::string_view section,
           const std::vector<std::pair<std::string, std::string>>& keyValues) const;

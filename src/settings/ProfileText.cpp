@@ -85,11 +85,18 @@ ProfileText::ProfileText(std::string_view bytes) {
     }
 }
 
+bool ProfileText::opensASection(std::string_view line) {
+    return sectionName(line).has_value();
+}
+
+bool ProfileText::opensSection(std::string_view line, std::string_view name) {
+    const auto found = sectionName(line);
+    return found && sameName(*found, trimmed(name));
+}
+
 std::optional<std::size_t> ProfileText::findSection(std::string_view name) const {
-    name = trimmed(name);
     for (std::size_t i = 0; i < m_lines.size(); ++i) {
-        const auto found = sectionName(m_lines[i].content);
-        if (found && sameName(*found, name)) {
+        if (opensSection(m_lines[i].content, name)) {
             return i;
         }
     }

@@ -40,6 +40,10 @@ public:
 
     std::string bytes() const;
 
+    // Whether a line (without its line end) opens a section, and the section of that name.
+    static bool opensASection(std::string_view line);
+    static bool opensSection(std::string_view line, std::string_view name);
+
 private:
     struct Line {
         std::string content; // without its line end

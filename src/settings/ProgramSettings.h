@@ -107,6 +107,8 @@ public:
     };
 
     Values read() const;
+    // Whether the file is too large to be read: it then gives no values, yet is still written.
+    bool isTooLarge() const { return m_file.isTooLarge(); }
 
     // Writes the values in their order, one replacement of the file for each run of values of one
     // section. A value that the file could not hold (a line break in a text) is left out and the

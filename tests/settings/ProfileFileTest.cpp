@@ -1,5 +1,6 @@
 #include "settings/ProfileFile.h"
 
+#include "settings/ProfileText.h"
 #include "support/FileBytes.h"
 #include "support/TempFolder.h"
 #include "support/TestText.h"
@@ -120,8 +121,8 @@ TEST_F(ProfileFileTest, AMissingFileHasNoKeys) {
 }
 
 #ifndef _WIN32
-// Something under the settings file's name that is no regular file, or too large to be the
-// program's: it has no keys, reading it never waits, and a write leaves it as it was.
+// Something under the settings file's name that is no regular file: it has no keys, reading it
+// never waits, and a write leaves it as it was.
 struct NotAFileCase {
     const char* name;
     void (*make)(const std::filesystem::path& path);
@@ -161,13 +162,48 @@ INSTANTIATE_TEST_SUITE_P(
                                    [](const std::filesystem::path& path) {
                                        std::filesystem::create_symlink("/dev/zero", path);
                                    },
-                                   std::filesystem::file_type::character},
-                      NotAFileCase{"LargerThanAMebibyte",
-                                   [](const std::filesystem::path& path) {
-                                       writeBytes(path,
-                                                  "[S]\r\nk=1\r\n" + std::string(1 << 20, ';'));
-                                   },
-                                   std::filesystem::file_type::regular}),
+                                   std::filesystem::file_type::character}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+// A file too large to be the program's own (over 1 MiB) has no keys, yet a write changes it exactly
+// as it would change a small one, and keeps all the rest.
+struct LargeCase {
+    const char* name;
+    std::string before;
+    friend void PrintTo(const LargeCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class ProfileLargeFile : public ProfileFileTest, public ::testing::WithParamInterface<LargeCase> {};
+
+TEST_P(ProfileLargeFile, IsWrittenAroundItsOtherBytes) {
+    const std::string before = GetParam().before;
+    writeBytes(iniPath(), before);
+    const ProfileFile file(iniPath());
+    EXPECT_TRUE(file.isTooLarge());
+    EXPECT_FALSE(file.read().value("S", "k").has_value());
+    const KeyValues keys = {{"k", "2"}, {"new", "3"}};
+    ASSERT_FALSE(file.write("s", keys));
+    verbilon::ProfileText expected(before);
+    for (const auto& [key, value] : keys) {
+        expected.set("s", key, value);
+    }
+    EXPECT_TRUE(readBytes(iniPath()) == expected.bytes());
+    EXPECT_EQ(folderEntries(m_folder.path()), std::vector<std::string>{"Параметры.ini"});
+}
+
+const std::string filler = std::string(1 << 20, ';') + "\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProfileLargeFile,
+    ::testing::Values(
+        LargeCase{"SectionFirst", "[S]\r\nk=1\r\n\r\n[T]\r\n" + filler},
+        LargeCase{"SectionInTheMiddle", filler + "[T]\r\nk=0\r\n [s] \r\nk =1\r\n[U]\r\n" + filler},
+        LargeCase{"SectionLast", "[T]\r\n" + filler + "[S]\nk=1"},
+        LargeCase{"SectionTwiceOnlyTheFirstCounts", "[S]\r\nk=1\r\n" + filler + "[S]\r\nk=5\r\n"},
+        LargeCase{"NoSectionAfterALastLineWithoutEnd", "[T]\r\n" + filler + "x=1"},
+        LargeCase{"NoSectionAfterABlankLine", filler + "\r\n"},
+        LargeCase{"HeaderAcrossReadBlocks",
+                  std::string((1 << 16) - 2, ';') + "\r\n[S]\r\nk=1\r\n" + filler}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(ProfileFileTest, AFileThatCannotBeReadHasNoKeys) {
