@@ -8,6 +8,7 @@
 #include "ui/QtMessageHost.h"
 #include "ui/QtText.h"
 #include "ui/ResourceImages.h"
+#include "ui/TerminationRequests.h"
 #include "ui/addword/AddWordWindow.h"
 #include "ui/help/HelpMenu.h"
 #include "ui/help/InfoElement.h"
@@ -24,8 +25,10 @@
 #include "ui/settings/SettingsWindow.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QMenu>
 #include <QShortcut>
+#include <QTimer>
 
 namespace verbilon {
 
@@ -47,6 +50,7 @@ MainWiring::MainWiring(const DataFolders& folders, DesktopServices& desktop, Ran
     m_messageHost = std::make_unique<QtMessageHost>(m_desktop, m_mainWindow.get());
     // 2
     m_resultList = std::make_unique<ResultList>(m_delivery, m_desktop, m_mainWindow.get());
+    m_resultList->setEventPump(&m_eventPump, pumpInterval);
     // 3
     m_harvestDialog = std::make_unique<FileDialogElement>(
         m_delivery, m_desktop, FileDialogRequest::Kind::Open,
@@ -94,12 +98,31 @@ MainWiring::MainWiring(const DataFolders& folders, DesktopServices& desktop, Ran
     addShortcuts();
     m_mainWindow->setCloseHandler([this] {
         m_harvest->doStop();
+        m_resultList->doStopLoading();
         m_delivery.switchOff();
         QCoreApplication::quit();
     });
 
+    // Asked by the system to end, the window ends as if closed; an exit without asking still
+    // writes the words the store holds.
+    m_termination = std::make_unique<TerminationRequests>([this] { m_mainWindow->close(); },
+                                                          [this] { m_store.flush(); });
+
     m_delivery.switchOn();
     m_mainWindow->setVisible(false);
+    if (m_settingsFile.isTooLarge()) {
+        // Said once the window is there; until then nothing else has a place to show it.
+        QTimer::singleShot(0, m_mainWindow.get(), [this] {
+            m_desktop.showMessageBox(
+                m_mainWindow.get(),
+                QStringLiteral("Файл настроек «%1» больше 1 МБ, и настройки из него не прочитаны: "
+                               "действуют настройки по умолчанию. Программа сохранит в нём свои "
+                               "настройки, остальное содержимое файла останется как было.")
+                    .arg(QDir::toNativeSeparators(
+                        QString::fromStdU16String(m_settingsFile.path().u16string()))),
+                QStringLiteral("Настройки"));
+        });
+    }
 }
 
 MainWiring::~MainWiring() {
@@ -149,6 +172,9 @@ void MainWiring::link() {
     harvest.onProgressVisible.link([&bar](const Value& v) { bar.doSetVisible(v); });
     harvest.onProgressMax.link([&bar](const Value& v) { bar.doSetMax(v); });
     harvest.onProgressPos.link([&bar](const Value& v) { bar.doSetPosition(v); });
+    list.onProgressVisible.link([&bar](const Value& v) { bar.doSetVisible(v); });
+    list.onProgressMax.link([&bar](const Value& v) { bar.doSetMax(v); });
+    list.onProgressPos.link([&bar](const Value& v) { bar.doSetPosition(v); });
 
     FileDialogElement& load = *m_loadDialog;
     FileDialogElement& save = *m_saveDialog;

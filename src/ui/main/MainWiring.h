@@ -29,6 +29,7 @@ class RandomSource;
 class ResultList;
 class Scroller;
 class Startup;
+class TerminationRequests;
 
 // The wiring of the main window: builds every element of the window in a fixed order, links them,
 // and starts them. The dictionary folder and the settings file are where the folders say. The
@@ -81,6 +82,8 @@ private:
     std::unique_ptr<Harvest> m_harvest;                     // 19
     std::unique_ptr<SettingsWindow> m_settingsWindow;       // 20
     std::unique_ptr<Startup> m_startup;                     // 21
+    // Last, so that it goes first.
+    std::unique_ptr<TerminationRequests> m_termination;
 };
 
 } // namespace verbilon

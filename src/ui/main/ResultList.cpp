@@ -1,8 +1,11 @@
 #include "ui/main/ResultList.h"
 
+#include "engine/EventPump.h"
+#include "engine/InputLines.h"
 #include "files/TextLines.h"
 #include "text/Cp1251.h"
 #include "ui/DesktopServices.h"
+#include "ui/QtText.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -72,7 +75,8 @@ Expansion::Phrase phraseOfLine(const std::string& line, std::vector<std::pair<in
 } // namespace
 
 ResultList::ResultList(const EventDelivery& delivery, DesktopServices& desktop, QWidget* parent)
-    : QPlainTextEdit(parent), onListChanged(delivery), m_desktop(desktop),
+    : QPlainTextEdit(parent), onListChanged(delivery), onProgressVisible(delivery),
+      onProgressMax(delivery), onProgressPos(delivery), m_desktop(desktop),
       m_anotherWordAction(new QAction(QStringLiteral("Другое слово"), this)) {
     setObjectName(QStringLiteral("resultList"));
     m_anotherWordAction->setObjectName(QStringLiteral("anotherWordAction"));
@@ -157,22 +161,42 @@ void ResultList::changeByProgram(const std::function<void()>& change) {
     m_changingByProgram = false;
 }
 
+void ResultList::afterLoad(std::function<void()> change) {
+    if (m_loading) {
+        m_afterLoad.push_back(std::move(change));
+    } else {
+        change();
+    }
+}
+
 void ResultList::doAddLine(const Value& line) {
-    const QString addition = toDisplay(line.toText());
-    changeByProgram([&] {
-        QTextCursor cursor(document());
-        cursor.movePosition(QTextCursor::End);
-        if (document()->lastBlock().length() > 1) {
-            cursor.insertBlock();
-        }
-        cursor.insertText(addition);
+    afterLoad([this, addition = toDisplay(line.toText())] {
+        changeByProgram([&] {
+            QTextCursor cursor(document());
+            cursor.movePosition(QTextCursor::End);
+            if (document()->lastBlock().length() > 1) {
+                cursor.insertBlock();
+            }
+            cursor.insertText(addition);
+        });
+        onListChanged.fire();
     });
-    onListChanged.fire();
 }
 
 void ResultList::doClearList(const Value&) {
-    changeByProgram([&] { clear(); });
-    onListChanged.fire();
+    afterLoad([this] {
+        m_changingByProgram = true;
+        QTextCursor cursor(document());
+        cursor.select(QTextCursor::Document);
+        cursor.removeSelectedText();
+        m_changingByProgram = false;
+        onListChanged.fire();
+    });
+}
+
+void ResultList::doStopLoading() {
+    m_stopLoading = m_loading;
+    m_afterLoad.clear();
 }
 
 void ResultList::doLoadList(const Value& fileName) {
@@ -180,41 +204,84 @@ void ResultList::doLoadList(const Value& fileName) {
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
         return;
     }
-    // A list is held whole, in the file's bytes and in the window: a file too large for that is
-    // refused rather than allowed to exhaust the memory.
-    constexpr qint64 maxBytes = qint64{64} << 20;
-    QFile file(path);
-    QByteArray bytes;
-    QString failure;
-    if (!file.open(QIODevice::ReadOnly)) {
-        failure = file.errorString();
-    } else if (file.size() > maxBytes) {
-        failure = QStringLiteral("Файл больше 64 МБ: это не список фраз.");
-    } else {
-        bytes = file.readAll();
-        if (file.error() != QFileDevice::NoError) {
-            failure = file.errorString();
-        }
+    if (m_loading) {
+        afterLoad([this, fileName] { doLoadList(fileName); });
+        return;
     }
-    if (!failure.isEmpty()) {
+    // The list is shown whole, and the window takes a few hundred bytes for each of its lines: a
+    // file too large for that is refused rather than allowed to exhaust the memory.
+    constexpr std::int64_t maxBytes = std::int64_t{64} << 20;
+    InputLines input;
+    if (const std::error_code error = input.open(toPath(path), maxBytes)) {
+        const QString failure = error == std::errc::file_too_large
+                                    ? QStringLiteral("Файл больше 64 МБ: это не список фраз.")
+                                    : QString::fromLocal8Bit(error.message());
         m_desktop.showMessageBox(window(),
                                  QStringLiteral("Не удалось загрузить список из файла \"%1\".\n%2")
                                      .arg(QDir::toNativeSeparators(path), failure),
                                  QStringLiteral("Загрузить"));
         return;
     }
-    QString display;
-    for (const std::string& line : splitTextLines(text::fromInputFile(bytes.toStdString()))) {
-        display += toDisplay(line);
-        display += u'\n';
+
+    // In parts of a few thousand lines: the window lays out each part as it comes, which takes
+    // less than half the memory of laying out all of them at once, and goes on working between
+    // them. The parts make one step to undo, together with the emptying before them.
+    constexpr std::size_t partBytes = std::size_t{64} << 10;
+    const auto kib = [](std::int64_t bytes) {
+        return Value(static_cast<std::int32_t>(bytes >> 10));
+    };
+    m_loading = true;
+    m_stopLoading = false;
+    m_changingByProgram = true;
+    const bool wasReadOnly = isReadOnly();
+    setReadOnly(true);
+    onProgressVisible.fire(Value(std::int32_t{1}));
+    onProgressMax.fire(kib(input.size()));
+    QTextCursor cursor(document());
+    std::string lines;
+    bool first = true;
+    auto lastPump = std::chrono::steady_clock::now();
+    while (!m_stopLoading && input.next(lines, partBytes)) {
+        if (first) {
+            cursor.beginEditBlock();
+            cursor.select(QTextCursor::Document);
+            cursor.removeSelectedText();
+            first = false;
+        } else {
+            cursor.joinPreviousEditBlock();
+        }
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertText(toDisplay(lines));
+        cursor.endEditBlock();
+        lines.clear();
+        const auto now = std::chrono::steady_clock::now();
+        if (m_pump != nullptr && now - lastPump >= m_pumpInterval) {
+            onProgressPos.fire(kib(input.position()));
+            m_pump->pumpEvents();
+            lastPump = std::chrono::steady_clock::now();
+        }
     }
-    changeByProgram([&] { setPlainText(display); });
+    if (first) {
+        cursor.select(QTextCursor::Document);
+        cursor.removeSelectedText();
+    }
+    onProgressVisible.fire(Value(std::int32_t{0}));
+    setReadOnly(wasReadOnly);
+    m_changingByProgram = false;
+    m_loading = false;
     onListChanged.fire();
+    for (const std::function<void()>& change : std::exchange(m_afterLoad, {})) {
+        change();
+    }
 }
 
 void ResultList::doSaveList(const Value& fileName) {
     const QString path = QString::fromStdString(fileName.toText());
     if (path.isEmpty()) {
+        return;
+    }
+    if (m_loading) {
+        afterLoad([this, fileName] { doSaveList(fileName); });
         return;
     }
     std::string bytes;
@@ -299,7 +366,7 @@ ResultList::WordsAt ResultList::wordsAt(const QTextCursor& place) {
 
 bool ResultList::replaceWordAt(const QTextCursor& place) {
     const WordsAt words = wordsAt(place);
-    if (!m_replacer || !words.position) {
+    if (!m_replacer || !words.position || m_loading) {
         return false;
     }
     QTextBlock block = place.block();

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QPlainTextEdit>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -15,6 +16,7 @@
 namespace verbilon {
 
 class DesktopServices;
+class EventPump;
 
 // The list of phrases: one Windows-1251 text whose lines end with CR LF, shown one line per text
 // block. An LF or a CR that is not part of a CR LF stays inside its line and is shown as its
@@ -26,12 +28,27 @@ public:
     ResultList(const EventDelivery& delivery, DesktopServices& desktop, QWidget* parent = nullptr);
 
     Output onListChanged;
+    // A long load's progress, as a harvest shows its own: shown (1) and hidden (0), its range
+    // and position.
+    Output onProgressVisible;
+    Output onProgressMax;
+    Output onProgressPos;
 
     void doAddLine(const Value& line);
+    // Both can be undone (Ctrl+Z) as one step.
     void doClearList(const Value& ignored = {});
-    // File names are UTF-8, the file system's form.
+    // File names are UTF-8, the file system's form. The file is read a part at a time, and
+    // between the parts the window goes on working (through the pump, at most once per
+    // interval); meanwhile the list cannot be edited, and what would change or save it waits
+    // for the end of the load.
     void doLoadList(const Value& fileName);
     void doSaveList(const Value& fileName);
+    // Ends a load at its next part; what waited for it is dropped.
+    void doStopLoading();
+    void setEventPump(EventPump* pump, std::chrono::nanoseconds interval) {
+        m_pump = pump;
+        m_pumpInterval = interval;
+    }
 
     // Keeps the words of the phrase just added with its line, for «Другое слово».
     void keepPhrase(const Expansion::Phrase& phrase);
@@ -61,6 +78,8 @@ protected:
 
 private:
     void changeByProgram(const std::function<void()>& change);
+    // Runs the change now, or after the load when one runs.
+    void afterLoad(std::function<void()> change);
     // The words of the place's line, where each stands (start, length; -1 for none), and the
     // word the place is in or just follows.
     struct WordsAt {
@@ -75,6 +94,11 @@ private:
     WordReplacer m_replacer;
     QAction* m_anotherWordAction;
     std::optional<QTextCursor> m_menuPlace; // the mouse's place while the context menu is open
+    EventPump* m_pump = nullptr;
+    std::chrono::nanoseconds m_pumpInterval{0};
+    bool m_loading = false;
+    bool m_stopLoading = false;
+    std::vector<std::function<void()>> m_afterLoad;
 };
 
 } // namespace verbilon

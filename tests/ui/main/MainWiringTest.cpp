@@ -387,6 +387,21 @@ TEST_F(MainWiringLifeTest, HarvestRunningAtCloseStopsAfterItsLine) {
               "1");
 }
 
+// A settings file too large to be read is said to be so, and the program's settings are still
+// saved into it, all the rest kept.
+TEST_F(MainWiringLifeTest, ASettingsFileOverAMebibyteIsToldOfAndStillSaved) {
+    const std::string other = "[Other]\r\n" + std::string(1 << 20, ';') + "\r\n";
+    writeBytes(settingsFile(), other);
+    runOnce();
+    ASSERT_EQ(m_desktop.boxes.size(), 1u);
+    EXPECT_TRUE(m_desktop.boxes[0].text.startsWith(QStringLiteral("Файл настроек")))
+        << m_desktop.boxes[0].text.toStdString();
+    const std::string after = readBytes(settingsFile());
+    EXPECT_TRUE(after.starts_with(other));
+    EXPECT_NE(after.find(cp("\r\n[Форма]\r\nLeft=")), std::string::npos);
+    EXPECT_NE(after.find(cp("\r\n[Настройки]\r\nсимволы=")), std::string::npos);
+}
+
 #ifndef _WIN32
 // Something under the settings file's name that is no regular file: the program starts with the
 // built-in values, without waiting, and ends normally, leaving it as it was.

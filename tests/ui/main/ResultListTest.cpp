@@ -1,6 +1,7 @@
 #include "ui/main/ResultList.h"
 
 #include "elements/EventDelivery.h"
+#include "support/EngineTestSupport.h"
 #include "support/RecordingDesktop.h"
 #include "support/UiTestSupport.h"
 
@@ -10,6 +11,8 @@
 
 namespace verbilon::test {
 namespace {
+
+using namespace std::string_literals;
 
 // A list on its own, with its change notifications counted.
 class ResultListTest : public ::testing::Test {
@@ -130,8 +133,72 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"NulCutsItsLine", std::string("ab\0x\r\nc", 7), "ab\r\nc\r\n", 3},
         LoadCase{"NulAtALineStartEndsTheText", std::string("a\r\n\0b\r\nc", 8), "a\r\n", 2},
         LoadCase{"Utf8FileIsConverted", "\xD0\xBA\xD0\xBE\xD1\x82\r\n", cp("кот\r\n"), 2},
-        LoadCase{"EmptyLinesAreKept", "\r\n\r\nx", "\r\n\r\nx\r\n", 4}),
+        LoadCase{"EmptyLinesAreKept", "\r\n\r\nx", "\r\n\r\nx\r\n", 4},
+        LoadCase{"Utf16FileIsConverted", "\xFF\xFE\x3A\x04\x3E\x04\x42\x04\r\0\n\0"s, cp("кот\r\n"),
+                 2},
+        LoadCase{"LinesOfBothEncodingsAreEachConverted", "\xD0\xBA\xD0\xBE\xD1\x82\r\n" + cp("пёс"),
+                 cp("кот\r\nпёс\r\n"), 3},
+        LoadCase{"CrLfAcrossPartsOfTheFile", std::string((std::size_t{1} << 20) - 1, 'a') + "\r\nb",
+                 std::string((std::size_t{1} << 20) - 1, 'a') + "\r\nb\r\n", 3}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+// «Очистить» and «Загрузить» do what they did, and Ctrl+Z in the list brings back what was there
+// before, in one step.
+TEST_F(ResultListTest, ClearAndLoadAreUndoneInOneStep) {
+    m_list.doAddLine(Value(cp("кот ")));
+    m_list.doAddLine(Value(cp("пёс ")));
+    m_list.doClearList();
+    EXPECT_EQ(m_list.listText(), "");
+    pressKey(&m_list, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(m_list.listText(), cp("кот \r\nпёс "));
+
+    std::string file;
+    for (int i = 0; i < 30000; ++i) {
+        file += "line " + std::to_string(i) + "\r\n";
+    }
+    writeBytes(path("list.txt"), file);
+    m_list.doLoadList(Value(fileName("list.txt")));
+    EXPECT_EQ(m_list.LineCount(), 30001);
+    pressKey(&m_list, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(m_list.listText(), cp("кот \r\nпёс "));
+    pressKey(&m_list, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(m_list.listText(), file);
+}
+
+// A long load shows its progress and lets the window work between its parts; meanwhile the list
+// takes no typing, and a phrase or a command that would change it waits for the end.
+TEST_F(ResultListTest, ALongLoadShowsProgressAndKeepsTheWindowWorking) {
+    std::string file;
+    for (int i = 0; i < 100000; ++i) {
+        file += cp("фраза ") + std::to_string(i) + "\r\n";
+    }
+    writeBytes(path("list.txt"), file);
+    std::vector<std::string> progress;
+    m_list.onProgressVisible.link(
+        [&](const Value& v) { progress.push_back("visible " + v.toText()); });
+    m_list.onProgressMax.link([&](const Value& v) { progress.push_back("max " + v.toText()); });
+    m_list.onProgressPos.link([&](const Value& v) { progress.push_back("pos " + v.toText()); });
+    RecordingPump pump;
+    pump.onPump = [&](int calls) {
+        if (calls == 1) {
+            typeText(&m_list, QStringLiteral("x"));
+            m_list.doAddLine(Value(cp("ёж ")));
+            m_list.doSaveList(Value(fileName("saved.txt")));
+        }
+    };
+    m_list.setEventPump(&pump, std::chrono::nanoseconds(0));
+    m_changes = 0;
+    m_list.doLoadList(Value(fileName("list.txt")));
+    EXPECT_GT(pump.calls, 10);
+    ASSERT_GE(progress.size(), 4u);
+    EXPECT_EQ(progress[0], "visible 1");
+    EXPECT_EQ(progress[1], "max " + std::to_string(file.size() >> 10));
+    EXPECT_EQ(progress.back(), "visible 0");
+    EXPECT_EQ(m_list.listText(), file + cp("ёж "));
+    EXPECT_EQ(readBytes(path("saved.txt")), file + cp("ёж \r\n"));
+    EXPECT_FALSE(m_list.isReadOnly());
+    EXPECT_EQ(m_changes, 2);
+}
 
 TEST_F(ResultListTest, NextPhraseAfterALoadFillsTheEmptyLastLine) {
     writeBytes(path("list.txt"), cp("кот\r\nпёс"));

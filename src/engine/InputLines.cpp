@@ -1,0 +1,109 @@
+#include "engine/InputLines.h"
+
+#include "files/LineScanner.h"
+#include "text/InputEncodingDetector.h"
+
+#include <algorithm>
+#include <unistd.h>
+
+namespace verbilon {
+
+namespace {
+
+constexpr std::size_t BlockSize = std::size_t{1} << 20;
+
+} // namespace
+
+InputLines::~InputLines() {
+    if (m_fd >= 0) {
+        ::close(m_fd);
+    }
+}
+
+std::error_code InputLines::open(const std::filesystem::path& path, std::int64_t maxSize) {
+    FileStamp stamp;
+    if (const std::error_code error = InputFile::openRegular(path, m_fd, stamp)) {
+        return error;
+    }
+    m_size = stamp.size;
+    if (m_size > maxSize) {
+        return std::make_error_code(std::errc::file_too_large);
+    }
+    m_block.resize(BlockSize);
+    text::InputEncodingDetector detector;
+    // Past the size too, once: a file that tells no size may still fail to be read.
+    for (std::int64_t offset = 0; offset <= m_size;) {
+        std::size_t got = 0;
+        if (const std::error_code error =
+                InputFile::readAt(m_fd, offset, m_block.data(), m_block.size(), got)) {
+            return error;
+        }
+        if (got == 0) {
+            break;
+        }
+        detector.feed(std::string_view(m_block.data(), got));
+        offset += static_cast<std::int64_t>(got);
+    }
+    m_decoder.emplace(detector.encoding());
+    m_offset = static_cast<std::int64_t>(detector.markLength());
+    return {};
+}
+
+bool InputLines::readBlock() {
+    const auto wanted = static_cast<std::size_t>(
+        std::clamp<std::int64_t>(m_size - m_offset, 0, static_cast<std::int64_t>(BlockSize)));
+    std::size_t got = 0;
+    if (m_fileEnded || InputFile::readAt(m_fd, m_offset, m_block.data(), wanted, got) || got == 0) {
+        if (!m_fileEnded) {
+            m_fileEnded = true;
+            m_decoder->finish(m_pending);
+        }
+        return false;
+    }
+    m_offset += static_cast<std::int64_t>(got);
+    m_decoder->decode(std::string_view(m_block.data(), got), m_pending);
+    return true;
+}
+
+bool InputLines::next(std::string& lines, std::size_t bytes) {
+    const std::size_t start = lines.size();
+    while (!m_textEnded && lines.size() - start < bytes) {
+        const std::string_view rest = std::string_view(m_pending).substr(m_used);
+        if (!rest.empty() && rest.front() == '\0') {
+            m_textEnded = true;
+            break;
+        }
+        // Whole lines only: until the file has ended, the last line may go on in the next block,
+        // and a CR at the very end may yet be followed by its LF.
+        std::size_t whole = rest.size();
+        if (!m_fileEnded) {
+            const std::size_t cr =
+                rest.size() < 2 ? std::string_view::npos : rest.rfind('\r', rest.size() - 2);
+            whole = cr == std::string_view::npos ? 0 : cr + (rest[cr + 1] == '\n' ? 2 : 1);
+        }
+        if (whole == 0) {
+            if (m_fileEnded) {
+                m_textEnded = true;
+                break;
+            }
+            m_pending.erase(0, m_used);
+            m_used = 0;
+            readBlock();
+            continue;
+        }
+        LineScanner scanner(rest.substr(0, whole));
+        std::string_view line;
+        std::size_t used = 0;
+        while (lines.size() - start < bytes && scanner.next(line)) {
+            lines.append(LineScanner::entry(line));
+            lines.append("\r\n", 2);
+            used = static_cast<std::size_t>(line.data() + line.size() - rest.data());
+            used += used < whole && rest[used] == '\r' ? 1 : 0;
+            used += used < whole && rest[used] == '\n' ? 1 : 0;
+        }
+        m_used += used;
+    }
+    return lines.size() > start;
+}
+
+} // namespace verbilon
