@@ -6,7 +6,8 @@ PACKAGES=(
     build-essential cmake git python3 clang-format
     qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev
     hunspell hunspell-ru mythes-ru wamerican-small wordnet-base
-    qt6-translations-l10n desktop-file-utils appstream
+    qt6-translations-l10n desktop-file-utils appstream lintian
+    xvfb openbox xdotool wmctrl x11-utils
     clang libclang-rt-dev
 )
 

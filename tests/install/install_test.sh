@@ -19,14 +19,27 @@ share="$prefix/share"
 
 for file in "$bin/verbilon" "$bin/verbilon-cli" "$share/verbilon/Словари/ATTRIBUTION.md" \
     "$share/applications/verbilon.desktop" "$share/metainfo/org.example.verbilon.metainfo.xml" \
-    "$share/icons/hicolor/scalable/apps/verbilon.svg" "$share/man/man1/verbilon-cli.1"; do
+    "$share/icons/hicolor/scalable/apps/verbilon.svg" "$share/man/man1/verbilon-cli.1.gz" \
+    "$share/man/man1/verbilon.1.gz" "$share/doc/verbilon/copyright" "$share/doc/verbilon/changelog.gz"; do
     [ -f "$file" ] || fail "not installed: ${file#"$work/root"}"
 done
 for size in 16 22 24 32 48 64 128 256; do
     [ -f "$share/icons/hicolor/${size}x${size}/apps/verbilon.png" ] || fail "no ${size}px icon"
 done
-if find "$share/verbilon" -type f -perm /222 | grep -q .; then
-    fail "the starter dictionary is installed writable"
+if find "$share/verbilon" -perm /022 | grep -q .; then
+    fail "the starter dictionary is installed writable by others than its owner"
+fi
+zcat "$share/man/man1/verbilon-cli.1.gz" | grep -q "^\.B 130" || fail "the manual page lacks exit status 130"
+# The manual pages name the starter dictionary under the prefix they were installed to.
+DESTDIR="$work/local" cmake --install "$build" --prefix /usr/local >/dev/null
+for page in verbilon verbilon-cli; do
+    zcat "$work/local/usr/local/share/man/man1/$page.1.gz" | grep -q "/usr/local/share/verbilon/Словари" ||
+        fail "$page.1 does not name /usr/local/share/verbilon"
+    ! zcat "$work/local/usr/local/share/man/man1/$page.1.gz" | grep -q "/usr/share" ||
+        fail "$page.1 names /usr/share when installed to /usr/local"
+done
+if grep -rlI "example\.org" "$work/root" | grep -q .; then
+    fail "an invented address is installed: $(grep -rlI "example\.org" "$work/root" | head -1)"
 fi
 desktop-file-validate "$share/applications/verbilon.desktop"
 appstreamcli validate --no-net "$share/metainfo/org.example.verbilon.metainfo.xml" >/dev/null

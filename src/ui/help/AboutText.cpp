@@ -3,10 +3,12 @@
 #include "text/Cp1251.h"
 #include "ui/help/WebAddresses.h"
 
+#include <vector>
+
 namespace verbilon {
 
-std::string AboutText() {
-    const std::string lines[] = {
+std::string AboutText(const WebAddresses& addresses) {
+    std::vector<std::string> lines = {
         "Программа: Вербилон",
         "Версия: 1.1",
         "Разработчики: группа \"Кронис\"",
@@ -14,13 +16,25 @@ std::string AboutText() {
         "Интерфейс: русский",
         "Статус: бесплатная",
         "Реклама при закрытии: нет",
-        "",
-        "Сайт разработчиков: " + std::string(SiteAddress),
-        "Страница программы: " + std::string(ProgramPageAddress),
-        "Электронная почта: " + std::string(ContactAddress),
     };
+    const std::pair<const char*, const std::string*> addressLines[] = {
+        {"Сайт разработчиков: ", &addresses.site},
+        {"Страница программы: ", &addresses.programPage},
+        {"Электронная почта: ", &addresses.contact},
+    };
+    bool separated = false;
+    for (const auto& [caption, address] : addressLines) {
+        if (address->empty()) {
+            continue;
+        }
+        if (!separated) {
+            lines.emplace_back();
+            separated = true;
+        }
+        lines.push_back(caption + *address);
+    }
     std::string joined = lines[0];
-    for (std::size_t i = 1; i < std::size(lines); ++i) {
+    for (std::size_t i = 1; i < lines.size(); ++i) {
         joined += "\r\n" + lines[i];
     }
     return text::fromUtf8(joined);

@@ -4,7 +4,10 @@
 
 namespace verbilon {
 
-// The About message: eleven lines of Windows-1251 text joined by CR LF, no line end after the last.
-std::string AboutText();
+struct WebAddresses;
+
+// The About message: Windows-1251 lines joined by CR LF, no line end after the last. The lines of
+// the addresses that are not given are left out, and the empty line before them with the last.
+std::string AboutText(const WebAddresses& addresses);
 
 } // namespace verbilon

@@ -6,20 +6,22 @@
 #include "ui/help/AboutText.h"
 #include "ui/help/HelpWindow.h"
 #include "ui/help/SupportWindow.h"
-#include "ui/help/WebAddresses.h"
 
 #include <QFileInfo>
 #include <QPushButton>
 
 namespace verbilon {
 
-InfoElement::InfoElement(QWidget* owner, DesktopServices& desktop, RandomSource& random)
-    : m_owner(owner), m_desktop(desktop), m_random(random), m_aboutText(AboutText()),
-      m_supportWindow(new SupportWindow(owner)) {
+InfoElement::InfoElement(QWidget* owner, DesktopServices& desktop, RandomSource& random,
+                         WebAddresses addresses)
+    : m_owner(owner), m_desktop(desktop), m_random(random), m_addresses(std::move(addresses)),
+      m_aboutText(AboutText(m_addresses)),
+      m_supportWindow(new SupportWindow(owner, !m_addresses.site.empty())) {
     QObject::connect(m_supportWindow->siteButton(), &QPushButton::clicked, m_supportWindow,
-                     [this] { m_desktop.openDocument(toQString(SiteAddress)); });
-    QObject::connect(m_supportWindow->adButton(), &QPushButton::clicked, m_supportWindow,
-                     [this] { m_desktop.openDocument(toQString(adPageAddress(m_random.next()))); });
+                     [this] { m_desktop.openDocument(toQString(m_addresses.site)); });
+    QObject::connect(m_supportWindow->adButton(), &QPushButton::clicked, m_supportWindow, [this] {
+        m_desktop.openDocument(toQString(adPageAddress(m_addresses.site, m_random.next())));
+    });
 }
 
 InfoElement::~InfoElement() {
@@ -49,9 +51,8 @@ void InfoElement::doShowSupport(const Value& /*ignored*/) {
     m_supportWindow->showActivated();
 }
 
-std::string InfoElement::adPageAddress(double r) {
-    return std::string(SiteAddress) + "/adv/adv-" + std::to_string(Value::roundHalfEven(r * 99)) +
-           ".html";
+std::string InfoElement::adPageAddress(const std::string& site, double r) {
+    return site + "/adv/adv-" + std::to_string(Value::roundHalfEven(r * 99)) + ".html";
 }
 
 } // namespace verbilon

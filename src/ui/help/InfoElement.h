@@ -1,6 +1,7 @@
 #pragma once
 
 #include "elements/Value.h"
+#include "ui/help/WebAddresses.h"
 
 #include <QPointer>
 #include <string>
@@ -14,10 +15,12 @@ class RandomSource;
 class HelpWindow;
 class SupportWindow;
 
-// The help document, the About message and the support window with its two web addresses.
+// The help document, the About message and the support window with its two web addresses. Without
+// a site address the support window offers no button that would open one.
 class InfoElement {
 public:
-    InfoElement(QWidget* owner, DesktopServices& desktop, RandomSource& random);
+    InfoElement(QWidget* owner, DesktopServices& desktop, RandomSource& random,
+                WebAddresses addresses = WebAddresses::built());
     ~InfoElement();
     InfoElement(const InfoElement&) = delete;
     InfoElement& operator=(const InfoElement&) = delete;
@@ -30,13 +33,15 @@ public:
     // Input 2: shows the support window in front; returns at once.
     void doShowSupport(const Value& ignored = {});
 
-    // The advertisement page for a random real 0 <= r < 1: number round-half-even(r * 99).
-    static std::string adPageAddress(double r);
+    // The advertisement page on the site for a random real 0 <= r < 1: number
+    // round-half-even(r * 99).
+    static std::string adPageAddress(const std::string& site, double r);
 
 private:
     QWidget* m_owner;
     DesktopServices& m_desktop;
     RandomSource& m_random;
+    WebAddresses m_addresses;
     std::string m_aboutText;
     QPointer<SupportWindow> m_supportWindow;
     QPointer<HelpWindow> m_helpWindow;

@@ -13,7 +13,7 @@ constexpr QSize OuterSize(400, 135);
 
 } // namespace
 
-SupportWindow::SupportWindow(QWidget* owner)
+SupportWindow::SupportWindow(QWidget* owner, bool withSite)
     : ChildWindow(owner, QStringLiteral("Реклама"), OuterSize),
       m_title(new QLabel(QStringLiteral("Спасибо, что зашли!"), this)),
       m_explanation(new QLabel(this)),
@@ -31,10 +31,13 @@ SupportWindow::SupportWindow(QWidget* owner)
 
     m_explanation->setWordWrap(true);
     m_explanation->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_explanation->setText(QStringLiteral("Просмотр рекламы помогает авторам программы и позволяет "
-                                          "программе развиваться, оставаясь бесплатной.\n"
-                                          "Просматривать рекламу вы можете на сайте программы или "
-                                          "из этого окна."));
+    QString explanation = QStringLiteral("Просмотр рекламы помогает авторам программы и позволяет "
+                                         "программе развиваться, оставаясь бесплатной.");
+    if (withSite) {
+        explanation += QStringLiteral("\nПросматривать рекламу вы можете на сайте программы или "
+                                      "из этого окна.");
+    }
+    m_explanation->setText(explanation);
 
     // The buttons stand side by side below the explanation, each as wide as its caption needs
     // with the desktop's font; the explanation spans them.
@@ -51,6 +54,11 @@ SupportWindow::SupportWindow(QWidget* owner)
     place(m_explanation, QRect(6, 25, textWidth, textHeight));
     place(m_siteButton, QRect(5, buttonsTop, siteWidth, 20));
     place(m_adButton, QRect(adLeft, buttonsTop, adWidth, 20));
+    if (!withSite) {
+        // Both buttons open pages of the site.
+        m_siteButton->hide();
+        m_adButton->hide();
+    }
 
     // Centred by its outer size: the frame is not known yet.
     if (const auto centred = centredOnPrimaryScreen(size())) {

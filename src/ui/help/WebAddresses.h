@@ -1,13 +1,19 @@
 #pragma once
 
-#include <string_view>
+#include <string>
 
 namespace verbilon {
 
-// The authors' addresses shown in the About text and opened from the support window. ASCII, so
-// they read the same as Windows-1251 and as UTF-8.
-inline constexpr std::string_view SiteAddress = "https://verbilon.example.org";
-inline constexpr std::string_view ProgramPageAddress = "https://verbilon.example.org/verbilon.html";
-inline constexpr std::string_view ContactAddress = "authors@verbilon.example.org";
+// The authors' addresses shown in the About text and opened from the support window, ASCII.
+// Each is given when the program is built; one that is empty is left out wherever it would be
+// shown or opened.
+struct WebAddresses {
+    std::string site; // without a slash at its end
+    std::string programPage;
+    std::string contact;
+
+    // The addresses this build was given.
+    static WebAddresses built();
+};
 
 } // namespace verbilon

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -26,18 +27,20 @@
 namespace verbilon {
 namespace {
 
-const char* const ExpectedAbout =
-    "Программа: Вербилон\r\n"
-    "Версия: 1.1\r\n"
-    "Разработчики: группа \"Кронис\"\r\n"
-    "Полностью оформлено: 28.07.2009 г\r\n"
-    "Интерфейс: русский\r\n"
-    "Статус: бесплатная\r\n"
-    "Реклама при закрытии: нет\r\n"
-    "\r\n"
-    "Сайт разработчиков: https://verbilon.example.org\r\n"
-    "Страница программы: https://verbilon.example.org/verbilon.html\r\n"
-    "Электронная почта: authors@verbilon.example.org";
+const WebAddresses Addresses{"https://verbilon.test", "https://verbilon.test/verbilon.html",
+                             "authors@verbilon.test"};
+
+const char* const ExpectedAbout = "Программа: Вербилон\r\n"
+                                  "Версия: 1.1\r\n"
+                                  "Разработчики: группа \"Кронис\"\r\n"
+                                  "Полностью оформлено: 28.07.2009 г\r\n"
+                                  "Интерфейс: русский\r\n"
+                                  "Статус: бесплатная\r\n"
+                                  "Реклама при закрытии: нет\r\n"
+                                  "\r\n"
+                                  "Сайт разработчиков: https://verbilon.test\r\n"
+                                  "Страница программы: https://verbilon.test/verbilon.html\r\n"
+                                  "Электронная почта: authors@verbilon.test";
 
 class InfoElementTest : public ::testing::Test {
 protected:
@@ -52,7 +55,7 @@ protected:
     QWidget owner;
     test::RecordingDesktop desktop;
     RandomSource random{42};
-    InfoElement info{&owner, desktop, random};
+    InfoElement info{&owner, desktop, random, Addresses};
 };
 
 struct HelpCase {
@@ -111,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, InfoElementHelpTest,
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(InfoElementTest, AboutShowsTheElevenLinesWithTheInformationIcon) {
-    EXPECT_EQ(text::toUtf8(AboutText()), ExpectedAbout);
+    EXPECT_EQ(text::toUtf8(AboutText(Addresses)), ExpectedAbout);
     info.doShowAbout();
     ASSERT_EQ(desktop.boxes.size(), 1u);
     EXPECT_EQ(desktop.boxes[0].text.split(QLatin1Char('\n')),
@@ -156,11 +159,65 @@ TEST_F(InfoElementTest, ButtonsOpenTheSiteAndARandomAdPage) {
     RandomSource same(42);
     const int first = Value::roundHalfEven(same.next() * 99);
     const int second = Value::roundHalfEven(same.next() * 99);
-    const QString site = QStringLiteral("https://verbilon.example.org");
+    const QString site = QStringLiteral("https://verbilon.test");
     EXPECT_EQ(desktop.opened,
               (QStringList{site, site + QStringLiteral("/adv/adv-%1.html").arg(first),
                            site + QStringLiteral("/adv/adv-%1.html").arg(second)}));
 }
+
+// A build given no addresses (or only some) shows none that was not given: no About line, no
+// button that would open a site.
+struct AddressCase {
+    const char* name;
+    WebAddresses addresses;
+    const char* aboutEnd; // the About text after "Реклама при закрытии: нет"
+    bool buttons;
+    friend void PrintTo(const AddressCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class InfoElementAddressTest : public InfoElementTest,
+                               public ::testing::WithParamInterface<AddressCase> {};
+
+TEST_P(InfoElementAddressTest, OnlyTheGivenAddressesAreShown) {
+    const AddressCase& c = GetParam();
+    QWidget otherOwner;
+    InfoElement other(&otherOwner, desktop, random, c.addresses);
+    other.doShowAbout();
+    ASSERT_EQ(desktop.boxes.size(), 1u);
+    const QString about = desktop.boxes[0].text;
+    EXPECT_TRUE(
+        about.endsWith(QStringLiteral("Реклама при закрытии: нет") + QString::fromUtf8(c.aboutEnd)))
+        << about.toStdString();
+    EXPECT_FALSE(about.contains(QStringLiteral("example")));
+
+    auto* window = otherOwner.findChild<SupportWindow*>();
+    ASSERT_NE(window, nullptr);
+    other.doShowSupport();
+    ASSERT_TRUE(test::becomesActive(window));
+    EXPECT_EQ(window->siteButton()->isVisible(), c.buttons);
+    EXPECT_EQ(window->adButton()->isVisible(), c.buttons);
+    const auto labels = window->findChildren<QLabel*>();
+    EXPECT_EQ(std::any_of(labels.begin(), labels.end(),
+                          [](const QLabel* label) {
+                              return label->text().contains(QStringLiteral("на сайте"));
+                          }),
+              c.buttons);
+    window->close();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Builds, InfoElementAddressTest,
+    ::testing::Values(
+        AddressCase{"None", {}, "", false},
+        AddressCase{"ContactOnly",
+                    {"", "", "a@verbilon.test"},
+                    "\n\nЭлектронная почта: a@verbilon.test",
+                    false},
+        AddressCase{"All", Addresses,
+                    "\n\nСайт разработчиков: https://verbilon.test\nСтраница программы: "
+                    "https://verbilon.test/verbilon.html\nЭлектронная почта: authors@verbilon.test",
+                    true}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 struct AdCase {
     double r;
@@ -171,8 +228,8 @@ struct AdCase {
 class AdPageAddress : public ::testing::TestWithParam<AdCase> {};
 
 TEST_P(AdPageAddress, NumberIsTheRoundedProductWithoutLeadingZeros) {
-    EXPECT_EQ(InfoElement::adPageAddress(GetParam().r),
-              std::string("https://verbilon.example.org/adv/adv-") + GetParam().page + ".html");
+    EXPECT_EQ(InfoElement::adPageAddress(Addresses.site, GetParam().r),
+              std::string("https://verbilon.test/adv/adv-") + GetParam().page + ".html");
 }
 
 INSTANTIATE_TEST_SUITE_P(Edges, AdPageAddress,
@@ -183,11 +240,11 @@ INSTANTIATE_TEST_SUITE_P(Edges, AdPageAddress,
 TEST(AdPageAddressSpread, EveryNumberFromZeroToNinetyNineOnly) {
     RandomSource random(7);
     const QRegularExpression shape(
-        QStringLiteral("^https://verbilon\\.example\\.org/adv/adv-(0|[1-9][0-9]?)\\.html$"));
+        QStringLiteral("^https://verbilon\\.test/adv/adv-(0|[1-9][0-9]?)\\.html$"));
     std::vector<int> seen(100, 0);
     for (int i = 0; i < 20000; ++i) {
-        const auto match =
-            shape.match(QString::fromStdString(InfoElement::adPageAddress(random.next())));
+        const auto match = shape.match(
+            QString::fromStdString(InfoElement::adPageAddress(Addresses.site, random.next())));
         ASSERT_TRUE(match.hasMatch());
         ++seen[match.captured(1).toInt()];
     }
