@@ -1,6 +1,7 @@
 #include "ui/ChildWindow.h"
 
 #include "ui/ResourceImages.h"
+#include "ui/WindowRoles.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -17,6 +18,7 @@ ChildWindow::ChildWindow(QWidget* owner, const QString& caption, QSize outerSize
     : QWidget(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_outerSize(outerSize) {
+    installWindowRoles();
     setWindowTitle(caption);
     setWindowIcon(programIcon());
     fitFrame();

@@ -1,5 +1,7 @@
 #include "ui/help/HelpWindow.h"
 
+#include "ui/WindowRoles.h"
+
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -9,11 +11,13 @@ namespace verbilon {
 HelpWindow::HelpWindow(QWidget* owner)
     : QWidget(owner, Qt::Window), m_browser(new QTextBrowser(this)) {
     setObjectName(QStringLiteral("helpWindow"));
+    installWindowRoles();
     setWindowTitle(QStringLiteral("Справка — Вербилон"));
     if (owner) {
         setWindowIcon(owner->windowIcon());
     }
     m_browser->setObjectName(QStringLiteral("helpBrowser"));
+    m_browser->setAccessibleName(QStringLiteral("Справка"));
     m_browser->setOpenExternalLinks(true);
     m_browser->setSource(QUrl(QStringLiteral("qrc:/help/help.html")));
     auto* layout = new QVBoxLayout(this);

@@ -16,6 +16,10 @@ AbbreviationPanel::AbbreviationPanel(const EventDelivery& delivery, QWidget* par
     setFixedHeight(30);
 
     m_label->setObjectName(QStringLiteral("abbreviationLabel"));
+    m_label->setBuddy(m_edit);
+    m_edit->setAccessibleName(QStringLiteral("Слово"));
+    m_edit->setAccessibleDescription(
+        QStringLiteral("Сокращение: Enter добавляет в список фразу из слов на его буквы"));
     QFont labelFont = m_label->font();
     labelFont.setPointSize(10);
     m_label->setFont(labelFont);

@@ -1,5 +1,7 @@
 #include "ui/main/MainWindow.h"
 
+#include "ui/WindowRoles.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QVBoxLayout>
@@ -33,6 +35,7 @@ QRect MainWindow::saneOuter(const QRect& outer) {
 
 MainWindow::MainWindow(QWidget* parent) : QWidget(parent), m_regions(new QVBoxLayout(this)) {
     setObjectName(QStringLiteral("mainWindow"));
+    installWindowRoles();
     setWindowTitle(QStringLiteral("Вербилон"));
     QFont font = QApplication::font();
     font.setPointSize(8);

@@ -79,6 +79,7 @@ ResultList::ResultList(const EventDelivery& delivery, DesktopServices& desktop, 
       onProgressMax(delivery), onProgressPos(delivery), m_desktop(desktop),
       m_anotherWordAction(new QAction(QStringLiteral("Другое слово"), this)) {
     setObjectName(QStringLiteral("resultList"));
+    setAccessibleName(QStringLiteral("Список фраз"));
     m_anotherWordAction->setObjectName(QStringLiteral("anotherWordAction"));
     // Shown in the menu; the list itself takes the key for the word at the caret.
     m_anotherWordAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));

@@ -22,6 +22,8 @@ SettingsWindow::SettingsWindow(QWidget* owner, ProgramSettings settingsFile)
       m_noRepeatBox(new QCheckBox(QStringLiteral("Без повторов"), this)) {
     setObjectName(QStringLiteral("settingsWindow"));
     m_wordCharsEdit->setObjectName(QStringLiteral("wordCharsEdit"));
+    m_label->setBuddy(m_wordCharsEdit);
+    m_wordCharsEdit->setAccessibleName(QStringLiteral("Символы в словах"));
     m_closeButton->setObjectName(QStringLiteral("closeButton"));
     m_lowerCaseBox->setObjectName(QStringLiteral("lowerCaseBox"));
     m_agreeBox->setObjectName(QStringLiteral("agreeBox"));
