@@ -1,12 +1,15 @@
 #include "ui/main/MainWindow.h"
 
+#include "ui/ReachablePlacement.h"
 #include "ui/WindowRoles.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
+#include <cmath>
 
 namespace verbilon {
 
@@ -33,7 +36,11 @@ QRect MainWindow::saneOuter(const QRect& outer) {
             saneSize(outer.height())};
 }
 
-MainWindow::MainWindow(QWidget* parent) : QWidget(parent), m_regions(new QVBoxLayout(this)) {
+MainWindow::MainWindow(QWidget* parent)
+    : QWidget(parent), m_regions(new QVBoxLayout(this)), m_settling(new QTimer(this)) {
+    m_settling->setSingleShot(true);
+    m_settling->setInterval(150);
+    connect(m_settling, &QTimer::timeout, this, &MainWindow::settlePlacement);
     setObjectName(QStringLiteral("mainWindow"));
     installWindowRoles();
     setWindowTitle(QStringLiteral("Вербилон"));
@@ -61,6 +68,9 @@ QRect MainWindow::outerPlacement() const {
     if (!m_frameFitted && m_shown && isNormalState(windowState()) && frameSize().isNull()) {
         // A desktop that draws no frame: the window is its own outer frame.
         return geometry();
+    }
+    if (m_settling->isActive()) {
+        return shownOuter().value_or(m_outer);
     }
     return m_outer;
 }
@@ -123,6 +133,12 @@ void MainWindow::restorePlacement(const ProgramSettings::Values& stored) {
     setPlacementState(stored.get(settings::WindowState, placementState()));
 }
 
+void MainWindow::keepReachable() {
+    if (const QRect reachable = reachablePlacement(m_outer); reachable != m_outer) {
+        setOuterPlacement(reachable);
+    }
+}
+
 std::optional<std::string> MainWindow::savePlacement(const ProgramSettings& settingsFile) const {
     const QRect outer = outerPlacement();
     return settingsFile.write(
@@ -131,39 +147,73 @@ std::optional<std::string> MainWindow::savePlacement(const ProgramSettings& sett
          store(settings::WindowState, placementState())});
 }
 
-void MainWindow::trackPlacement() {
+bool MainWindow::showsNormalPlacement() const {
     const QWindow* handle = windowHandle();
-    if (!isVisible() || !isNormalState(windowState()) || !handle ||
-        !isNormalState(handle->windowStates())) {
-        // A minimised or maximised window keeps the placement it returns to.
+    // A minimised or maximised window keeps the placement it returns to. A frame not told yet
+    // (or no frame at all): a desktop may report the window moved by its frame before it tells
+    // the frame, so the placement asked for stands until then.
+    return isVisible() && isNormalState(windowState()) && handle &&
+           isNormalState(handle->windowStates()) && !frameSize().isNull();
+}
+
+std::optional<QRect> MainWindow::shownOuter() const {
+    if (!m_frameFitted || !showsNormalPlacement() || frameSize() != m_frameMargins) {
+        return std::nullopt;
+    }
+    // At a fractional scale the desktop's pixels come back rounded, the frame and the client each
+    // on its own: what lies within that much of the placement asked for is that placement.
+    const qreal ratio = devicePixelRatioF();
+    const int slack = qFuzzyCompare(ratio, std::round(ratio)) ? 0 : 2;
+    const auto near = [slack](QPoint a, QPoint b) {
+        return std::abs(a.x() - b.x()) <= slack && std::abs(a.y() - b.y()) <= slack;
+    };
+    const QRect client = geometry();
+    QRect outer = client.marginsAdded(m_frameMargins);
+    if (m_askedFramePosition && near(client.topLeft(), *m_askedFramePosition)) {
+        // Right after the frame was placed, a desktop may report the frame's position as the
+        // client's until the window next moves: the frame is where it was asked to be.
+        outer.moveTopLeft(*m_askedFramePosition);
+    }
+    if (near(outer.topLeft(), m_outer.topLeft()) &&
+        near(QPoint(outer.width(), outer.height()), QPoint(m_outer.width(), m_outer.height()))) {
+        return m_outer;
+    }
+    return outer;
+}
+
+void MainWindow::trackPlacement() {
+    if (!showsNormalPlacement()) {
         return;
     }
     const QMargins frame = frameSize();
-    if (frame.isNull()) {
-        // Not told yet, or no frame at all. A desktop may report the window moved by its frame
-        // before it tells the frame: the placement asked for stands until then.
-        return;
-    }
-    m_frameMargins = frame;
-    if (!m_frameFitted) {
-        // The frame is known now: the outer frame takes the placement asked for.
+    if (!m_frameFitted || frame != m_frameMargins) {
+        // The frame is known now, or the desktop has drawn another one (a window restored from
+        // maximised may be told the maximised frame first): the outer frame takes the placement
+        // asked for, not the client's size with the new frame around it.
+        m_frameMargins = frame;
         m_frameFitted = true;
         setOuterPlacement(m_outer);
         return;
     }
-    const QRect client = geometry();
-    QRect outer = client.marginsAdded(frame);
-    if (m_askedFramePosition && client.topLeft() == *m_askedFramePosition) {
-        // Right after the frame was placed, a desktop may report the frame's position as the
-        // client's until the window next moves: the frame is where it was asked to be.
-        outer.moveTopLeft(*m_askedFramePosition);
-    } else {
-        m_askedFramePosition.reset();
+    // While a desktop places a window it reports passing positions (the frame's position as the
+    // client's, once or twice): the placement is taken once the reports have settled.
+    m_settling->start();
+}
+
+void MainWindow::settlePlacement() {
+    m_settling->stop();
+    if (const auto outer = shownOuter()) {
+        if (!m_askedFramePosition || outer->topLeft() != *m_askedFramePosition) {
+            m_askedFramePosition.reset();
+        }
+        m_outer = *outer;
     }
-    m_outer = outer;
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    if (m_settling->isActive()) {
+        settlePlacement();
+    }
     event->accept();
     for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (child->isWindow() && child->isVisible()) {

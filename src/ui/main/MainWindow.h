@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+class QTimer;
 class QVBoxLayout;
 
 namespace verbilon {
@@ -36,6 +37,9 @@ public:
 
     // Takes the placement and state that the settings hold; what they lack stays as it is.
     void restorePlacement(const ProgramSettings::Values& stored);
+    // Moves (and if need be shrinks) the normal placement onto the screens when its title bar
+    // would be out of the user's reach.
+    void keepReachable();
     // Writes the placement and state to the settings file; the reason when it could not.
     std::optional<std::string> savePlacement(const ProgramSettings& settingsFile) const;
 
@@ -49,7 +53,11 @@ protected:
 private:
     static QRect saneOuter(const QRect& outer);
     QMargins frameSize() const;
+    bool showsNormalPlacement() const;
+    // The outer frame as the desktop shows it now, when it shows the normal placement.
+    std::optional<QRect> shownOuter() const;
     void trackPlacement();
+    void settlePlacement();
 
     QVBoxLayout* m_regions;
     QRect m_outer; // the normal placement: asked for, then as the desktop tells it
@@ -58,6 +66,7 @@ private:
     bool m_frameFitted = false;
     QMargins m_frameMargins;
     std::function<void()> m_closeHandler;
+    QTimer* m_settling;
 };
 
 } // namespace verbilon

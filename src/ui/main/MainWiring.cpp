@@ -144,6 +144,7 @@ void MainWiring::placeMainWindow() {
     }
     // Read again: stored edges win over the centring.
     m_mainWindow->restorePlacement(m_settingsFile.read());
+    m_mainWindow->keepReachable();
 }
 
 void MainWiring::link() {
