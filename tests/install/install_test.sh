@@ -38,8 +38,8 @@ for page in verbilon verbilon-cli; do
     ! zcat "$work/local/usr/local/share/man/man1/$page.1.gz" | grep -q "/usr/share" ||
         fail "$page.1 names /usr/share when installed to /usr/local"
 done
-if grep -rlI "example\.org" "$work/root" | grep -q .; then
-    fail "an invented address is installed: $(grep -rlI "example\.org" "$work/root" | head -1)"
+if grep -rl "example\.org" "$work/root" | grep -q .; then
+    fail "an invented address is installed: $(grep -rl "example\.org" "$work/root" | head -1)"
 fi
 desktop-file-validate "$share/applications/verbilon.desktop"
 appstreamcli validate --no-net "$share/metainfo/org.example.verbilon.metainfo.xml" >/dev/null

@@ -56,7 +56,7 @@ TEST_F(MainWiringTest, LabelsNameTheirFields) {
         QWidget& edit = named<QWidget>(QString::fromLatin1(field));
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&edit);
         ASSERT_NE(accessible, nullptr);
-        const auto labelledBy = accessible->relations(QAccessible::Labelled);
+        const auto labelledBy = accessible->relations(QAccessible::Label);
         ASSERT_EQ(labelledBy.size(), 1) << field;
         EXPECT_EQ(labelledBy[0].first->text(QAccessible::Name), QString::fromUtf8(label));
     }

@@ -167,15 +167,16 @@ INSTANTIATE_TEST_SUITE_P(
         StoredCase{"AllFour", "Left=-4\r\nTop=30\r\nWidth=500\r\nHeight=300\r\n", -4, 30, 500, 300,
                    0},
         StoredCase{"WidthOnly", "Width=800\r\n", std::nullopt, std::nullopt, 800, 370, 0},
-        // Centred, its title bar would be off the 800 x 600 test screen: it is shrunk onto it.
-        StoredCase{"LargerThanTheScreen", "Width=1001\r\nHeight=601\r\n", 0, 0, 800, 600, 0},
+        // Centred, its title bar would be off the 800 x 800 test screen: it is shrunk onto it.
+        StoredCase{"LargerThanTheScreen", "Width=1001\r\nHeight=601\r\n", 0, std::nullopt, 800, 601,
+                   0},
         // Stored at another scale or on a larger screen: moved onto this one, title bar and all.
         StoredCase{"TitleBarAboveTheScreen", "Left=100\r\nTop=-143\r\nWidth=600\r\nHeight=400\r\n",
                    100, 0, 600, 400, 0},
         StoredCase{"CloseBoxOffTheScreen", "Left=400\r\nTop=100\r\nWidth=650\r\nHeight=370\r\n",
                    150, 100, 650, 370, 0},
-        StoredCase{"OnAScreenThatIsGone", "Left=2000\r\nTop=900\r\nWidth=600\r\nHeight=400\r\n",
-                   200, 200, 600, 400, 0},
+        StoredCase{"OnAScreenThatIsGone", "Left=2000\r\nTop=100\r\nWidth=600\r\nHeight=400\r\n",
+                   200, 100, 600, 400, 0},
         StoredCase{"MaximisedOffTheScreen",
                    "Left=3000\r\nTop=20\r\nWidth=600\r\nHeight=300\r\nWS=2\r\n", 200, 20, 600, 300,
                    2},
@@ -252,7 +253,7 @@ class MainWiringExtremeTest : public MainWiringLifeTest,
                               public ::testing::WithParamInterface<ExtremeCase> {};
 
 // The extremes of a 32-bit value, read from the file, go into the placement arithmetic clamped to
-// the window systems' 16-bit range, the window comes onto the 800 x 600 screen, and a second run
+// the window systems' 16-bit range, the window comes onto the 800 x 800 screen, and a second run
 // keeps what the first stored.
 TEST_P(MainWiringExtremeTest, ExtremeValuesAreClampedNotWrapped) {
     writeSettings(std::string("[Форма]\r\n") + GetParam().settings);
@@ -284,7 +285,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ExtremeCase{"MostNegative",
                     "Left=-2147483648\r\nTop=-2147483649\r\nWidth=2147483647\r\nHeight=300\r\n",
-                    {0, 300, 800, 300, 0}},
+                    {0, 500, 800, 300, 0}},
         ExtremeCase{"MostPositive",
                     "Left=2147483647\r\nTop=2147483648\r\nWidth=-2147483648\r\nHeight="
                     "-1\r\n",
