@@ -20,7 +20,8 @@ fail() {
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
 pids+=($!)
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(cat "$work/display")" QT_QPA_PLATFORM=xcb
+DISPLAY=":$(cat "$work/display")"
+export DISPLAY QT_QPA_PLATFORM=xcb
 openbox --sm-disable >/dev/null 2>&1 &
 pids+=($!)
 for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break; sleep 0.05; done
@@ -90,8 +91,9 @@ onScreen() {
     y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
     width=$(sed -n 's/.*Width: *//p' <<<"$info")
     height=$(sed -n 's/.*Height: *//p' <<<"$info")
-    [ "$x" -ge 0 ] && [ "$y" -ge 10 ] && [ $((x + width)) -le 1280 ] && [ $((y + height)) -le 1024 ] ||
+    if [ "$x" -lt 0 ] || [ "$y" -lt 10 ] || [ $((x + width)) -gt 1280 ] || [ $((y + height)) -gt 1024 ]; then
         fail "the window's client area is at $x,$y ${width}x$height, not on the 1280 x 1024 screen"
+    fi
 }
 for placement in "700 300 1000 700" "2000 -500 700 400"; do
     # shellcheck disable=SC2086 # the four numbers are meant to split
