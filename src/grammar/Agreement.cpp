@@ -9,11 +9,30 @@ namespace verbilon {
 
 namespace {
 
-// The feminine, neuter and plural endings, in small letters.
-using Endings = std::array<std::string, 3>;
+// In small letters: the nominative feminine, neuter and plural endings, then the genitive
+// masculine (and neuter), feminine and plural ones.
+using Endings = std::array<std::string, 6>;
 
-Endings endings(const char* feminine, const char* neuter, const char* plural) {
-    return {text::fromUtf8(feminine), text::fromUtf8(neuter), text::fromUtf8(plural)};
+Endings endings(const char* feminine, const char* neuter, const char* plural,
+                const char* genitiveMasculine, const char* genitiveFeminine,
+                const char* genitivePlural) {
+    return {text::fromUtf8(feminine),         text::fromUtf8(neuter),
+            text::fromUtf8(plural),           text::fromUtf8(genitiveMasculine),
+            text::fromUtf8(genitiveFeminine), text::fromUtf8(genitivePlural)};
+}
+
+std::size_t endingIndex(Gender gender, Case grammaticalCase) {
+    if (grammaticalCase == Case::Nominative) {
+        return static_cast<std::size_t>(gender) - 1;
+    }
+    switch (gender) {
+    case Gender::Feminine:
+        return 4;
+    case Gender::Plural:
+        return 5;
+    default:
+        return 3;
+    }
 }
 
 bool isUpper(char c) {
@@ -22,23 +41,24 @@ bool isUpper(char c) {
 
 } // namespace
 
-std::string Agreement::inflect(std::string_view adjective, Gender gender) {
+std::string Agreement::inflect(std::string_view adjective, Gender gender, Case grammaticalCase) {
     static const std::string hardEnding = text::fromUtf8("ый");
     static const std::string softEnding = text::fromUtf8("ий");
     static const std::string stressedEnding = text::fromUtf8("ой");
     static const std::string velars = text::fromUtf8("гкх");
     static const std::string sibilants = text::fromUtf8("жшщч");
     static const char tse = text::fromUtf8("ц")[0];
-    static const Endings hard = endings("ая", "ое", "ые");
-    static const Endings soft = endings("яя", "ее", "ие");
-    static const Endings afterVelar = endings("ая", "ое", "ие");
-    static const Endings afterSibilantStressed = endings("ая", "ое", "ие");
-    static const Endings afterSibilant = endings("ая", "ее", "ие");
-    static const Endings afterTse = endings("ая", "ее", "ые");
-    static const Endings possessive = endings("ья", "ье", "ьи");
+    static const Endings hard = endings("ая", "ое", "ые", "ого", "ой", "ых");
+    static const Endings soft = endings("яя", "ее", "ие", "его", "ей", "их");
+    static const Endings afterVelar = endings("ая", "ое", "ие", "ого", "ой", "их");
+    static const Endings afterSibilantStressed = endings("ая", "ое", "ие", "ого", "ой", "их");
+    static const Endings afterSibilant = endings("ая", "ее", "ие", "его", "ей", "их");
+    static const Endings afterTse = endings("ая", "ее", "ые", "его", "ей", "ых");
+    static const Endings possessive = endings("ья", "ье", "ьи", "ьего", "ьей", "ьих");
 
     std::string result(adjective);
-    if (gender == Gender::Masculine || adjective.size() < 3) {
+    if ((gender == Gender::Masculine && grammaticalCase == Case::Nominative) ||
+        adjective.size() < 3) {
         return result;
     }
     const std::string lower = text::toLower(adjective);
@@ -59,7 +79,7 @@ std::string Agreement::inflect(std::string_view adjective, Gender gender) {
     } else if (ending == softEnding) {
         chosen = &soft;
     }
-    std::string newEnding = (*chosen)[static_cast<std::size_t>(gender) - 1];
+    std::string newEnding = (*chosen)[endingIndex(gender, grammaticalCase)];
     if (isUpper(adjective.back())) {
         newEnding = text::toUpper(newEnding);
     }

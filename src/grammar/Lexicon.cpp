@@ -212,9 +212,10 @@ WordClass guessEnglish(std::string_view word) {
 
 } // namespace
 
-std::optional<WordClass> Lexicon::find(std::string_view word) {
+std::optional<std::string_view> Lexicon::record(std::string_view word) {
     // Where each record starts, found once, and where the text after the last one starts: a
-    // search then compares keys only. A record is the key, a tab, the tag and a line feed.
+    // search then compares keys only. A record is the key, a tab, the tag, the genitives of a
+    // noun and a line feed.
     static const std::vector<std::uint32_t> starts = [] {
         std::vector<std::uint32_t> result;
         const char* data = lexicon_data::records;
@@ -231,7 +232,10 @@ std::optional<WordClass> Lexicon::find(std::string_view word) {
     }();
     const char* data = lexicon_data::records;
     const auto keyAt = [data](const std::uint32_t* start) {
-        return std::string_view(data + start[0], start[1] - start[0] - 3);
+        const char* key = data + start[0];
+        return std::string_view(
+            key, static_cast<std::size_t>(
+                     static_cast<const char*>(std::memchr(key, '\t', start[1] - start[0])) - key));
     };
     const std::uint32_t* const first = starts.data();
     const std::uint32_t* const last = starts.data() + starts.size() - 1;
@@ -240,7 +244,26 @@ std::optional<WordClass> Lexicon::find(std::string_view word) {
     if (found == last || keyAt(found) != word) {
         return std::nullopt;
     }
-    return fromTag(data[found[1] - 2]);
+    return std::string_view(data + found[0] + word.size() + 1,
+                            found[1] - found[0] - word.size() - 2);
+}
+
+std::optional<WordClass> Lexicon::find(std::string_view word) {
+    const auto found = record(word);
+    if (!found) {
+        return std::nullopt;
+    }
+    return fromTag(found->front());
+}
+
+std::optional<Lexicon::Genitives> Lexicon::genitives(std::string_view word) {
+    const auto found = record(word);
+    if (!found || found->size() < 2) {
+        return std::nullopt;
+    }
+    const std::string_view forms = found->substr(1);
+    const std::size_t tab = forms.find('\t');
+    return Genitives{forms.substr(0, tab), forms.substr(tab + 1)};
 }
 
 WordClass Lexicon::classify(std::string_view word) {

@@ -5,6 +5,9 @@ namespace verbilon {
 // A noun's gender, or plural for a noun that has only a plural (сани) or is a plural form.
 enum class Gender { Masculine, Feminine, Neuter, Plural };
 
+// The cases a phrase puts its words in.
+enum class Case { Nominative, Genitive };
+
 // What a position of an agreeing phrase asks of its word.
 enum class WordRole { Any, Adjective, Noun };
 

@@ -86,5 +86,43 @@ INSTANTIATE_TEST_SUITE_P(LeavesOtherWordsAlone, AgreementInflects,
                                          InflectionCase{"blue", Gender::Feminine, "blue"},
                                          InflectionCase{"", Gender::Plural, ""}));
 
+struct GenitiveCase {
+    const char* adjective;
+    const char* masculine;
+    const char* feminine;
+    const char* plural;
+};
+
+void PrintTo(const GenitiveCase& c, std::ostream* os) {
+    *os << c.adjective;
+}
+
+class AgreementGenitive : public testing::TestWithParam<GenitiveCase> {};
+
+TEST_P(AgreementGenitive, InEveryGenderAndThePlural) {
+    const auto& c = GetParam();
+    const std::string adjective = fromUtf8(c.adjective);
+    const auto genitive = [&](Gender gender) {
+        return toUtf8(Agreement::inflect(adjective, gender, Case::Genitive));
+    };
+    EXPECT_EQ(genitive(Gender::Masculine), c.masculine);
+    EXPECT_EQ(genitive(Gender::Neuter), c.masculine);
+    EXPECT_EQ(genitive(Gender::Feminine), c.feminine);
+    EXPECT_EQ(genitive(Gender::Plural), c.plural);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryEndingRule, AgreementGenitive,
+                         testing::Values(GenitiveCase{"научный", "научного", "научной", "научных"},
+                                         GenitiveCase{"молодой", "молодого", "молодой", "молодых"},
+                                         GenitiveCase{"синий", "синего", "синей", "синих"},
+                                         GenitiveCase{"строгий", "строгого", "строгой", "строгих"},
+                                         GenitiveCase{"дорогой", "дорогого", "дорогой", "дорогих"},
+                                         GenitiveCase{"большой", "большого", "большой", "больших"},
+                                         GenitiveCase{"горячий", "горячего", "горячей", "горячих"},
+                                         GenitiveCase{"куцый", "куцего", "куцей", "куцых"},
+                                         GenitiveCase{"лисий", "лисьего", "лисьей", "лисьих"},
+                                         GenitiveCase{"Русский", "Русского", "Русской", "Русских"},
+                                         GenitiveCase{"кот", "кот", "кот", "кот"}));
+
 } // namespace
 } // namespace verbilon

@@ -58,6 +58,30 @@ INSTANTIATE_TEST_SUITE_P(
                     ClassCase{"idea", Kind::Noun}, ClassCase{"happy", Kind::Adjective},
                     ClassCase{"blue", Kind::Both}));
 
+INSTANTIATE_TEST_SUITE_P(
+    GendersOfTheGrammar, LexiconClassifies,
+    testing::Values(ClassCase{"юнга", Kind::Noun, Gender::Masculine},
+                    ClassCase{"повеса", Kind::Noun, Gender::Masculine},
+                    ClassCase{"раджа", Kind::Noun, Gender::Masculine},
+                    ClassCase{"батя", Kind::Noun, Gender::Masculine},
+                    ClassCase{"домище", Kind::Noun, Gender::Masculine},
+                    ClassCase{"кофе", Kind::Noun, Gender::Masculine},
+                    ClassCase{"пальто", Kind::Noun, Gender::Neuter},
+                    ClassCase{"время", Kind::Noun, Gender::Neuter},
+                    ClassCase{"путь", Kind::Noun, Gender::Masculine},
+                    // Common gender agrees as masculine.
+                    ClassCase{"сирота", Kind::Noun, Gender::Masculine},
+                    ClassCase{"недра", Kind::Noun, Gender::Plural},
+                    // Adjectives that serve as nouns are nouns.
+                    ClassCase{"леший", Kind::Noun, Gender::Masculine},
+                    ClassCase{"зодчий", Kind::Noun, Gender::Masculine},
+                    ClassCase{"столовая", Kind::Noun, Gender::Feminine},
+                    ClassCase{"мороженое", Kind::Noun, Gender::Neuter},
+                    // Forms, pronouns, numerals and pronominal adjectives are neither.
+                    ClassCase{"лапшой", Kind::Neither}, ClassCase{"мной", Kind::Neither},
+                    ClassCase{"пять", Kind::Neither}, ClassCase{"какой", Kind::Neither},
+                    ClassCase{"данный", Kind::Neither}, ClassCase{"который", Kind::Neither}));
+
 INSTANTIATE_TEST_SUITE_P(PluralOnly, LexiconClassifies,
                          testing::Values(ClassCase{"сани", Kind::Noun, Gender::Plural},
                                          ClassCase{"ножницы", Kind::Noun, Gender::Plural},
