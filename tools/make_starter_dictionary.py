@@ -5,9 +5,12 @@ One letter file per initial letter, named by the letter's capital form ("А.txt"
 sorted list of words in Windows-1251 with CR LF line ends. The output depends only on the word lists,
 so two runs on one machine give the same bytes.
 
-Russian: nouns and adjectives (masculine nominative) of hunspell-ru, all in small letters, without
-verbs, participles, superlatives, proper names, abbreviations and hyphenated words; of those, the
-words the Russian thesaurus (mythes-ru) also knows, plus every word of at most six letters.
+Russian: the lemmas of nouns and adjectives (masculine nominative) of OpenCorpora's grammar table
+(tools/dictionary/grammar-ru.tsv.xz), all in small letters, without inflected forms, pronouns,
+numerals, participles, superlatives, proper names, abbreviations, hyphenated and archaic or slang
+words, and only words that hunspell-ru spells; of those, the words the Russian thesaurus
+(mythes-ru) also knows, plus every word of at most six letters, plus every adjective of a letter
+that would otherwise have fewer than five (Ё, Й).
 English: the words of wamerican-small that WordNet knows as nouns or adjectives, in small letters,
 without inflected forms and Roman numerals.
 
@@ -18,20 +21,25 @@ what this script wrote, and only files that still hold exactly that are replaced
 import argparse
 import hashlib
 import json
+import lzma
 import os
 import re
 import sys
 from pathlib import Path
 
+GRAMMAR = Path(__file__).resolve().parent / "dictionary" / "grammar-ru.tsv.xz"
 HUNSPELL = "/usr/share/hunspell/ru_RU.dic"
 MYTHES = "/usr/share/mythes/th_ru_RU_v2.idx"
 WORDS = "/usr/share/dict/american-english-small"
 WORDNET = "/usr/share/wordnet"
 
-NOUN_FLAGS = set("IHKJNFOG")
-VERB_FLAGS = set("LMUWVYDBTPQR")
-ADJECTIVE_FLAG = "A"
+# Archaic, slang or misspelt words; pronominal, numeral and indeclinable adjectives.
+RARE = set("r")
+NOT_ADJECTIVES = set("OU0")
+# Nouns that a thesaurus of lemmas seldom lists (столовая, кенгуру): taken when hunspell-ru has them.
+SPECIAL_NOUNS = set("d0")
 SHORT_WORD = 6
+FEW_ADJECTIVES = 5
 
 RUSSIAN_WORD = re.compile("[а-яё]+")
 ADJECTIVE_ENDING = re.compile("(ый|ий|ой)$")
@@ -58,39 +66,53 @@ def fold_yo(word):
     return word.replace("ё", "е")
 
 
-def russian_words(hunspell, mythes, excluded):
+def read_grammar(path):
+    """(word, kind) of every noun and adjective lemma of the grammar table."""
+    try:
+        text = lzma.decompress(Path(path).read_bytes()).decode("utf-8")
+    except (OSError, lzma.LZMAError) as e:
+        sys.exit(f"make_starter_dictionary: cannot read {path}: {e}")
+    return [line.split("\t", 2)[:2] for line in text.splitlines() if not line.startswith("#")]
+
+
+def hunspell_words(hunspell):
+    return {line.partition("/")[0] for line in read_lines(hunspell)[1:]}
+
+
+def russian_words(grammar, hunspell, mythes, excluded):
     kinds = {}
-    for line in read_lines(hunspell)[1:]:
-        word, _, flags = line.partition("/")
-        if not RUSSIAN_WORD.fullmatch(word):
+    for word, kind in read_grammar(grammar):
+        if not RUSSIAN_WORD.fullmatch(word) or set(kind) & RARE:
             continue
-        flags = set(flags)
-        if flags & VERB_FLAGS:
-            continue
-        if ADJECTIVE_FLAG in flags and ADJECTIVE_ENDING.search(word):
-            kinds[word] = "adjective"
-        elif flags & NOUN_FLAGS:
-            kinds[word] = "noun"
+        if kind.startswith("N"):
+            kinds[word] = "special noun" if set(kind) & SPECIAL_NOUNS else "noun"
+        elif (kind.startswith("A") and not set(kind) & NOT_ADJECTIVES
+              and ADJECTIVE_ENDING.search(word)):
+            kinds.setdefault(word, "adjective")
 
     # The first line of the index names its encoding, the second the number of entries.
     thesaurus = {fold_yo(line.split("|")[0]) for line in read_lines(mythes, "utf-8-sig")[2:]}
-    spelled_with_yo = {fold_yo(word) for word in kinds if "ё" in word}
+    spelled = {fold_yo(word) for word in hunspell_words(hunspell)}
 
-    chosen = []
-    for word, kind in kinds.items():
-        if word in excluded:
-            continue
-        if "ё" not in word and word in spelled_with_yo:
-            continue  # the same word spelled with ё stands in the list
+    def common(word):
+        if fold_yo(word) not in spelled:
+            return False
         known = fold_yo(word) in thesaurus
-        if kind == "adjective" and word not in COMPARATIVES:
+        if kinds[word] == "adjective" and word not in COMPARATIVES:
             if ALWAYS_PARTICIPLE.search(word):
-                continue
+                return False
             if LIKELY_PARTICIPLE.search(word) and not known:
-                continue
-        if known or len(word) <= SHORT_WORD:
-            chosen.append(word)
-    return chosen
+                return False
+        return known or len(word) <= SHORT_WORD or kinds[word] == "special noun"
+
+    candidates = [word for word in kinds if word not in excluded]
+    chosen = {word for word in candidates if common(word)}
+    # A letter with few adjectives among the common words takes every adjective it has.
+    for letter in {word[0] for word in candidates}:
+        adjectives = [w for w in candidates if w[0] == letter and kinds[w] == "adjective"]
+        if sum(1 for w in adjectives if w in chosen) < FEW_ADJECTIVES:
+            chosen.update(w for w in adjectives if not ALWAYS_PARTICIPLE.search(w))
+    return sorted(chosen)
 
 
 def wordnet_senses(wordnet, part):
@@ -194,6 +216,7 @@ def main():
     parser.add_argument("--out", required=True, type=Path, help="the dictionary folder to fill")
     parser.add_argument("--manifest", required=True, type=Path,
                         help="where to remember what was written (outside the folder)")
+    parser.add_argument("--grammar", default=GRAMMAR, type=Path)
     parser.add_argument("--hunspell", default=HUNSPELL)
     parser.add_argument("--mythes", default=MYTHES)
     parser.add_argument("--words", default=WORDS)
@@ -208,7 +231,7 @@ def main():
         sys.exit(f"make_starter_dictionary: cannot read {args.attribution}: {e.strerror}")
     excluded = {line.strip() for line in read_lines(args.excluded)
                 if line.strip() and not line.startswith("#")}
-    russian = russian_words(args.hunspell, args.mythes, excluded)
+    russian = russian_words(args.grammar, args.hunspell, args.mythes, excluded)
     english = english_words(args.words, args.wordnet, excluded)
     files = letter_files(russian + english)
     # The attribution goes last: the build takes its presence for a finished folder.
