@@ -1,43 +1,143 @@
 #!/usr/bin/env python3
-"""Measures how well agreeing phrases read, on a dictionary folder (the starter dictionary in CI).
+"""Judges phrases of every shape form by form against the grammar, on a dictionary folder (the
+starter dictionary in CI).
 
-Expands random 3-5 letter Russian abbreviations with agreement (through the agreement_sample
-program that the build makes) and reports, as a Markdown table:
-  - the share of phrases that are adjectives followed by a noun (every letter found a word of its
-    role);
-  - the share of inflected adjective forms that hunspell-ru accepts (`hunspell -d ru_RU -G`);
-  - the share of those phrases whose adjectives' endings match the noun's gender or number by the
-    lexicon.
-Exits 1 when a share falls below its target.
+Expands random 3-5 letter Russian abbreviations (through the agreement_sample program that the
+build makes) in each shape, adjectives and a noun ("agree") and the name of an institution
+("institution"), each with and without "no repeats", and judges every phrase against
+OpenCorpora's grammar table (tools/dictionary/grammar-ru.tsv.xz):
+  - shape: every letter found a word of its role, and the grammar has the word in that role (an
+    adjective that is no pronoun, a noun);
+  - agreement: every word of the phrase is the form that its group asks for, by the grammar's own
+    forms: the noun in the nominative, or in the genitive singular or plural; each adjective in
+    the noun's gender (either one for a noun of common gender), number and case.
+Prints a Markdown table and examples, and exits 1 when a share falls below its target.
 """
 
 import argparse
+import lzma
 import random
 import subprocess
 import sys
 from pathlib import Path
 
-ENDINGS = {
-    "m": ("ый", "ий", "ой"),
-    "f": ("ая", "яя", "ья"),
-    "n": ("ое", "ее", "ье"),
-    "p": ("ые", "ие", "ьи"),
-}
-TARGET = 0.98
+TARGET = 0.995
+SHAPES = ("agree", "institution")
+GENDERS = {"m": "m", "f": "f", "n": "n", "c": "mf", "p": "p"}
 
 
-def is_russian(word):
-    return bool(word) and all("а" <= c <= "я" or c == "ё" or c == "-" for c in word.lower())
+def read_grammar(path):
+    table = {}
+    for line in lzma.decompress(path.read_bytes()).decode("utf-8").splitlines():
+        if not line.startswith("#"):
+            word, kind, *forms = line.split("\t")
+            table.setdefault(word, []).append((kind, forms))
+    return table
 
 
-def hunspell_accepts(words):
-    """The words that hunspell-ru knows."""
-    if not words:
-        return set()
-    result = subprocess.run(["hunspell", "-d", "ru_RU", "-i", "utf-8", "-G"],
-                            input="\n".join(sorted(words)) + "\n", capture_output=True,
-                            text=True, encoding="utf-8", check=True)
-    return set(result.stdout.split())
+def apply(word, change):
+    if change == "=":
+        return word
+    if not change:
+        return None
+    digits = len(change) - len(change.lstrip("0123456789"))
+    cut = int(change[:digits])
+    return word[:len(word) - cut] + change[digits:]
+
+
+class Grammar:
+    def __init__(self, table):
+        self.table = table
+
+    def adjective(self, word):
+        """The adjective's forms by (case, gender), or None when the grammar has no such
+        adjective."""
+        for kind, forms in self.table.get(word, ()):
+            if kind.startswith("A") and "O" not in kind:
+                f = [apply(word, change) for change in forms]
+                return {("nom", "m"): word, ("nom", "f"): f[0], ("nom", "n"): f[1],
+                        ("nom", "p"): f[2], ("gen", "m"): f[3], ("gen", "n"): f[3],
+                        ("gen", "f"): f[4], ("gen", "p"): f[5]}
+        return None
+
+    def noun(self, word):
+        """The noun's readings: (genders, genitive singular, genitive plural) each; none when
+        the grammar has no such noun."""
+        readings = []
+        for kind, forms in self.table.get(word, ()):
+            if kind.startswith("N"):
+                readings.append((GENDERS[kind[1]], apply(word, forms[0]), apply(word, forms[1])))
+            elif kind == "P":
+                readings.append(("p", None, apply(word, forms[0])))
+        return readings
+
+
+def fold_yo(word):
+    return word.replace("ё", "е") if word else word
+
+
+def judge(grammar, letters):
+    """(right shape, agrees) of one phrase. Forms are compared with ё and е as one letter, as
+    Russian is mostly written (OpenCorpora has обыденный, обыдённая)."""
+    shape = True
+    for role, found, picked, _ in letters:
+        if found != "1":
+            shape = False
+        elif role in "Aa" and grammar.adjective(picked.lower()) is None:
+            shape = False
+        elif role in "Nn" and not grammar.noun(picked.lower()):
+            shape = False
+    if not shape:
+        return False, False
+    groups = {}
+    for role, _, picked, final in letters:
+        groups.setdefault(role.isupper(), []).append(
+            (role.upper(), picked.lower(), fold_yo(final.lower())))
+    for nominative, words in groups.items():
+        noun = words[-1]
+        case = "nom" if nominative else "gen"
+        # Every gender and number the noun's form allows; one of them must suit every adjective.
+        readings = set()
+        for genders, singular, plural in grammar.noun(noun[1]):
+            if nominative and noun[2] == fold_yo(noun[1]):
+                readings.update(genders)
+            if not nominative and noun[2] == fold_yo(singular):
+                readings.update(g for g in genders if g != "p")
+            if not nominative and noun[2] == fold_yo(plural):
+                readings.add("p")
+        if not any(all(fold_yo(grammar.adjective(picked)[(case, gender)]) == final
+                       for _, picked, final in words[:-1])
+                   for gender in readings):
+            return True, False
+    return True, True
+
+
+def kinds_line(grammar, phrases):
+    """How many closing nouns are indeclinable, declined as adjectives, of common gender or
+    masculine in -а/-я, -о/-е."""
+    names = {"0": "indeclinable", "d": "declined as adjectives", "c": "of common gender",
+             "M": "masculine in -а/-я or -о/-е"}
+    counts = dict.fromkeys(names, 0)
+    for _, letters in phrases:
+        kinds = [k for k, _ in grammar.table.get(letters[-1][2].lower(), ()) if k[0] == "N"]
+        for flag in names:
+            counts[flag] += any(flag in k for k in kinds)
+    return ", ".join(f"{counts[flag]} {name}" for flag, name in names.items()) + \
+        f" (of {len(phrases)})"
+
+
+def sample(args, shape, no_repeat):
+    command = [str(args.sample), "--dictionary", str(args.dictionary), "--shape", shape,
+               "--seed", str(args.seed), "--count", str(args.count)]
+    if no_repeat:
+        command.append("--no-repeat")
+    output = subprocess.run(command, capture_output=True, text=True, encoding="utf-8",
+                            check=True).stdout
+    phrases = []
+    for line in output.splitlines():
+        fields = line.split("\t")
+        phrases.append((fields[0], [fields[i:i + 4] for i in range(1, len(fields) - 1, 4)]))
+    return phrases
 
 
 def main():
@@ -46,59 +146,45 @@ def main():
     parser.add_argument("--sample", required=True, type=Path,
                         help="the agreement_sample program of the build")
     parser.add_argument("--dictionary", required=True, type=Path, help="the dictionary folder")
+    parser.add_argument("--grammar", default=here / "dictionary" / "grammar-ru.tsv.xz",
+                        type=Path)
     parser.add_argument("--seed", default=1, type=int)
-    parser.add_argument("--count", default=1000, type=int)
-    parser.add_argument("--examples", default=5, type=int, help="phrases to show of each kind")
+    parser.add_argument("--count", default=4000, type=int)
+    parser.add_argument("--examples", default=5, type=int, help="phrases to show of each shape")
     args = parser.parse_args()
 
-    output = subprocess.run([str(args.sample), "--dictionary", str(args.dictionary),
-                             "--seed", str(args.seed), "--count", str(args.count)],
-                            capture_output=True, text=True, encoding="utf-8", check=True).stdout
-    phrases = []
-    for line in output.splitlines():
-        fields = line.split("\t")
-        letters = [fields[i:i + 4] for i in range(1, len(fields) - 1, 4)]
-        phrases.append((fields[0], letters, fields[-1]))
-
-    well_formed = [p for p in phrases if all(found == "1" for _, found, _, _ in p[1])]
-    inflected = [final for _, letters, _ in phrases for role, _, word, final in letters
-                 if role == "A" and final != word and is_russian(final)]
-    accepted = hunspell_accepts(set(w.lower() for w in inflected))
-    accepted_count = sum(1 for w in inflected if w.lower() in accepted)
-    checked = [p for p in well_formed if p[2] in ENDINGS and is_russian(p[1][-1][3])]
-    matching = [p for p in checked
-                if all(final.lower().endswith(ENDINGS[p[2]]) for role, _, _, final in p[1]
-                       if role == "A" and is_russian(final))]
-
-    def share(part, whole):
-        return len(part) / len(whole) if whole else 1.0
-
-    rows = [
-        ("phrases that are adjectives + noun", len(well_formed), len(phrases),
-         share(well_formed, phrases), None),
-        ("inflected adjectives that hunspell-ru accepts", accepted_count, len(inflected),
-         accepted_count / len(inflected) if inflected else 1.0, TARGET),
-        ("adjective endings that match the noun's gender", len(matching), len(checked),
-         share(matching, checked), TARGET),
-    ]
-    print(f"Agreeing phrases: {len(phrases)} random 3-5 letter Russian abbreviations, "
-          f"seed {args.seed}, dictionary {args.dictionary.name}\n")
-    print("| measure | count | of | share | target |")
-    print("|---|---:|---:|---:|---:|")
+    grammar = Grammar(read_grammar(args.grammar))
+    print(f"Phrases judged against OpenCorpora's grammar: {args.count} random 3-5 letter "
+          f"Russian abbreviations of each kind, seed {args.seed}, dictionary "
+          f"{args.dictionary.name}\n")
+    print("| shape | no repeats | right shape | agree in gender, number and case | target |")
+    print("|---|---|---:|---:|---:|")
     failed = False
-    for name, part, whole, value, target in rows:
-        print(f"| {name} | {part} | {whole} | {value:.1%} | "
-              f"{'≥ ' + format(target, '.0%') if target else ''} |")
-        failed |= target is not None and value < target
+    failures = []
+    examples = {}
+    for shape in SHAPES:
+        for no_repeat in (False, True):
+            phrases = sample(args, shape, no_repeat)
+            verdicts = [judge(grammar, letters) for _, letters in phrases]
+            shaped = sum(1 for s, _ in verdicts if s)
+            agreeing = sum(1 for _, a in verdicts if a)
+            share_shape = shaped / len(phrases)
+            share_agree = agreeing / shaped if shaped else 1.0
+            print(f"| {shape} | {'yes' if no_repeat else 'no'} | {share_shape:.1%} "
+                  f"({shaped} of {len(phrases)}) | {share_agree:.1%} ({agreeing} of {shaped}) "
+                  f"| ≥ {TARGET:.1%} |")
+            failed |= share_shape < TARGET or share_agree < TARGET
+            text = [" ".join(final for _, _, _, final in letters) for _, letters in phrases]
+            failures += [f"{shape}: {t}" for t, (s, a) in zip(text, verdicts) if not (s and a)]
+            examples.setdefault(shape, [t for t, (s, a) in zip(text, verdicts) if s and a])
 
-    rejected = sorted({w for w in inflected if w.lower() not in accepted})
-    if rejected:
-        print("\nForms hunspell-ru does not know: " + ", ".join(rejected[:30]))
-    for gender, name in (("m", "masculine"), ("f", "feminine"), ("n", "neuter"), ("p", "plural")):
-        examples = [" ".join(f for _, _, _, f in p[1]) for p in matching if p[2] == gender]
-        if examples:
-            print(f"\n{name}: " + "; ".join(random.Random(args.seed).sample(
-                examples, min(args.examples, len(examples)))))
+    print("\nClosing nouns of the kinds an ending does not tell, in the last run: "
+          + kinds_line(grammar, phrases))
+    if failures:
+        print(f"\nFailures ({len(failures)}): " + "; ".join(failures[:40]))
+    for shape, good in examples.items():
+        print(f"\n{shape}: " + "; ".join(
+            random.Random(args.seed).sample(good, min(args.examples, len(good)))))
     return 1 if failed else 0
 
 

@@ -1,20 +1,24 @@
-// Expands random Russian abbreviations into agreeing phrases from a dictionary folder, through the
-// program's own expansion, for
-// tools/agreement_quality.py. Each phrase is one line of tab-separated UTF-8 fields: the
-// abbreviation; per letter its role (A adjective, N noun), whether a word of that role was found
-// (1/0), the word picked and the word in the phrase; last the noun's gender by the lexicon
-// (m, f, n, p, or - when the last word is no noun).
+// Expands random Russian abbreviations into phrases of a shape (--shape agree: adjectives and a
+// noun, through the program's own expansion; --shape institution: a head group and a genitive
+// group) from a dictionary folder, for tools/agreement_quality.py; --no-repeat uses no word twice
+// in a phrase while its letter has another. Each phrase is one line of tab-separated UTF-8 fields:
+// the abbreviation; per letter its role (A adjective, N noun; a, n in the genitive group), whether
+// a word of that role was found (1/0), the word picked and the word in the phrase; last the
+// closing noun's gender by the lexicon (m, f, n, p, or - when the last word is no noun).
 // With --classify it reads UTF-8 words, one a line, and prints each with its class instead.
 
 #include "elements/EventDelivery.h"
 #include "engine/DictionaryStore.h"
 #include "engine/Expansion.h"
+#include "engine/LetterIndex.h"
 #include "engine/MessageHost.h"
 #include "engine/RandomSource.h"
 #include "grammar/AgreeingPhrase.h"
+#include "grammar/InstitutionPhrase.h"
 #include "grammar/Lexicon.h"
 #include "text/Cp1251.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -49,14 +53,26 @@ int main(int argc, char** argv) {
     std::filesystem::path folder;
     std::uint64_t seed = 1;
     int count = 1000;
-    for (int i = 1; i + 1 < argc; i += 2) {
+    bool institution = false;
+    bool noRepeat = false;
+    for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
-        if (option == "--dictionary") {
-            folder = argv[i + 1];
+        if (option == "--no-repeat") {
+            noRepeat = true;
+            continue;
+        }
+        if (i + 1 == argc) {
+            break;
+        }
+        ++i;
+        if (option == "--shape") {
+            institution = std::string(argv[i]) == "institution";
+        } else if (option == "--dictionary") {
+            folder = argv[i];
         } else if (option == "--seed") {
-            seed = std::strtoull(argv[i + 1], nullptr, 10);
+            seed = std::strtoull(argv[i], nullptr, 10);
         } else if (option == "--count") {
-            count = std::atoi(argv[i + 1]);
+            count = std::atoi(argv[i]);
         }
     }
     if (argc == 2 && std::string(argv[1]) == "--classify") {
@@ -71,7 +87,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (folder.empty()) {
-        std::cerr << "usage: agreement_sample --dictionary FOLDER [--seed N] [--count N]\n";
+        std::cerr << "usage: agreement_sample --dictionary FOLDER [--shape agree|institution] "
+                     "[--no-repeat] [--seed N] [--count N]\n";
         return 2;
     }
 
@@ -96,26 +113,80 @@ int main(int argc, char** argv) {
     SilentMessages messages;
     Expansion expansion(delivery, store, randomSource, messages);
     expansion.AgreeFlag.link([] { return Value(std::int32_t{1}); });
+    expansion.NoRepeatFlag.link([noRepeat] { return Value(std::int32_t{noRepeat ? 1 : 0}); });
     delivery.switchOn();
 
     std::mt19937_64 random(seed);
     const auto below = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+    const auto draw = [&] { return std::uniform_real_distribution<double>(0.0, 1.0)(random); };
+    LetterIndex index;
     for (int n = 0; n < count; ++n) {
         std::string abbreviation;
         const std::size_t length = 3 + below(3);
         for (std::size_t i = 0; i < length; ++i) {
             abbreviation += alphabet[below(alphabet.size())];
         }
-        const Expansion::Phrase phrase = expansion.expandWords(abbreviation);
-        std::cout << text::toUtf8(abbreviation);
-        for (std::size_t i = 0; i < phrase.words.size(); ++i) {
-            const bool noun = AgreeingPhrase::roleAt(i, phrase.words.size()) == WordRole::Noun;
-            std::cout << '\t' << (noun ? 'N' : 'A') << '\t' << (phrase.fitted[i] ? 1 : 0) << '\t'
-                      << text::toUtf8(phrase.picked[i].value_or("")) << '\t'
-                      << text::toUtf8(phrase.words[i].value_or(""));
+        std::vector<WordRole> roles;
+        std::vector<bool> genitive;
+        std::vector<std::optional<std::string>> picked;
+        std::vector<bool> fitted;
+        std::vector<std::optional<std::string>> words;
+        if (institution) {
+            // Picks as the expansion does: uniformly among the letter's words of the role, the
+            // words already in the phrase passed over when asked to.
+            const auto layout = InstitutionPhrase::layout(length, draw(), draw());
+            std::vector<std::string> used;
+            const auto pick = [&](char letter, WordRole role) -> std::optional<std::string> {
+                const LetterFile& file = store.findLetterFile(std::string_view(&letter, 1));
+                if (!file.exists) {
+                    return std::nullopt;
+                }
+                const auto choose = [&](std::int64_t c) {
+                    return static_cast<std::int64_t>(draw() * static_cast<double>(c));
+                };
+                const auto avoid = [&](std::string_view entry) {
+                    return std::find(used.begin(), used.end(), entry) != used.end();
+                };
+                auto word = noRepeat ? index.pickFitting(file, role, choose, avoid)
+                                     : std::optional<std::string>{};
+                if (!word) {
+                    word = index.pickFitting(file, role, choose);
+                }
+                if (word) {
+                    used.push_back(*word);
+                }
+                if (role != WordRole::Any) {
+                    picked.push_back(word);
+                    fitted.push_back(word.has_value());
+                } else {
+                    picked.back() = word;
+                }
+                return word;
+            };
+            words = InstitutionPhrase::build(abbreviation, layout, pick);
+            for (std::size_t i = 0; i < length; ++i) {
+                roles.push_back(layout.roleAt(i));
+                genitive.push_back(layout.inGenitive(i));
+            }
+        } else {
+            const Expansion::Phrase phrase = expansion.expandWords(abbreviation);
+            picked = phrase.picked;
+            fitted = phrase.fitted;
+            words = phrase.words;
+            for (std::size_t i = 0; i < length; ++i) {
+                roles.push_back(AgreeingPhrase::roleAt(i, length));
+                genitive.push_back(false);
+            }
         }
-        std::cout << '\t' << genderName(Lexicon::classify(phrase.words.back().value_or("")))
-                  << '\n';
+        std::cout << text::toUtf8(abbreviation);
+        for (std::size_t i = 0; i < words.size(); ++i) {
+            const bool noun = roles[i] == WordRole::Noun;
+            const char role = genitive[i] ? (noun ? 'n' : 'a') : (noun ? 'N' : 'A');
+            std::cout << '\t' << role << '\t' << (fitted[i] ? 1 : 0) << '\t'
+                      << text::toUtf8(picked[i].value_or("")) << '\t'
+                      << text::toUtf8(words[i].value_or(""));
+        }
+        std::cout << '\t' << genderName(Lexicon::classify(picked.back().value_or(""))) << '\n';
     }
     return 0;
 }

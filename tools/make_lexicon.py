@@ -21,7 +21,8 @@ The Russian classes, genders and genitives come from OpenCorpora's grammar table
 (tools/dictionary/grammar-ru.tsv.xz, made by tools/make_grammar_table.py) wherever it knows the
 word: its nouns and adjectives are added, and words that hunspell-ru lists but that are forms of
 other words, pronouns or numerals (лапшой, мной, пять) are no nouns. Pronominal adjectives
-(какой, данный) are no adjectives here.
+(какой, данный) are no adjectives here, and adjectives that also serve as nouns (красный, рабочий)
+no nouns.
 
 Besides, the data holds the pairs of endings by which hunspell-ru inflects its nouns and adjectives
 (an inflected ending, a tab, the lemma's ending), so that the program can tell a form such as
@@ -196,7 +197,10 @@ def apply_grammar(tags, grammar):
     for word, entries in grammar.items():
         # A form of another word keeps only hunspell-ru's adjective (ordinals: третий).
         tag = tags.get(word, 0) & (ADJECTIVE | POSSESSIVE) if entries[0][0] == "X" else 0
+        adjective = any(kind[0] == "A" and "O" not in kind for kind, _ in entries)
         for kind, forms in entries:
+            if kind[0] == "N" and "d" in kind and adjective:
+                continue  # красный, рабочий: an adjective first, seldom a noun
             if kind[0] == "N":
                 tag |= NOUN | TABLE_GENDERS[kind[1]]
                 genitives[word] = forms
@@ -204,8 +208,10 @@ def apply_grammar(tags, grammar):
                 tag |= NOUN | PLURAL
                 genitives[word] = ["", forms[0]]
             elif kind[0] == "A" and "O" not in kind and ADJECTIVE_ENDING.search(word):
-                # лисий, третий: the feminine is -ья
-                tag |= ADJECTIVE | (POSSESSIVE if forms[0].endswith("ья") else 0)
+                # лисий, третий: the feminine is -ья (божий: OpenCorpora has божия, hunspell-ru
+                # божья)
+                possessive = forms[0].endswith("ья") or tags.get(word, 0) & POSSESSIVE
+                tag |= ADJECTIVE | (POSSESSIVE if possessive else 0)
         tags[word] = tag
     return genitives
 
