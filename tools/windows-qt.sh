@@ -3,7 +3,8 @@
 # host's Qt tools), with Debian's security patches, cross-compiled with MinGW-w64. Installs it into
 # a cache folder outside the checkout and reuses it when it is there; prints the folder last.
 #
-# Usage: tools/windows-qt.sh
+# Usage: tools/windows-qt.sh [--print-prefix]
+#   --print-prefix       only prints the folder, built or not
 #   VERBILON_QT_WINDOWS  the folder to install into
 #                        (default: ~/.cache/verbilon/qt-VERSION-mingw-OPTIONS-HASH)
 # Exit status 3: Debian's source could not be fetched (no network, archive unreachable).
@@ -13,13 +14,13 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 # The window needs Core, Gui, Widgets, the windows platform plugin and Qt Test; everything else is
 # left out to keep the build short. OpenGL is switched off through its input, as `configure
 # -no-opengl` does: the feature alone leaves dynamic OpenGL on. Tablet support needs wintab,
-# which Debian's tarball leaves out.
+# which Debian's tarball leaves out. FreeType stays: the offscreen platform of the tests needs it.
 QT_OPTIONS=(
     -DBUILD_SHARED_LIBS=OFF -DFEATURE_static_runtime=ON
     -DQT_BUILD_TESTS=OFF -DQT_BUILD_EXAMPLES=OFF
     -DFEATURE_pkg_config=OFF -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF
     -DFEATURE_vulkan=OFF -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF
-    -DFEATURE_testlib=ON -DFEATURE_freetype=OFF -DFEATURE_jpeg=OFF -DFEATURE_tabletevent=OFF
+    -DFEATURE_testlib=ON -DFEATURE_jpeg=OFF -DFEATURE_tabletevent=OFF
     -DINPUT_opengl=no
 )
 PACKAGES=(dpkg-dev cmake ninja-build g++-mingw-w64-x86-64-posix qt6-base-dev qt6-base-dev-tools)
@@ -33,9 +34,14 @@ step_done() {
     echo "   took $((SECONDS - step_started)) s"
 }
 
-step "Installing the tools"
-"$root/tools/install-packages.sh" "${PACKAGES[@]}"
-step_done
+print_prefix=false
+if [ "${1:-}" = --print-prefix ]; then
+    print_prefix=true
+else
+    step "Installing the tools"
+    "$root/tools/install-packages.sh" "${PACKAGES[@]}"
+    step_done
+fi
 
 version=$(dpkg-query -W -f='${Version}' qt6-base-dev-tools)
 upstream=${version%%+*}
@@ -50,6 +56,10 @@ options_hash=$(
 )
 prefix="${VERBILON_QT_WINDOWS:-$HOME/.cache/verbilon/qt-$version-mingw-$options_hash}"
 stamp="$prefix/verbilon-qt-complete"
+if $print_prefix; then
+    echo "$prefix"
+    exit 0
+fi
 if [ -f "$stamp" ]; then
     echo "Qt for Windows is already built: $prefix"
     echo "$prefix"
@@ -118,6 +128,7 @@ step_done
 
 step "Installing Qt into $prefix"
 cmake --install "$work/build" >/dev/null
+cp -r "$work/source/LICENSES" "$prefix/LICENSES"
 date -u +%FT%TZ >"$stamp"
 rm -rf "$work"
 echo "   $(du -sh "$prefix" | cut -f1)"
