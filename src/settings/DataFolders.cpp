@@ -28,6 +28,28 @@ bool isWritableFolder(const fs::path& folder) {
 #endif
 }
 
+struct UserFolders {
+    fs::path dictionary;
+    fs::path settings;
+};
+
+#ifdef _WIN32
+// Environment values are UTF-8: on Windows a path made from a plain string would be read in the
+// ANSI code page.
+fs::path pathFromUtf8(const std::string& value) {
+    return fs::path(std::u8string(value.begin(), value.end()));
+}
+
+// Each user's dictionary and settings on Windows: %APPDATA%\Вербилон.
+std::optional<UserFolders> userFolders(const DataFolders::Environment& environment) {
+    const auto appData = environment("APPDATA");
+    if (!appData || !pathFromUtf8(*appData).is_absolute()) {
+        return std::nullopt;
+    }
+    const fs::path folder = pathFromUtf8(*appData) / fs::path(u8"Вербилон");
+    return UserFolders{folder / DictionaryName, folder};
+}
+#else
 // An XDG variable counts only when it holds an absolute path.
 std::optional<fs::path> xdgFolder(const DataFolders::Environment& environment, const char* name,
                                   const fs::path& homeDefault) {
@@ -40,8 +62,19 @@ std::optional<fs::path> xdgFolder(const DataFolders::Environment& environment, c
     return std::nullopt;
 }
 
-std::optional<std::string> failure(const std::string& what, const std::error_code& error) {
-    return what + ": " + error.message();
+std::optional<UserFolders> userFolders(const DataFolders::Environment& environment) {
+    const auto data = xdgFolder(environment, "XDG_DATA_HOME", fs::path(".local") / "share");
+    const auto config = xdgFolder(environment, "XDG_CONFIG_HOME", ".config");
+    if (!data || !config) {
+        return std::nullopt;
+    }
+    return UserFolders{*data / "verbilon" / DictionaryName, *config / "verbilon"};
+}
+#endif
+
+std::optional<std::string> failure(const fs::path& what, const std::error_code& error) {
+    const std::u8string name = what.u8string();
+    return std::string(name.begin(), name.end()) + ": " + error.message();
 }
 
 } // namespace
@@ -65,14 +98,13 @@ DataFolders DataFolders::find(const fs::path& executableDir, const Environment& 
         (!hasStarter && isWritableFolder(executableDir))) {
         return portable(executableDir);
     }
-    const auto data = xdgFolder(environment, "XDG_DATA_HOME", fs::path(".local") / "share");
-    const auto config = xdgFolder(environment, "XDG_CONFIG_HOME", ".config");
-    if (!data || !config) {
+    const auto user = userFolders(environment);
+    if (!user) {
         return portable(executableDir); // no home to go to
     }
     DataFolders folders;
-    folders.m_dictionary = *data / "verbilon" / DictionaryName;
-    folders.m_settingsDirectory = *config / "verbilon";
+    folders.m_dictionary = user->dictionary;
+    folders.m_settingsDirectory = user->settings;
     folders.m_starter = hasStarter ? starter : fs::path();
     folders.m_installed = true;
     return folders;
@@ -80,11 +112,21 @@ DataFolders DataFolders::find(const fs::path& executableDir, const Environment& 
 
 DataFolders::Environment DataFolders::processEnvironment() {
     return [](const char* name) -> std::optional<std::string> {
+#ifdef _WIN32
+        const std::string narrow(name);
+        const wchar_t* value = _wgetenv(std::wstring(narrow.begin(), narrow.end()).c_str());
+        if (value == nullptr) {
+            return std::nullopt;
+        }
+        const std::u8string utf8 = fs::path(value).u8string();
+        return std::string(utf8.begin(), utf8.end());
+#else
         const char* value = std::getenv(name);
         if (value == nullptr) {
             return std::nullopt;
         }
         return std::string(value);
+#endif
     };
 }
 
@@ -99,18 +141,18 @@ std::optional<std::string> DataFolders::prepare() const {
     std::error_code error;
     fs::create_directories(m_settingsDirectory, error);
     if (error) {
-        return failure(m_settingsDirectory.string(), error);
+        return failure(m_settingsDirectory, error);
     }
     if (fs::exists(m_dictionary, error)) {
         return std::nullopt;
     }
     fs::create_directories(m_dictionary.parent_path(), error);
     if (error) {
-        return failure(m_dictionary.parent_path().string(), error);
+        return failure(m_dictionary.parent_path(), error);
     }
     if (m_starter.empty()) {
         fs::create_directory(m_dictionary, error);
-        return error ? failure(m_dictionary.string(), error) : std::nullopt;
+        return error ? failure(m_dictionary, error) : std::nullopt;
     }
     // Copied whole into a new folder, then renamed into place: another copy of the program
     // starting at the same time never sees half a dictionary.
@@ -126,7 +168,7 @@ std::optional<std::string> DataFolders::prepare() const {
     fs::copy(m_starter, partial, fs::copy_options::recursive, error);
     if (error) {
         fs::remove_all(partial, error);
-        return failure(m_starter.string(), error);
+        return failure(m_starter, error);
     }
     // The starter is installed read-only; the user's copy is the user's to grow.
     for (const auto& entry : fs::recursive_directory_iterator(partial, error)) {
@@ -140,7 +182,7 @@ std::optional<std::string> DataFolders::prepare() const {
         fs::remove_all(partial, ignored);
         // Another copy of the program may have put its own there first.
         return fs::is_directory(m_dictionary, ignored) ? std::nullopt
-                                                       : failure(m_dictionary.string(), error);
+                                                       : failure(m_dictionary, error);
     }
     return std::nullopt;
 }

@@ -15,11 +15,11 @@ namespace verbilon {
 // dictionary lies beside it. Installed (an executable in bin/ with the starter dictionary in
 // ../share/verbilon/Словари, or a folder that cannot be written): each user's dictionary is
 // $XDG_DATA_HOME/verbilon/Словари (default ~/.local/share) and the settings file is in
-// $XDG_CONFIG_HOME/verbilon (default ~/.config), the dictionary copied from the starter on first
-// use.
+// $XDG_CONFIG_HOME/verbilon (default ~/.config), on Windows both are in %APPDATA%\Вербилон; the
+// dictionary is copied from the starter on first use.
 class DataFolders {
 public:
-    // Reads one environment variable; nothing when it is unset.
+    // Reads one environment variable (UTF-8); nothing when it is unset.
     using Environment = std::function<std::optional<std::string>(const char* name)>;
 
     static DataFolders portable(const std::filesystem::path& executableDir);

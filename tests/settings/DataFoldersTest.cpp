@@ -48,9 +48,28 @@ protected:
         };
     }
     DataFolders find() const { return DataFolders::find(bin(), environment()); }
+    static std::string utf8(const fs::path& path) {
+        const std::u8string name = path.u8string();
+        return {name.begin(), name.end()};
+    }
+#ifdef _WIN32
+    fs::path userDictionary() const {
+        return home() / fs::path(u8"Вербилон") / DictionaryName;
+    }
+    fs::path userSettingsFolder() const {
+        return home() / fs::path(u8"Вербилон");
+    }
+#else
+    fs::path userDictionary() const {
+        return home() / ".local" / "share" / "verbilon" / DictionaryName;
+    }
+    fs::path userSettingsFolder() const {
+        return home() / ".config" / "verbilon";
+    }
+#endif
 
     TempFolder root;
-    std::map<std::string, std::string> variables{{"HOME", home().string()}};
+    std::map<std::string, std::string> variables{{"HOME", utf8(home())}, {"APPDATA", utf8(home())}};
 };
 
 TEST_F(DataFoldersTest, AWritableFolderWithoutAStarterIsPortable) {
@@ -72,12 +91,29 @@ TEST_F(DataFoldersTest, AnInstalledStarterSendsTheUserToTheHomeFolders) {
     installStarter();
     const DataFolders folders = find();
     EXPECT_TRUE(folders.installed());
-    EXPECT_EQ(folders.dictionary(), home() / ".local" / "share" / "verbilon" / DictionaryName);
-    EXPECT_EQ(folders.settingsFile(),
-              home() / ".config" / "verbilon" / fs::path(u8"Параметры.ini"));
+    EXPECT_EQ(folders.dictionary(), userDictionary());
+    EXPECT_EQ(folders.settingsFile(), userSettingsFolder() / fs::path(u8"Параметры.ini"));
 }
 
+#ifdef _WIN32
+TEST_F(DataFoldersTest, AnAppDataThatIsNotAbsoluteKeepsTheProgramPortable) {
+    installStarter();
+    variables["APPDATA"] = "relative";
+    EXPECT_FALSE(find().installed());
+}
+
+TEST_F(DataFoldersTest, TheProcessEnvironmentIsReadInUnicode) {
+    ASSERT_EQ(_wputenv(L"VERBILON_TEST_FOLDER=C:\\\u0421\u043b\u043e\u0432\u0430"), 0);
+    EXPECT_EQ(DataFolders::processEnvironment()("VERBILON_TEST_FOLDER"),
+              std::string(reinterpret_cast<const char*>(u8"C:\\Слова")));
+    EXPECT_EQ(DataFolders::processEnvironment()("VERBILON_TEST_UNSET"), std::nullopt);
+}
+#endif
+
 TEST_F(DataFoldersTest, XdgFoldersWinWhenTheyAreAbsolute) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows keeps each user's folders in %APPDATA%";
+#endif
     installStarter();
     variables["XDG_DATA_HOME"] = (root.path() / "data").string();
     variables["XDG_CONFIG_HOME"] = "relative/config"; // not absolute: ignored
