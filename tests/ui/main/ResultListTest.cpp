@@ -6,8 +6,10 @@
 #include "support/UiTestSupport.h"
 
 #include <QDir>
+#ifndef _WIN32
 #include <csignal>
 #include <sys/resource.h>
+#endif
 
 namespace verbilon::test {
 namespace {
@@ -304,6 +306,9 @@ TEST_F(ResultListTest, SaveIntoAMissingFolderSaysWhy) {
 }
 
 TEST_F(ResultListTest, FailedSaveLeavesTheOldFileWhole) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no file size limit to make a write fail";
+#else
     writeBytes(path("out.txt"), "old\r\n");
     std::string line(64 * 1024, 'x');
     m_list.doAddLine(Value(line));
@@ -324,6 +329,7 @@ TEST_F(ResultListTest, FailedSaveLeavesTheOldFileWhole) {
     ASSERT_EQ(m_desktop.boxes.size(), 1u);
     EXPECT_TRUE(
         m_desktop.boxes[0].text.startsWith(QStringLiteral("Не удалось сохранить список в файл")));
+#endif
 }
 
 } // namespace
