@@ -1,25 +1,83 @@
 #!/usr/bin/env bash
-# Builds the core, verbilon-cli.exe and the core's tests for Windows with MinGW-w64 and runs the
-# tests under wine. Installs what is missing (Debian packages).
-# Usage: tools/windows-check.sh [build-dir]   (default: build-windows)
+# Builds Вербилон for 64-bit Windows with MinGW-w64 and runs every test under wine: the core,
+# verbilon-cli.exe and, with the Qt that tools/windows-qt.sh builds, the window verbilon.exe, its
+# tests (offscreen), a session with the real windows platform on a virtual X server, the zip and the
+# installer (installed and removed silently). Installs what is missing (Debian packages).
+# Without that Qt it builds the core and the command line only and says so in one line.
+#
+# Usage: tools/windows-check.sh [--core-only] [BUILD-DIR]   (default: build-windows)
+#   --core-only   the core and the command line only, without a word about the window
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+core_only=false
+if [ "${1:-}" = --core-only ]; then
+    core_only=true
+    shift
+fi
 build="${1:-$root/build-windows}"
 
 PACKAGES=(
-    build-essential cmake python3 hunspell hunspell-ru mythes-ru wamerican-small wordnet-base
-    g++-mingw-w64-x86-64 wine64 googletest
+    build-essential cmake ninja-build python3 hunspell hunspell-ru mythes-ru wamerican-small
+    wordnet-base g++-mingw-w64-x86-64-posix wine64 googletest
 )
-"$(dirname "${BASH_SOURCE[0]}")/install-packages.sh" "${PACKAGES[@]}"
+WINDOW_PACKAGES=(qt6-base-dev qt6-translations-l10n icoutils nsis xvfb xdotool)
 
+step_started=$SECONDS
+step() {
+    echo "== $*"
+    step_started=$SECONDS
+}
+step_done() {
+    echo "   took $((SECONDS - step_started)) s"
+}
+
+"$root/tools/install-packages.sh" "${PACKAGES[@]}"
+qt=
+if ! $core_only; then
+    "$root/tools/install-packages.sh" qt6-base-dev-tools
+    qt=$("$root/tools/windows-qt.sh" --print-prefix)
+    if [ -f "$qt/verbilon-qt-complete" ]; then
+        "$root/tools/install-packages.sh" "${WINDOW_PACKAGES[@]}"
+    else
+        echo "The window for Windows was not built: no Qt for Windows in $qt (tools/windows-qt.sh builds it)."
+        qt=
+    fi
+fi
+
+toolchain="$root/cmake/mingw-w64-x86_64.cmake"
+if [ -n "$qt" ]; then
+    layout=(-DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake"
+        -DQT_CHAINLOAD_TOOLCHAIN_FILE="$toolchain")
+else
+    layout=(-DCMAKE_TOOLCHAIN_FILE="$toolchain" -DVERBILON_CORE_ONLY=ON)
+fi
+# A build folder configured for the other layout starts afresh: its compilers and options are cached.
+mkdir -p "$build"
+if [ -f "$build/CMakeCache.txt" ] && [ "$(cat "$build/verbilon-layout" 2>/dev/null)" != "${layout[*]}" ]; then
+    rm -rf "$build/CMakeCache.txt" "$build/CMakeFiles"
+fi
+echo "${layout[*]}" >"$build/verbilon-layout"
+
+step "Building for Windows${qt:+ with the window}"
 # shellcheck disable=SC2086 # the extra arguments are meant to split
-cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
-    -DVERBILON_CORE_ONLY=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo ${VERBILON_CMAKE_ARGS:-} >/dev/null
+cmake -S "$root" -B "$build" -G Ninja "${layout[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    ${VERBILON_CMAKE_ARGS:-} >/dev/null
 cmake --build "$build" --parallel "$(nproc)"
+step_done
+
+if [ -n "$qt" ]; then
+    step "Packing the zip and the installer"
+    (cd "$build" && cpack -G "ZIP;NSIS" >/dev/null)
+    for file in "$build"/bin/verbilon.exe "$build"/verbilon-*-windows-x64*.{zip,exe}; do
+        echo "   $(basename "$file"): $(du -k "$file" | cut -f1) KiB"
+    done
+    step_done
+fi
 
 # A wine prefix of its own, made afresh and removed afterwards; one wine server for every test.
+step "Running the tests under wine"
 WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/verbilon-wine.XXXXXX")
-export WINEPREFIX WINEDEBUG=-all
+export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 wineserver=/usr/lib/wine/wineserver64
 [ -x "$wineserver" ] || wineserver=$(command -v wineserver)
 cleanup() {
@@ -32,5 +90,5 @@ wine=/usr/lib/wine/wine64
 [ -x "$wine" ] || wine=$(command -v wine64 || command -v wine)
 "$wine" wineboot --init >/dev/null 2>&1 || true
 
-cd "$build"
-ctest --output-on-failure --parallel 4
+(cd "$build" && ctest --output-on-failure --parallel 4)
+step_done
