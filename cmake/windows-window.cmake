@@ -7,6 +7,8 @@ find_file(VERBILON_QTBASE_RU_QM qtbase_ru.qm PATHS /usr/share/qt6/translations
 file(CONFIGURE OUTPUT "${CMAKE_CURRENT_BINARY_DIR}/qt_translations.qrc" CONTENT
      "<RCC><qresource prefix=\"/translations\"><file alias=\"qtbase_ru.qm\">${VERBILON_QTBASE_RU_QM}</file></qresource></RCC>\n")
 target_sources(verbilon_ui PRIVATE "${CMAKE_CURRENT_BINARY_DIR}/qt_translations.qrc")
+# The host's rcc would pack with zstd, which this Qt cannot unpack.
+set_property(TARGET verbilon_ui APPEND PROPERTY AUTORCC_OPTIONS --no-zstd)
 target_compile_definitions(verbilon_ui PRIVATE VERBILON_QT_TRANSLATIONS_RESOURCE)
 
 # A window program (no console) with the program's icon, made from the packaged sizes (icoutils).

@@ -14,8 +14,9 @@ QString GuardedApplication::failureText(const std::exception* failure) {
     if (dynamic_cast<const std::bad_alloc*>(failure)) {
         return QStringLiteral("Не хватило памяти. Действие прервано, программа продолжает работу.");
     }
+    // The program's messages are UTF-8, on Windows too, whose local 8-bit code page is another.
     const QString reason =
-        failure ? QString::fromLocal8Bit(failure->what()) : QStringLiteral("неизвестная ошибка");
+        failure ? QString::fromUtf8(failure->what()) : QStringLiteral("неизвестная ошибка");
     return QStringLiteral("Действие прервано из-за ошибки: %1. Программа продолжает работу.")
         .arg(reason);
 }

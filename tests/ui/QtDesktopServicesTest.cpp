@@ -4,6 +4,7 @@
 #include "support/WindowWaits.h"
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -67,7 +68,9 @@ TEST(QtDesktopServicesTest, OpenDialogTakesATypedNameAsItStands) {
     EXPECT_EQ(title, QStringLiteral("Загрузить"));
     EXPECT_EQ(filter, request.filters[1]);
     ASSERT_TRUE(answer);
-    EXPECT_EQ(answer->path, qtPathOf(folder.path()) + QStringLiteral("/нет такого.txt"));
+    // Qt gives its file names with forward slashes on Windows too.
+    EXPECT_EQ(answer->path, QDir::fromNativeSeparators(qtPathOf(folder.path())) +
+                                QStringLiteral("/нет такого.txt"));
     EXPECT_EQ(answer->selectedFilter, request.filters[1]);
 }
 

@@ -119,6 +119,9 @@ TEST_F(CommandBarTest, ArrowPartReportsDropDownOnlyOnHelp) {
 }
 
 TEST_F(CommandBarTest, EmptyPartOfTheBarAndSwitchedOffDeliveryFireNothing) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the offscreen platform on Windows has no Windows fonts: the bar is full";
+#endif
     const QRect last = item(itemCount() - 1)->geometry();
     ASSERT_LT(last.right() + 20, bar.width());
     QTest::mouseClick(&bar, Qt::LeftButton, {}, QPoint(last.right() + 20, bar.height() / 2));

@@ -468,6 +468,9 @@ protected:
 };
 
 TEST_F(MainWiringShownTest, CommandCaptionsFitTheBarAtTheWindowsFont) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the offscreen platform on Windows has no Windows fonts to measure";
+#endif
     for (int k = 0; k < CommandBarSize; ++k) {
         if (const auto* button = qobject_cast<const QToolButton*>(&commandBarItem(k))) {
             EXPECT_LE(button->sizeHint().height(), 40) << k;

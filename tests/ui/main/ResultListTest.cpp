@@ -222,6 +222,9 @@ TEST_F(ResultListTest, LoadingWhatIsNotAFileChangesNothing) {
 }
 
 TEST_F(ResultListTest, FailedLoadKeepsTheListAndSaysWhy) {
+#ifdef _WIN32
+    GTEST_SKIP() << "no unreadable file on this system";
+#endif
     // A file that exists but whose reading fails.
     const QString unreadable = QStringLiteral("/proc/self/mem");
     if (!QFileInfo(unreadable).isFile()) {
@@ -242,7 +245,8 @@ TEST_F(ResultListTest, FailedLoadKeepsTheListAndSaysWhy) {
 // A sparse file of a hundred gigabytes is refused, not read into memory.
 TEST_F(ResultListTest, AFileTooLargeForAListIsRefused) {
     writeBytes(path("big.txt"), "");
-    fs::resize_file(path("big.txt"), std::uintmax_t{100} << 30);
+    // A gibibyte: MinGW's std::filesystem cannot size a file past 2 GiB.
+    fs::resize_file(path("big.txt"), std::uintmax_t{1} << 30);
     m_list.doAddLine(Value("keep"));
     m_list.doLoadList(Value(path("big.txt").string()));
     EXPECT_EQ(m_list.listText(), "keep");
