@@ -28,6 +28,8 @@ for file in bin/verbilon.exe bin/verbilon-cli.exe share/verbilon/Словари/
     [ -f "$installed/$file" ] || fail "not installed: $file"
 done
 [ ! -e "$installed/bin/Словари" ] || fail "a dictionary beside the installed programs"
+shortcut="$prefix/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Вербилон/Вербилон.lnk"
+[ -f "$shortcut" ] || fail "no Start menu entry"
 starter_before=$(md5sum <"$installed/share/verbilon/Словари/Z.txt")
 
 "$wine" "$installed/bin/verbilon-cli.exe" add Zzyzx >/dev/null 2>&1 ||
@@ -41,10 +43,11 @@ grep -q $'^Zzyzx\r$' "$user_dictionary/Z.txt" || fail "the word is not in the us
 "$wine" "$installed/Uninstall.exe" /S || fail "the uninstaller ended with status $?"
 # The uninstaller copies itself away and goes on in the background.
 for ((i = 0; i < 120; i++)); do
-    [ -e "$installed/bin/verbilon.exe" ] || break
+    [ -e "$installed/bin/verbilon.exe" ] || [ -e "$shortcut" ] || break
     sleep 0.5
 done
 [ ! -e "$installed/bin/verbilon.exe" ] || fail "the uninstaller left the program"
+[ ! -e "$shortcut" ] || fail "the uninstaller left the Start menu entry"
 [ -f "$user_dictionary/Z.txt" ] || fail "the uninstaller removed the user's dictionary"
 rm -rf "$appdata/Вербилон"
 echo "installer: installed, used and uninstalled silently"
