@@ -3,15 +3,15 @@
 # verbilon-cli.exe and, with the Qt that tools/windows-qt.sh builds, the window verbilon.exe, its
 # tests (offscreen), a session with the real windows platform on a virtual X server, the zip and the
 # installer (installed and removed silently). Installs what is missing (Debian packages).
-# Without that Qt it builds the core and the command line only and says so in one line.
+# Without --window it builds the core and the command line only.
 #
-# Usage: tools/windows-check.sh [--core-only] [BUILD-DIR]   (default: build-windows)
-#   --core-only   the core and the command line only, without a word about the window
+# Usage: tools/windows-check.sh [--window] [BUILD-DIR]   (default: build-windows)
+#   --window   the window too, with the Qt of tools/windows-qt.sh (one line says when it is missing)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-core_only=false
-if [ "${1:-}" = --core-only ]; then
-    core_only=true
+core_only=true
+if [ "${1:-}" = --window ]; then
+    core_only=false
     shift
 fi
 build="${1:-$root/build-windows}"
