@@ -16,4 +16,7 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DVERBILON_SANITIZE=ON -DV
     ${VERBILON_CMAKE_ARGS:-} >/dev/null
 cmake --build "$build" --parallel "$(nproc)"
 cd "$build"
-ctest --output-on-failure --parallel "$(nproc)"
+# The tests on a real X server are left to the plain build: libxkbcommon-x11 reads past a string
+# of libxcb's in its own strndup, which strict_string_checks reports as ours, and the window
+# manager's timing does not hold under the sanitizers' slowdown.
+ctest --output-on-failure --parallel "$(nproc)" -E '^(window_placement|HarvestingWindowProcess\.ALostXServerLosesNoWord)$'
