@@ -1,11 +1,9 @@
 // The window's harvest as the user starts it: the harvest command's file dialog answered with the
 // text, the progress bar shown and repainted, events pumped by Qt (offscreen).
 #include "BenchSupport.h"
-#include "elements/Value.h"
 #include "engine/RandomSource.h"
 #include "settings/DataFolders.h"
 #include "ui/DesktopServices.h"
-#include "ui/main/Commands.h"
 #include "ui/main/HarvestProgressBar.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/MainWiring.h"
@@ -100,8 +98,7 @@ void BM_WindowHarvest(benchmark::State& state) {
         }
         HarvestProgressBar& bar =
             *mainWindow->findChild<HarvestProgressBar*>(QStringLiteral("harvestProgressBar"));
-        auto* harvestButton = mainWindow->findChild<QToolButton*>(
-            QStringLiteral("commandButton%1").arg(position(Command::Harvest)));
+        auto* harvestButton = mainWindow->findChild<QToolButton*>(QStringLiteral("harvestButton"));
         PaintCounter counter;
         bar.installEventFilter(&counter);
         QObject::connect(&bar, &QProgressBar::valueChanged, &bar, [&positions] { ++positions; });

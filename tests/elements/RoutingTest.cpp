@@ -1,5 +1,5 @@
 #include "elements/DataPoint.h"
-#include "elements/IndexRouter.h"
+#include "elements/Output.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -41,18 +41,4 @@ TEST_F(Elements, UnlinkedOutputsAndDataPointsDoNothing) {
     output.fire(Value(1));
     DataPoint data(delivery);
     EXPECT_TRUE(data.read().isNull());
-}
-
-TEST_F(Elements, IndexRouterFiresOutputKWithNullAndIgnoresOthers) {
-    IndexRouter router(delivery, 3);
-    for (int k = 0; k < 3; ++k) {
-        router.output(k).link(record("out" + std::to_string(k)));
-    }
-    router.doRoute(Value(2));
-    router.doRoute(Value("1"));
-    router.doRoute(Value()); // null is 0
-    router.doRoute(Value(3));
-    router.doRoute(Value(-1));
-    router.doRoute(Value(0.6)); // rounds to 1
-    EXPECT_EQ(calls, (std::vector<std::string>{"out2:", "out1:", "out0:", "out1:"}));
 }

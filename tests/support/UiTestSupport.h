@@ -1,8 +1,8 @@
 #pragma once
 
-#include "elements/IndexRouter.h"
 #include "engine/RandomSource.h"
 #include "settings/DataFolders.h"
+#include "support/CommandBarItems.h"
 #include "support/FileBytes.h"
 #include "support/FindWidget.h"
 #include "support/QtPrinters.h"
@@ -38,6 +38,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace verbilon::test {
 
@@ -107,37 +108,34 @@ protected:
     SupportWindow* supportWindow() const {
         return findNamed<SupportWindow>(QStringLiteral("supportWindow"));
     }
-    // A command bar item by position, separators included.
-    QWidget& commandBarItem(int position) const {
-        if (auto* button = findNamed<QWidget>(QStringLiteral("commandButton%1").arg(position))) {
-            return *button;
-        }
-        return named<QWidget>(QStringLiteral("commandSeparator%1").arg(position));
+    // The command bar's buttons and separators from left to right, as the user sees them.
+    std::vector<QWidget*> commandBarItems() const { return barItems(named<QWidget>("commandBar")); }
+    QAction& commandAction(Command command) const {
+        return named<QAction>(commandName(command) + QStringLiteral("Action"));
     }
     QToolButton& commandButton(Command command) const {
-        return named<QToolButton>(QStringLiteral("commandButton%1").arg(position(command)));
+        return named<QToolButton>(commandName(command) + QStringLiteral("Button"));
     }
     DropDownToolButton& helpButton() const {
         return static_cast<DropDownToolButton&>(commandButton(Command::Help));
     }
 
-    // A click on the command's button (the help button's main part).
+    // A click on the command's button (the help button's main part); for a command of the help
+    // menu alone, the help button's arrow and then a click on the item in the menu it opens.
     void route(Command command) const {
+        if (!findNamed<QToolButton>(commandName(command) + QStringLiteral("Button"))) {
+            QMenu* menu = &helpMenu();
+            QAction* action = &commandAction(command);
+            whenShown(menu, [menu, action](QWidget*) {
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+            });
+            pressArrow(helpButton());
+            return;
+        }
         QToolButton& button = commandButton(command);
-        const QPoint point = command == Command::Help
-                                 ? QPoint(helpButton().arrowRect().left() / 2, 10)
-                                 : button.rect().center();
+        const QPoint point =
+            command == Command::Help ? mainPart(helpButton()) : button.rect().center();
         QTest::mouseClick(&button, Qt::LeftButton, {}, point);
-    }
-    // The help button's arrow, then a click on the item in the menu it opens.
-    void route(HelpItem item) const {
-        QMenu* menu = &helpMenu();
-        QAction* action = menu->actions().at(position(item));
-        whenShown(menu, [menu, action](QWidget*) {
-            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
-        });
-        QTest::mousePress(&helpButton(), Qt::LeftButton, {}, helpButton().arrowRect().center());
-        QTest::mouseRelease(&helpButton(), Qt::LeftButton, {}, helpButton().arrowRect().center());
     }
 
     // Runs the message loop until the startup element has shown the window.

@@ -1,29 +1,28 @@
 #pragma once
 
-#include "elements/Output.h"
-
 #include <QPointer>
 
 class QMenu;
+class QPoint;
 class QWidget;
 
 namespace verbilon {
 
-// The pop-up menu of the help items, one item for each row of HelpMenuRows. Positions count the
-// separator.
+class CommandActions;
+
+// The pop-up menu of the help commands: the actions of HelpMenuRows with their keys, the
+// separator between them.
 class HelpMenu {
 public:
-    HelpMenu(const EventDelivery& delivery, QWidget* owner);
+    HelpMenu(const CommandActions& actions, QWidget* owner);
     ~HelpMenu();
     HelpMenu(const HelpMenu&) = delete;
     HelpMenu& operator=(const HelpMenu&) = delete;
 
-    // The position of the chosen item, after the menu has closed; nothing when none was chosen.
-    Output onItemClick;
-
-    // Brings the owner's window to the front, shows the menu at the mouse pointer and returns
-    // when it has closed.
-    void doPopup(const Value& ignored = {});
+    // Brings the owner's window to the front, shows the menu with its top-left corner at the
+    // point (global) and returns when it has closed. A chosen item's action is triggered once
+    // the menu is hidden.
+    void doPopup(const QPoint& at);
 
 private:
     QWidget* m_owner;

@@ -1,12 +1,12 @@
 #include "ui/main/CommandBar.h"
 
-#include "ui/ResourceImages.h"
-#include "ui/main/Commands.h"
+#include "ui/main/CommandActions.h"
 #include "ui/main/DropDownToolButton.h"
 
+#include <QAction>
+#include <QCursor>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QToolButton>
 
 namespace verbilon {
 
@@ -16,47 +16,47 @@ constexpr int Height = 40;
 
 QWidget* makeSeparator(QWidget* parent) {
     auto* line = new QFrame(parent);
+    line->setObjectName(QStringLiteral("commandSeparator"));
     line->setFrameShape(QFrame::VLine);
     line->setFrameShadow(QFrame::Sunken);
     line->setContentsMargins(3, 4, 3, 4);
     return line;
 }
 
+QString buttonName(const CommandRow& row) {
+    return QString::fromLatin1(row.name) + QStringLiteral("Button");
+}
+
 } // namespace
 
-CommandBar::CommandBar(const EventDelivery& delivery, QWidget* parent)
-    : QWidget(parent), onButtonClick(delivery), onButtonDropDown(delivery) {
+CommandBar::CommandBar(const CommandActions& actions, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("commandBar"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
 
-    for (int position = 0; position < CommandBarSize; ++position) {
-        const CommandBarRow& item = CommandBarRows[position];
-        if (item.kind == CommandKind::Separator) {
+    for (const CommandRow& item : CommandBarRows) {
+        if (item.separator) {
             QWidget* separator = makeSeparator(this);
-            separator->setObjectName(QStringLiteral("commandSeparator%1").arg(position));
             row->addWidget(separator);
             separator->setFixedHeight(Height);
             continue;
         }
-        const bool dropDown = item.kind == CommandKind::DropDown;
-        QToolButton* button = dropDown ? new DropDownToolButton(this) : new QToolButton(this);
-        button->setObjectName(QStringLiteral("commandButton%1").arg(position));
-        // The caption is set as text, not through an action, whose icon text would lose "...".
-        button->setText(QString::fromUtf8(item.caption));
-        button->setIcon(toolBarImage(QString::fromLatin1(item.image)));
+        QToolButton* button = nullptr;
+        if (item.arrow) {
+            auto* withArrow = new DropDownToolButton(this);
+            withArrow->setArrowAction(actions.action(item.arrow->command));
+            button = withArrow;
+        } else {
+            button = new QToolButton(this);
+        }
+        button->setObjectName(buttonName(item));
+        button->setDefaultAction(actions.action(item.command));
         button->setIconSize(QSize(16, 16));
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         button->setAutoRaise(true);
-        button->setFocusPolicy(Qt::NoFocus);
-        connect(button, &QToolButton::clicked, this,
-                [this, position] { onButtonClick.fire(Value(std::int32_t{position})); });
-        if (dropDown) {
-            connect(static_cast<DropDownToolButton*>(button), &DropDownToolButton::arrowPressed,
-                    this,
-                    [this, position] { onButtonDropDown.fire(Value(std::int32_t{position})); });
-        }
+        // Tab reaches the buttons; a click leaves the focus where the user typed.
+        button->setFocusPolicy(Qt::TabFocus);
         row->addWidget(button);
         button->setFixedHeight(Height);
     }
@@ -64,6 +64,18 @@ CommandBar::CommandBar(const EventDelivery& delivery, QWidget* parent)
     setFixedHeight(Height);
     // A window narrower than the buttons cuts the row off at the right instead of growing.
     setMinimumWidth(1);
+}
+
+QPoint CommandBar::menuPlace(Command command) const {
+    for (const CommandRow& item : CommandBarRows) {
+        if (!item.separator && item.command == command) {
+            const auto* button = findChild<const DropDownToolButton*>(buttonName(item));
+            if (button && !button->isArrowDown()) {
+                return button->mapToGlobal(QPoint(0, button->height()));
+            }
+        }
+    }
+    return QCursor::pos();
 }
 
 } // namespace verbilon

@@ -1,24 +1,25 @@
 #pragma once
 
-#include "elements/Output.h"
 #include "ui/main/Commands.h"
 
+#include <QPoint>
 #include <QWidget>
 
 namespace verbilon {
 
-// The row of commands at the top of the main window, one item for each row of CommandBarRows.
-// Flat buttons with their caption under the image; 40 pixels high.
+class CommandActions;
+
+// The row of commands at the top of the main window: a button for each row of CommandBarRows,
+// showing its action. Flat buttons with their caption under the image; 40 pixels high.
 class CommandBar : public QWidget {
     Q_OBJECT
 
 public:
-    explicit CommandBar(const EventDelivery& delivery, QWidget* parent = nullptr);
+    CommandBar(const CommandActions& actions, QWidget* parent = nullptr);
 
-    // A left click on a button's main part, with its position.
-    Output onButtonClick;
-    // A press on a button's arrow part, with its position.
-    Output onButtonDropDown;
+    // Where the menu of a command's arrow opens (global): at the mouse pointer while the user
+    // presses the arrow, under the button otherwise.
+    QPoint menuPlace(Command command) const;
 };
 
 } // namespace verbilon

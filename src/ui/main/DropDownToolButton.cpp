@@ -1,5 +1,6 @@
 #include "ui/main/DropDownToolButton.h"
 
+#include <QAction>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QStyleOptionToolButton>
@@ -25,7 +26,9 @@ void DropDownToolButton::mousePressEvent(QMouseEvent* event) {
     QPointer<DropDownToolButton> self(this);
     m_arrowDown = true;
     repaint();
-    emit arrowPressed();
+    if (m_arrowAction) {
+        m_arrowAction->trigger();
+    }
     if (self) {
         m_arrowDown = false;
         update();

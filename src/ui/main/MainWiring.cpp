@@ -14,6 +14,7 @@
 #include "ui/help/InfoElement.h"
 #include "ui/help/SupportWindow.h"
 #include "ui/main/AbbreviationPanel.h"
+#include "ui/main/CommandActions.h"
 #include "ui/main/CommandBar.h"
 #include "ui/main/Commands.h"
 #include "ui/main/FileDialogElement.h"
@@ -24,10 +25,9 @@
 #include "ui/main/Startup.h"
 #include "ui/settings/SettingsWindow.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDir>
-#include <QMenu>
-#include <QShortcut>
 #include <QTimer>
 
 namespace verbilon {
@@ -43,49 +43,32 @@ MainWiring::MainWiring(const DataFolders& folders, DesktopServices& desktop, Ran
                        std::chrono::nanoseconds pumpInterval)
     : m_settingsFile(folders.settingsFile()), m_desktop(desktop), m_random(random),
       m_store(folders.dictionary()) {
-    // 1
     m_mainWindow = std::make_unique<MainWindow>();
     m_mainWindow->setWindowIcon(programIcon());
     placeMainWindow();
     m_messageHost = std::make_unique<QtMessageHost>(m_desktop, m_mainWindow.get());
-    // 2
     m_resultList = std::make_unique<ResultList>(m_delivery, m_desktop, m_mainWindow.get());
     m_resultList->setEventPump(&m_eventPump, pumpInterval);
-    // 3
     m_harvestDialog = std::make_unique<FileDialogElement>(
         m_delivery, m_desktop, FileDialogRequest::Kind::Open,
         QStringLiteral("Выберите файл, откуда добавлять слова"), HarvestFilter, m_mainWindow.get());
-    // 4
     m_expansion = std::make_unique<Expansion>(m_delivery, m_store, m_random, *m_messageHost);
-    // 5
     m_scroller = std::make_unique<Scroller>(m_delivery);
-    // 6
     m_saveDialog = std::make_unique<FileDialogElement>(
         m_delivery, m_desktop, FileDialogRequest::Kind::Save, QStringLiteral("Сохранить"),
         ListFilter, m_mainWindow.get());
-    // 7
     m_loadDialog = std::make_unique<FileDialogElement>(
         m_delivery, m_desktop, FileDialogRequest::Kind::Open, QStringLiteral("Загрузить"),
         ListFilter, m_mainWindow.get());
-    // 8
     m_progressBar = std::make_unique<HarvestProgressBar>(m_mainWindow.get());
-    // 9
-    m_commandBar = std::make_unique<CommandBar>(m_delivery, m_mainWindow.get());
-    // 10, 11
-    m_commandRouter = std::make_unique<IndexRouter>(m_delivery, CommandBarSize);
-    m_dropDownRouter = std::make_unique<IndexRouter>(m_delivery, CommandBarSize);
-    // 14
-    m_helpMenu = std::make_unique<HelpMenu>(m_delivery, m_mainWindow.get());
-    // 15; the help default item and its merger (17, 18) are the links to it
-    m_helpRouter = std::make_unique<IndexRouter>(m_delivery, HelpMenuSize);
-    // 19
+    m_commandActions = std::make_unique<CommandActions>(m_mainWindow.get());
+    m_commandBar = std::make_unique<CommandBar>(*m_commandActions, m_mainWindow.get());
+    m_helpMenu = std::make_unique<HelpMenu>(*m_commandActions, m_mainWindow.get());
     m_harvest = std::make_unique<Harvest>(m_delivery, m_store, m_eventPump, *m_messageHost);
     m_harvest->setPumpInterval(pumpInterval);
-    // 21
     m_startup = std::make_unique<Startup>(m_mainWindow.get());
 
-    // The child elements: the add-word window, the input panel, the help element, the settings
-    // window.
+    // The main window's children, last.
     m_addWordWindow = std::make_unique<AddWordWindow>(m_delivery, m_mainWindow.get());
     m_abbreviationPanel = std::make_unique<AbbreviationPanel>(m_delivery, m_mainWindow.get());
     m_abbreviationPanel->edit()->setFocus();
@@ -95,7 +78,7 @@ MainWiring::MainWiring(const DataFolders& folders, DesktopServices& desktop, Ran
     m_mainWindow->setRegions(m_commandBar.get(), m_abbreviationPanel.get(), m_resultList.get(),
                              m_progressBar.get());
     link();
-    addShortcuts();
+    linkCommands();
     m_mainWindow->setCloseHandler([this] {
         m_harvest->doStop();
         m_resultList->doStopLoading();
@@ -177,86 +160,49 @@ void MainWiring::link() {
     list.onProgressMax.link([&bar](const Value& v) { bar.doSetMax(v); });
     list.onProgressPos.link([&bar](const Value& v) { bar.doSetPosition(v); });
 
-    FileDialogElement& load = *m_loadDialog;
-    FileDialogElement& save = *m_saveDialog;
-    FileDialogElement& harvestDialog = *m_harvestDialog;
-    m_commandRouter->output(position(Command::Load)).link([&load](const Value& v) {
-        load.doAskFileName(v);
-    });
-    m_commandRouter->output(position(Command::Save)).link([&save](const Value& v) {
-        save.doAskFileName(v);
-    });
-    m_commandRouter->output(position(Command::Clear)).link([&list](const Value& v) {
-        list.doClearList(v);
-    });
-    m_commandRouter->output(position(Command::Harvest)).link([&harvestDialog](const Value& v) {
-        harvestDialog.doAskFileName(v);
-    });
-    IndexRouter& helpRouter = *m_helpRouter;
-    // The help command's main part chooses the menu's first item.
-    m_commandRouter->output(position(Command::Help)).link([&helpRouter](const Value&) {
-        helpRouter.doRoute(Value(std::int32_t{position(HelpItem::Help)}));
-    });
-
-    CommandBar& commandBar = *m_commandBar;
-    IndexRouter& commandRouter = *m_commandRouter;
-    IndexRouter& dropDownRouter = *m_dropDownRouter;
-    commandBar.onButtonClick.link([&commandRouter](const Value& v) { commandRouter.doRoute(v); });
-    commandBar.onButtonDropDown.link(
-        [&dropDownRouter](const Value& v) { dropDownRouter.doRoute(v); });
-
     AddWordWindow& addWord = *m_addWordWindow;
     SettingsWindow& settings = *m_settingsWindow;
-    commandRouter.output(position(Command::AddWord)).link([&addWord](const Value& v) {
-        addWord.doShowWindow(v);
-    });
-    commandRouter.output(position(Command::Settings)).link([&settings](const Value& v) {
-        settings.doShowSettings(v);
-    });
     addWord.onWordEntered.link([&harvest](const Value& v) { harvest.doAddWord(v); });
     harvest.WordChars.link([&settings] { return settings.wordChars(); });
     harvest.LowerCaseFlag.link([&settings] { return settings.lowerCaseFlag(); });
     expansion.AgreeFlag.link([&settings] { return settings.agreeFlag(); });
     expansion.NoRepeatFlag.link([&settings] { return settings.noRepeatFlag(); });
-
-    HelpMenu& helpMenu = *m_helpMenu;
-    InfoElement& info = *m_infoElement;
-    dropDownRouter.output(position(Command::Help)).link([&helpMenu](const Value& v) {
-        helpMenu.doPopup(v);
-    });
-    helpMenu.onItemClick.link([&helpRouter](const Value& v) { helpRouter.doRoute(v); });
-    helpRouter.output(position(HelpItem::Help)).link([&info](const Value& v) {
-        info.doOpenHelp(v);
-    });
-    helpRouter.output(position(HelpItem::About)).link([&info](const Value& v) {
-        info.doShowAbout(v);
-    });
-    helpRouter.output(position(HelpItem::Support)).link([&info](const Value& v) {
-        info.doShowSupport(v);
-    });
 }
 
-void MainWiring::addShortcuts() {
-    // Each key takes the way of its button or menu item through the routers.
-    int count = 0;
-    const auto add = [this, &count](const CommandKeys& keys, IndexRouter* router,
-                                    int itemPosition) {
-        if (keys.isEmpty()) {
-            return;
-        }
-        auto* shortcut = new QShortcut(m_mainWindow.get());
-        shortcut->setKeys(keys.sequences());
-        shortcut->setObjectName(QStringLiteral("shortcut%1").arg(count++));
-        QObject::connect(
-            shortcut, &QShortcut::activated, m_mainWindow.get(),
-            [router, itemPosition] { router->doRoute(Value(std::int32_t{itemPosition})); });
-    };
-    for (int k = 0; k < CommandBarSize; ++k) {
-        add(CommandBarRows[k].keys, m_commandRouter.get(), k);
-        add(CommandBarRows[k].arrowKeys, m_dropDownRouter.get(), k);
+std::function<void()> MainWiring::handlerOf(Command command) {
+    switch (command) {
+    case Command::Load:
+        return [this] { m_loadDialog->doAskFileName(); };
+    case Command::Save:
+        return [this] { m_saveDialog->doAskFileName(); };
+    case Command::Clear:
+        return [this] { m_resultList->doClearList(); };
+    case Command::AddWord:
+        return [this] { m_addWordWindow->doShowWindow(); };
+    case Command::Harvest:
+        return [this] { m_harvestDialog->doAskFileName(); };
+    case Command::Settings:
+        return [this] { m_settingsWindow->doShowSettings(); };
+    case Command::Help:
+        return [this] { m_infoElement->doOpenHelp(); };
+    case Command::HelpMenu:
+        return [this] { m_helpMenu->doPopup(m_commandBar->menuPlace(Command::Help)); };
+    case Command::About:
+        return [this] { m_infoElement->doShowAbout(); };
+    case Command::Support:
+        return [this] { m_infoElement->doShowSupport(); };
     }
-    for (int k = 0; k < HelpMenuSize; ++k) {
-        add(HelpMenuRows[k].keys, m_helpRouter.get(), k);
+    return {};
+}
+
+void MainWiring::linkCommands() {
+    for (const auto& [command, action] : m_commandActions->all()) {
+        QObject::connect(action, &QAction::triggered, m_mainWindow.get(),
+                         [this, handler = handlerOf(command)] {
+                             if (m_delivery.isOn()) {
+                                 handler();
+                             }
+                         });
     }
 }
 

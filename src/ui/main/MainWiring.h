@@ -1,19 +1,21 @@
 #pragma once
 
 #include "elements/EventDelivery.h"
-#include "elements/IndexRouter.h"
 #include "engine/DictionaryStore.h"
 #include "settings/DataFolders.h"
 #include "settings/ProgramSettings.h"
 #include "ui/QtEventPump.h"
+#include "ui/main/Commands.h"
 
 #include <chrono>
+#include <functional>
 #include <memory>
 
 namespace verbilon {
 
 class AbbreviationPanel;
 class AddWordWindow;
+class CommandActions;
 class CommandBar;
 class HelpMenu;
 class InfoElement;
@@ -33,10 +35,9 @@ class TerminationRequests;
 
 // The wiring of the main window: builds every element of the window in a fixed order, links them,
 // and starts them. The dictionary folder and the settings file are where the folders say. The
-// elements are members in their numbered creation order. Four of them are holders: the members
-// of the add-word window, the input panel, the help element and the settings window, which get
-// their child only after the startup element has been created. C++ destroys the members in
-// reverse order, each holder with its child.
+// elements are members in the order they are made, but for the main window's four children (the
+// add-word window, the input panel, the help element and the settings window), which are made
+// last, after the startup element. C++ destroys the members in reverse order.
 class MainWiring {
 public:
     // The dictionary folder and the settings file where the folders say. A harvest lets the
@@ -52,7 +53,9 @@ public:
 private:
     void placeMainWindow();
     void link();
-    void addShortcuts();
+    // Each command's action runs its handler while events are delivered.
+    void linkCommands();
+    std::function<void()> handlerOf(Command command);
 
     const ProgramSettings m_settingsFile;
     DesktopServices& m_desktop;
@@ -61,27 +64,25 @@ private:
     DictionaryStore m_store;
     QtEventPump m_eventPump;
 
-    // The elements; 12, 13, 16 and 20 are the holders, given their child after 21.
-    std::unique_ptr<MainWindow> m_mainWindow;               // 1
-    std::unique_ptr<QtMessageHost> m_messageHost;           //   its message boxes
-    std::unique_ptr<ResultList> m_resultList;               // 2
-    std::unique_ptr<FileDialogElement> m_harvestDialog;     // 3
-    std::unique_ptr<Expansion> m_expansion;                 // 4
-    std::unique_ptr<Scroller> m_scroller;                   // 5
-    std::unique_ptr<FileDialogElement> m_saveDialog;        // 6
-    std::unique_ptr<FileDialogElement> m_loadDialog;        // 7
-    std::unique_ptr<HarvestProgressBar> m_progressBar;      // 8
-    std::unique_ptr<CommandBar> m_commandBar;               // 9
-    std::unique_ptr<IndexRouter> m_commandRouter;           // 10
-    std::unique_ptr<IndexRouter> m_dropDownRouter;          // 11
-    std::unique_ptr<AddWordWindow> m_addWordWindow;         // 12
-    std::unique_ptr<AbbreviationPanel> m_abbreviationPanel; // 13
-    std::unique_ptr<HelpMenu> m_helpMenu;                   // 14
-    std::unique_ptr<IndexRouter> m_helpRouter;              // 15
-    std::unique_ptr<InfoElement> m_infoElement;             // 16
-    std::unique_ptr<Harvest> m_harvest;                     // 19
-    std::unique_ptr<SettingsWindow> m_settingsWindow;       // 20
-    std::unique_ptr<Startup> m_startup;                     // 21
+    // The elements.
+    std::unique_ptr<MainWindow> m_mainWindow;
+    std::unique_ptr<QtMessageHost> m_messageHost; // its message boxes
+    std::unique_ptr<ResultList> m_resultList;
+    std::unique_ptr<FileDialogElement> m_harvestDialog;
+    std::unique_ptr<Expansion> m_expansion;
+    std::unique_ptr<Scroller> m_scroller;
+    std::unique_ptr<FileDialogElement> m_saveDialog;
+    std::unique_ptr<FileDialogElement> m_loadDialog;
+    std::unique_ptr<HarvestProgressBar> m_progressBar;
+    std::unique_ptr<CommandActions> m_commandActions; // the commands
+    std::unique_ptr<CommandBar> m_commandBar;
+    std::unique_ptr<AddWordWindow> m_addWordWindow;
+    std::unique_ptr<AbbreviationPanel> m_abbreviationPanel;
+    std::unique_ptr<HelpMenu> m_helpMenu;
+    std::unique_ptr<InfoElement> m_infoElement;
+    std::unique_ptr<Harvest> m_harvest;
+    std::unique_ptr<SettingsWindow> m_settingsWindow;
+    std::unique_ptr<Startup> m_startup;
     // Last, so that it goes first.
     std::unique_ptr<TerminationRequests> m_termination;
 };

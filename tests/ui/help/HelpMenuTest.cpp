@@ -1,10 +1,12 @@
 #include "ui/help/HelpMenu.h"
 
+#include "support/CommandBarItems.h"
 #include "support/WindowWaits.h"
-#include "ui/main/CommandBar.h"
-#include "ui/main/DropDownToolButton.h"
+#include "ui/main/CommandActions.h"
 
+#include <QAction>
 #include <QMenu>
+#include <QStyleOptionMenuItem>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <vector>
@@ -14,112 +16,92 @@ namespace {
 
 using test::whenShown;
 
+// What the menu draws for an item: its text, and after a tab its keys.
+struct DrawnMenu : QMenu {
+    using QMenu::initStyleOption;
+};
+
 class HelpMenuTest : public ::testing::Test {
 protected:
     HelpMenuTest() {
-        delivery.switchOn();
-        owner.setObjectName(QStringLiteral("owner"));
         owner.resize(300, 200);
         owner.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&owner));
-        menu.onItemClick.link([this](const Value& v) { chosen.push_back(v); });
+        for (const auto& [command, action] : actions.all()) {
+            QObject::connect(action, &QAction::triggered, action, [this, command = command] {
+                chosen.push_back(command);
+                openWhenTriggered = openWhenTriggered || menu()->isVisible();
+            });
+        }
     }
+
+    QMenu* menu() const { return owner.findChild<QMenu*>(QStringLiteral("helpMenu")); }
 
     // Does what the user does in the open menu, from inside doPopup's loop.
     void whenMenuOpen(std::function<void(QMenu*)> act) {
-        whenShown(
-            [this] {
-                return static_cast<QWidget*>(owner.findChild<QMenu*>(QStringLiteral("helpMenu")));
-            },
-            [act](QWidget* widget) { act(static_cast<QMenu*>(widget)); });
+        whenShown([this] { return static_cast<QWidget*>(menu()); },
+                  [act](QWidget* widget) { act(static_cast<QMenu*>(widget)); });
     }
 
-    static void clickItem(QMenu* open, int position) {
+    void clickItem(QMenu* open, Command command) const {
         QTest::mouseClick(open, Qt::LeftButton, {},
-                          open->actionGeometry(open->actions().at(position)).center());
+                          open->actionGeometry(actions.action(command)).center());
     }
 
-    EventDelivery delivery;
     QWidget owner;
-    HelpMenu menu{delivery, &owner};
-    std::vector<Value> chosen;
+    CommandActions actions{&owner};
+    HelpMenu helpMenu{actions, &owner};
+    std::vector<Command> chosen;
+    bool openWhenTriggered = false;
 };
 
-TEST_F(HelpMenuTest, ItemsKeepTheSeparatorsPosition) {
-    const QList<QAction*> actions = owner.findChild<QMenu*>(QStringLiteral("helpMenu"))->actions();
-    ASSERT_EQ(actions.size(), 4);
-    EXPECT_EQ(actions[0]->text(), QStringLiteral("Вызов справки"));
-    EXPECT_EQ(actions[1]->text(), QStringLiteral("О программе"));
-    EXPECT_TRUE(actions[2]->isSeparator());
-    EXPECT_EQ(actions[3]->text(), QStringLiteral("ПОМОЧЬ АВТОРАМ (реклама)"));
+TEST_F(HelpMenuTest, ItemsShowTheirKeysWithTheSeparatorBetween) {
+    QStringList drawn;
+    for (QAction* action : menu()->actions()) {
+        QStyleOptionMenuItem option;
+        static_cast<DrawnMenu*>(menu())->initStyleOption(&option, action);
+        drawn << (action->isSeparator() ? QStringLiteral("-") : option.text);
+    }
+    EXPECT_EQ(drawn, (QStringList{QStringLiteral("Вызов справки\tF1"),
+                                  QStringLiteral("О программе\tCtrl+Shift+A"), QStringLiteral("-"),
+                                  QStringLiteral("ПОМОЧЬ АВТОРАМ (реклама)\tCtrl+Shift+H")}));
 }
 
-class HelpMenuItems : public HelpMenuTest, public ::testing::WithParamInterface<int> {};
+class HelpMenuItems : public HelpMenuTest, public ::testing::WithParamInterface<Command> {};
 
-TEST_P(HelpMenuItems, ChoosingAnItemReportsItsPositionAfterTheMenuClosed) {
-    const int position = GetParam();
-    bool openWhenReported = true;
-    menu.onItemClick.link([&](const Value& v) {
-        openWhenReported = owner.findChild<QMenu*>(QStringLiteral("helpMenu"))->isVisible();
-        chosen.push_back(v);
-    });
-    whenMenuOpen([position](QMenu* open) { clickItem(open, position); });
-    menu.doPopup();
-    EXPECT_EQ(chosen, std::vector<Value>{Value(position)});
-    EXPECT_FALSE(openWhenReported);
+TEST_P(HelpMenuItems, ChoosingAnItemTriggersItsActionOnceTheMenuIsHidden) {
+    const Command command = GetParam();
+    whenMenuOpen([this, command](QMenu* open) { clickItem(open, command); });
+    helpMenu.doPopup(owner.mapToGlobal(QPoint(10, 10)));
+    EXPECT_EQ(chosen, std::vector<Command>{command});
+    EXPECT_FALSE(openWhenTriggered);
 }
 
-INSTANTIATE_TEST_SUITE_P(Items, HelpMenuItems, ::testing::Values(0, 1, 3));
+INSTANTIATE_TEST_SUITE_P(Items, HelpMenuItems,
+                         ::testing::Values(Command::Help, Command::About, Command::Support));
 
 TEST_F(HelpMenuTest, EscapeAndTheSeparatorChooseNothing) {
     whenMenuOpen([](QMenu* open) {
-        clickItem(open, 2);
+        QTest::mouseClick(open, Qt::LeftButton, {},
+                          open->actionGeometry(open->actions()[2]).center());
         QTest::keyClick(open, Qt::Key_Escape);
     });
-    menu.doPopup();
+    helpMenu.doPopup(owner.mapToGlobal(QPoint(10, 10)));
     EXPECT_TRUE(chosen.empty());
-    EXPECT_FALSE(owner.findChild<QMenu*>(QStringLiteral("helpMenu"))->isVisible());
+    EXPECT_FALSE(menu()->isVisible());
 }
 
-TEST_F(HelpMenuTest, KeyboardChoosesTheLastItemAsThree) {
-    whenMenuOpen([](QMenu* open) {
+TEST_F(HelpMenuTest, OpensAtThePlaceGivenAndTheKeyboardChoosesTheLastItem) {
+    const QPoint place = owner.mapToGlobal(QPoint(40, 30));
+    QPoint shownAt;
+    whenMenuOpen([&](QMenu* open) {
+        shownAt = open->pos();
         QTest::keyClick(open, Qt::Key_Up);
         QTest::keyClick(open, Qt::Key_Return);
     });
-    menu.doPopup();
-    EXPECT_EQ(chosen, std::vector<Value>{Value(3)});
-}
-
-TEST_F(HelpMenuTest, OnlyTheHelpArrowOfTheCommandBarOpensTheMenu) {
-    CommandBar bar(delivery, &owner);
-    bar.resize(owner.width(), 40);
-    bar.show();
-    std::vector<Value> clicks;
-    bar.onButtonClick.link([&](const Value& v) { clicks.push_back(v); });
-    int dropDowns = 0;
-    bar.onButtonDropDown.link([&](const Value& v) {
-        EXPECT_EQ(v, Value(position(Command::Help)));
-        ++dropDowns;
-        menu.doPopup();
-    });
-    auto* help = bar.findChild<DropDownToolButton*>(
-        QStringLiteral("commandButton%1").arg(position(Command::Help)));
-    ASSERT_NE(help, nullptr);
-
-    QTest::mouseClick(help, Qt::LeftButton, {},
-                      QPoint(help->arrowRect().left() / 2, help->height() / 2));
-    EXPECT_EQ(clicks, std::vector<Value>{Value(position(Command::Help))});
-    EXPECT_EQ(dropDowns, 0);
-
-    whenMenuOpen([](QMenu* open) { QTest::keyClick(open, Qt::Key_Escape); });
-    QTest::mousePress(help, Qt::LeftButton, {}, help->arrowRect().center());
-    EXPECT_TRUE(chosen.empty());
-
-    whenMenuOpen([](QMenu* open) { clickItem(open, position(HelpItem::Support)); });
-    QTest::mousePress(help, Qt::LeftButton, {}, help->arrowRect().center());
-    EXPECT_EQ(chosen, std::vector<Value>{Value(position(HelpItem::Support))});
-    EXPECT_EQ(dropDowns, 2);
-    EXPECT_EQ(clicks.size(), 1u);
+    helpMenu.doPopup(place);
+    EXPECT_EQ(shownAt, place);
+    EXPECT_EQ(chosen, std::vector<Command>{Command::Support});
 }
 
 } // namespace

@@ -81,7 +81,7 @@ struct CommandCase {
     Command command;
     const char* outcome;
     friend void PrintTo(const CommandCase& c, std::ostream* out) {
-        *out << CommandBarRows[position(c.command)].image;
+        *out << commandName(c.command).toStdString();
     }
 };
 
@@ -107,29 +107,21 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{Command::Harvest, "dialog:Выберите файл, откуда добавлять слова;"},
         CommandCase{Command::Settings, "settings;"}, CommandCase{Command::Help, "help;"}));
 
-TEST_F(CommandRoutingTest, SeparatorsDoNothing) {
-    for (int k = 0; k < CommandBarSize; ++k) {
-        if (CommandBarRows[k].kind == CommandKind::Separator) {
-            QWidget& item = commandBarItem(k);
-            QTest::mouseClick(&item, Qt::LeftButton, {}, item.rect().center());
+TEST_F(CommandRoutingTest, SeparatorsAndRightClicksDoNothing) {
+    for (QWidget* item : commandBarItems()) {
+        QTest::mouseClick(item, Qt::RightButton, {}, item->rect().center());
+        if (!qobject_cast<QToolButton*>(item)) {
+            QTest::mouseClick(item, Qt::LeftButton, {}, item->rect().center());
         }
     }
     EXPECT_EQ(outcome(), "");
 }
 
-TEST_F(CommandRoutingTest, RightClicksDoNothing) {
-    for (int position = 0; position < CommandBarSize; ++position) {
-        QWidget& item = commandBarItem(position);
-        QTest::mouseClick(&item, Qt::RightButton, {}, item.rect().center());
-    }
-    EXPECT_EQ(outcome(), "");
-}
-
 struct MenuCase {
-    std::optional<HelpItem> item; // none: Escape
+    std::optional<Command> item; // none: Escape
     const char* outcome;
     friend void PrintTo(const MenuCase& c, std::ostream* out) {
-        *out << (c.item ? HelpMenuRows[position(*c.item)].caption : "Escape");
+        *out << (c.item ? commandName(*c.item).toStdString() : "Escape");
     }
 };
 
@@ -137,7 +129,7 @@ class HelpMenuRouting : public CommandRoutingTest,
                         public ::testing::WithParamInterface<MenuCase> {};
 
 TEST_P(HelpMenuRouting, TheArrowOpensTheMenuAndItsItemsEndInTheirOperations) {
-    const std::optional<HelpItem> item = GetParam().item;
+    const std::optional<Command> item = GetParam().item;
     QMenu* menu = &helpMenu();
     bool menuOpened = false;
     whenShown([menu] { return static_cast<QWidget*>(menu); },
@@ -147,21 +139,18 @@ TEST_P(HelpMenuRouting, TheArrowOpensTheMenuAndItsItemsEndInTheirOperations) {
                       QTest::keyClick(menu, Qt::Key_Escape);
                       return;
                   }
-                  QAction* action = menu->actions().at(position(*item));
                   QTest::mouseClick(menu, Qt::LeftButton, {},
-                                    menu->actionGeometry(action).center());
+                                    menu->actionGeometry(&commandAction(*item)).center());
               });
-    const QRect arrow = helpButton().arrowRect();
-    QTest::mousePress(&helpButton(), Qt::LeftButton, {}, arrow.center());
-    QTest::mouseRelease(&helpButton(), Qt::LeftButton, {}, arrow.center());
+    pressArrow(helpButton());
     EXPECT_TRUE(menuOpened);
     EXPECT_EQ(outcome(), GetParam().outcome);
 }
 
 INSTANTIATE_TEST_SUITE_P(Items, HelpMenuRouting,
-                         ::testing::Values(MenuCase{HelpItem::Help, "help;"},
-                                           MenuCase{HelpItem::About, "box:О программе;"},
-                                           MenuCase{HelpItem::Support, "support;"},
+                         ::testing::Values(MenuCase{Command::Help, "help;"},
+                                           MenuCase{Command::About, "box:О программе;"},
+                                           MenuCase{Command::Support, "support;"},
                                            MenuCase{std::nullopt, ""}));
 
 struct KeyCase {
@@ -187,11 +176,18 @@ TEST_P(CommandKeys, EveryCommandHasAKey) {
     bool menuOpened = false;
     QMenu* menu = &helpMenu();
     if (c.key == Qt::Key_F1 && c.modifiers == Qt::ShiftModifier) {
-        whenShown([menu] { return static_cast<QWidget*>(menu); },
-                  [&](QWidget*) {
-                      menuOpened = true;
-                      menu->close();
-                  });
+        // Opened by its key, the menu stands under its button wherever the mouse pointer is.
+        QCursor::setPos(mainWindow().mapToGlobal(QPoint(5, mainWindow().height() - 5)));
+        whenShown(
+            [menu] { return static_cast<QWidget*>(menu); },
+            [&](QWidget*) {
+                menuOpened = true;
+                const QRect button(helpButton().mapToGlobal(QPoint(0, 0)), helpButton().size());
+                EXPECT_EQ(menu->geometry().top(), button.bottom() + 1);
+                EXPECT_TRUE(
+                    menu->geometry().intersects(QRect(button.left(), 0, button.width(), 10000)));
+                menu->close();
+            });
     }
     QTest::keyClick(focus, c.key, c.modifiers);
     std::string seen = outcome();
@@ -223,32 +219,26 @@ TEST_F(CommandRoutingTest, TheHelpPageListsEveryKey) {
     QFile page(QStringLiteral(":/help/help.html"));
     ASSERT_TRUE(page.open(QIODevice::ReadOnly));
     const QString html = QString::fromUtf8(page.readAll());
-    QList<verbilon::CommandKeys> all;
-    for (const CommandBarRow& row : CommandBarRows) {
-        if (row.kind != CommandKind::Separator) {
-            all << row.keys;
-            EXPECT_FALSE(row.keys.isEmpty()) << row.caption;
-        }
-        if (row.kind == CommandKind::DropDown) {
-            all << row.arrowKeys;
-            EXPECT_FALSE(row.arrowKeys.isEmpty()) << row.caption;
+    QList<QAction*> actions{findNamed<QAction>(QStringLiteral("anotherWordAction"))};
+    for (const CommandRow& row : CommandBarRows) {
+        if (!row.separator) {
+            actions << &commandAction(row.command);
+            EXPECT_FALSE(actions.last()->shortcuts().isEmpty()) << row.caption;
         }
     }
-    for (const HelpMenuRow& row : HelpMenuRows) {
-        all << row.keys;
+    for (const CommandRow& row : HelpMenuRows) {
+        if (!row.separator) {
+            actions << &commandAction(row.command);
+        }
     }
-    for (const verbilon::CommandKeys& keys : all) {
-        if (keys.isEmpty()) {
+    actions << &commandAction(Command::HelpMenu);
+    for (const QAction* action : actions) {
+        if (action->shortcuts().isEmpty()) {
             continue;
         }
-        const QList<QKeySequence> sequences = keys.sequences();
-        EXPECT_TRUE(html.contains(sequences.last().toString(QKeySequence::PortableText)))
-            << sequences.last().toString().toStdString();
+        const QString keys = action->shortcuts().last().toString(QKeySequence::PortableText);
+        EXPECT_TRUE(html.contains(keys)) << keys.toStdString();
     }
-    const QString anotherWord = findNamed<QAction>(QStringLiteral("anotherWordAction"))
-                                    ->shortcut()
-                                    .toString(QKeySequence::PortableText);
-    EXPECT_TRUE(html.contains(anotherWord)) << anotherWord.toStdString();
 }
 
 TEST_F(CommandRoutingTest, TheAddWordWindowFilesWordsIntoTheDictionary) {

@@ -327,7 +327,7 @@ TEST_F(MainWiringLifeTest, CloseHidesTheChildWindowsAndEndsTheProgram) {
     ASSERT_TRUE(runLoop([&] {
         ASSERT_TRUE(waitUntilShown());
         route(Command::AddWord);
-        route(HelpItem::Support);
+        route(Command::Support);
         ASSERT_TRUE(addWord.isVisible());
         ASSERT_TRUE(support.isVisible());
         mainWindow().close();
@@ -471,11 +471,12 @@ TEST_F(MainWiringShownTest, CommandCaptionsFitTheBarAtTheWindowsFont) {
 #ifdef _WIN32
     GTEST_SKIP() << "the offscreen platform on Windows has no Windows fonts to measure";
 #endif
-    for (int k = 0; k < CommandBarSize; ++k) {
-        if (const auto* button = qobject_cast<const QToolButton*>(&commandBarItem(k))) {
-            EXPECT_LE(button->sizeHint().height(), 40) << k;
+    for (const QWidget* item : commandBarItems()) {
+        if (const auto* button = qobject_cast<const QToolButton*>(item)) {
+            const std::string name = button->objectName().toStdString();
+            EXPECT_LE(button->sizeHint().height(), 40) << name;
             EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()), button->width())
-                << k;
+                << name;
         }
     }
 }
@@ -500,7 +501,7 @@ TEST_F(MainWiringShownTest, TabMovesTheFocusOnAndShiftTabBack) {
     ASSERT_EQ(QApplication::focusWidget(), &list);
 
     QTest::keyClick(&list, Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), &abbreviationEdit());
+    EXPECT_EQ(QApplication::focusWidget(), &commandButton(Command::Load));
     EXPECT_EQ(list.listText(), cp("кот ")) << "Tab inserts nothing";
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);

@@ -45,8 +45,7 @@ TEST(HarvestingWindow, RunsUntilEnded) {
     QTimer::singleShot(0, [] {
         ASSERT_TRUE(
             QTest::qWaitFor([] { return findNamed<MainWindow>("mainWindow")->isVisible(); }, 5000));
-        auto* harvest = findNamed<QToolButton>(
-            QStringLiteral("commandButton%1").arg(position(Command::Harvest)));
+        auto* harvest = findNamed<QToolButton>(QStringLiteral("harvestButton"));
         QTest::mouseClick(harvest, Qt::LeftButton, {}, harvest->rect().center());
     });
     QApplication::exec();
