@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 
 namespace verbilon {
 
@@ -58,6 +59,14 @@ void ChildWindow::closeEvent(QCloseEvent* event) {
     hide();
     event->accept();
     activateRemembered();
+}
+
+void ChildWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Cancel)) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void ChildWindow::showEvent(QShowEvent* event) {

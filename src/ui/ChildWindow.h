@@ -8,8 +8,8 @@ namespace verbilon {
 // A small window of fixed size owned by the main window: it stays above its owner and closes with
 // it, and has a caption and a close box but no minimise or maximise box. Its size is given as the
 // outer size, frame included; the client area is what remains once the desktop reports the frame,
-// but never less than its controls need. Closing it only hides it and gives the focus back to the
-// window that was active when it was shown.
+// but never less than its controls need. Escape closes it. Closing it only hides it and gives the
+// focus back to the window that was active when it was shown.
 class ChildWindow : public QWidget {
     Q_OBJECT
 
@@ -27,6 +27,7 @@ protected:
     void activateRemembered();
 
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
 

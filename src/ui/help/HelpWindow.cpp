@@ -2,6 +2,8 @@
 
 #include "ui/WindowRoles.h"
 
+#include <QCloseEvent>
+#include <QKeyEvent>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -24,6 +26,23 @@ HelpWindow::HelpWindow(QWidget* owner)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_browser);
     resize(560, 480);
+}
+
+void HelpWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Cancel)) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void HelpWindow::closeEvent(QCloseEvent* event) {
+    QWidget::closeEvent(event);
+    hide();
+    // The owner is active again, as after the other child windows, whatever the desktop picks.
+    if (parentWidget() && parentWidget()->isVisible()) {
+        parentWidget()->window()->activateWindow();
+    }
 }
 
 void HelpWindow::showActivated() {

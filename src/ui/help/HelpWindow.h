@@ -7,7 +7,8 @@ class QTextBrowser;
 namespace verbilon {
 
 // The program's own help page, for a desktop that cannot open the help document: a small window
-// owned by the main window that closes with it. Closing it only hides it.
+// owned by the main window that closes with it. Escape closes it; closing it only hides it and
+// makes the owner active again.
 class HelpWindow : public QWidget {
     Q_OBJECT
 
@@ -16,6 +17,10 @@ public:
 
     // Shows the window in front with the page from its start.
     void showActivated();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     QTextBrowser* m_browser;

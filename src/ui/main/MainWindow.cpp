@@ -3,6 +3,7 @@
 #include "ui/ReachablePlacement.h"
 #include "ui/WindowRoles.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QTimer>
@@ -50,6 +51,14 @@ MainWindow::MainWindow(QWidget* parent)
 
     m_regions->setContentsMargins(0, 0, 0, 0);
     m_regions->setSpacing(0);
+
+    // The keys that close a window, closing this one as its close box does.
+    auto* closeAction = new QAction(this);
+    closeAction->setObjectName(QStringLiteral("closeAction"));
+    closeAction->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Q), QKeySequence(Qt::CTRL | Qt::Key_W)});
+    connect(closeAction, &QAction::triggered, this, &QWidget::close);
+    addAction(closeAction);
 }
 
 void MainWindow::setRegions(QWidget* commandBar, QWidget* inputPanel, QWidget* list,

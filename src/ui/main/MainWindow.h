@@ -14,7 +14,8 @@ class QVBoxLayout;
 namespace verbilon {
 
 // The main window's widget: the regions stacked top to bottom without gaps, and the placement
-// that the settings file keeps. Left, top, width and height are those of the outer frame.
+// that the settings file keeps. Left, top, width and height are those of the outer frame. Ctrl+Q
+// and Ctrl+W close it as its close box does.
 class MainWindow : public QWidget {
     Q_OBJECT
 

@@ -38,7 +38,7 @@ SettingsWindow::SettingsWindow(QWidget* owner, ProgramSettings settingsFile)
     place(m_noRepeatBox, QRect(5, 105, 185, 20));
     m_label->adjustSize(); // sized to its text
 
-    // Neither Enter nor Escape presses "Закрыть".
+    // Enter does not press "Закрыть"; Escape closes the window as any child window.
     m_closeButton->setAutoDefault(false);
     m_closeButton->setDefault(false);
     setTabOrder(m_wordCharsEdit, m_closeButton);
@@ -61,6 +61,8 @@ void SettingsWindow::doShowSettings(const Value& /*ignored*/) {
         return;
     }
     QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    // Disabling the owner takes the focus out of it; it goes back where the user left it.
+    const QPointer<QWidget> focus = owner ? owner->focusWidget() : nullptr;
     std::vector<QPointer<QWidget>> disabled;
     if (owner) {
         for (QWidget* window : owner->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
@@ -93,6 +95,9 @@ void SettingsWindow::doShowSettings(const Value& /*ignored*/) {
         owner->activateWindow();
     }
     hide();
+    if (focus) {
+        focus->setFocus(Qt::ActiveWindowFocusReason);
+    }
 }
 
 Value SettingsWindow::wordChars() const {

@@ -173,7 +173,7 @@ TEST_F(SettingsWindowTest, ACharacterSetWithALineBreakIsNotWrittenButTheBoxesAre
                               "согласовывать слова=1\r\nбез повторов=0\r\n");
 }
 
-TEST_F(SettingsWindowTest, ModalWhileShownAndEnterOrEscapeDoNotClose) {
+TEST_F(SettingsWindowTest, ModalWhileShownEnterDoesNotCloseItEscapeDoes) {
     EventDelivery delivery;
     AddWordWindow addWord(delivery, &owner);
     owner.show();
@@ -196,18 +196,14 @@ TEST_F(SettingsWindowTest, ModalWhileShownAndEnterOrEscapeDoNotClose) {
                         Qt::Key_Return);
         QTest::keyClick(window->findChild<QLineEdit*>(QStringLiteral("wordCharsEdit")),
                         Qt::Key_Enter, Qt::KeypadModifier);
-        QTest::keyClick(window->findChild<QLineEdit*>(QStringLiteral("wordCharsEdit")),
-                        Qt::Key_Escape);
         QTest::keyClick(window->findChild<QCheckBox*>(QStringLiteral("lowerCaseBox")),
                         Qt::Key_Return);
-        QTest::keyClick(window->findChild<QCheckBox*>(QStringLiteral("lowerCaseBox")),
-                        Qt::Key_Escape);
         QApplication::processEvents();
         EXPECT_TRUE(window->isVisible());
         EXPECT_FALSE(owner.isEnabled()) << "the other windows wait";
 
-        QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("closeButton")),
-                          Qt::LeftButton);
+        QTest::keyClick(window->findChild<QCheckBox*>(QStringLiteral("lowerCaseBox")),
+                        Qt::Key_Escape);
     });
     window->doShowSettings();
     EXPECT_TRUE(checked);
