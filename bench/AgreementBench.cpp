@@ -2,10 +2,8 @@
 // random 3-5 letter Russian abbreviations per iteration, every letter's index (and, with
 // agreement, its word classes) made before the timing starts.
 #include "BenchSupport.h"
-#include "elements/EventDelivery.h"
 #include "engine/DictionaryStore.h"
 #include "engine/Expansion.h"
-#include "engine/MessageHost.h"
 #include "engine/RandomSource.h"
 #include "text/Cp1251.h"
 
@@ -14,11 +12,6 @@
 namespace verbilon::bench {
 
 namespace {
-
-class SilentMessages : public MessageHost {
-public:
-    void showMessageBox(const std::string&, const std::string&) override {}
-};
 
 // Random abbreviations of the Russian capitals that have a letter file.
 std::vector<std::string> abbreviations(const fs::path& folder, std::size_t count) {
@@ -53,19 +46,17 @@ void BM_Phrases(benchmark::State& state) {
     fs::copy(starter, folder);
     const std::vector<std::string> batch = abbreviations(folder, 200);
 
-    EventDelivery delivery;
     DictionaryStore store(folder);
     RandomSource random(5);
-    SilentMessages messages;
-    Expansion expansion(delivery, store, random, messages);
-    expansion.AgreeFlag.link([agree] { return Value(std::int32_t{agree ? 1 : 0}); });
-    delivery.switchOn();
+    Expansion expansion(store, random);
+    PhraseOptions options;
+    options.agree = agree;
     for (const std::string& abbreviation : batch) {
-        benchmark::DoNotOptimize(expansion.expand(abbreviation));
+        benchmark::DoNotOptimize(expansion.expand(abbreviation, options).text());
     }
     for (auto _ : state) {
         for (const std::string& abbreviation : batch) {
-            benchmark::DoNotOptimize(expansion.expand(abbreviation));
+            benchmark::DoNotOptimize(expansion.expand(abbreviation, options).text());
         }
     }
     state.counters["phrases"] = static_cast<double>(batch.size());

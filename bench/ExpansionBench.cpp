@@ -2,10 +2,8 @@
 // and again (warm), on first use (cold, against reading the ten letter files), and many
 // abbreviations in one call of the command-line front end.
 #include "BenchSupport.h"
-#include "elements/EventDelivery.h"
 #include "engine/DictionaryStore.h"
 #include "engine/Expansion.h"
-#include "engine/MessageHost.h"
 #include "engine/RandomSource.h"
 #include "files/ChangeWatch.h"
 #include "text/Cp1251.h"
@@ -21,12 +19,6 @@ namespace verbilon::bench {
 
 namespace {
 
-class CountedMessages : public MessageHost {
-public:
-    void showMessageBox(const std::string&, const std::string&) override { ++shown; }
-    int shown = 0;
-};
-
 // A phrase of n words: n spaces, each after a word.
 bool isPhraseOf(const std::string& phrase, std::size_t words) {
     return static_cast<std::size_t>(std::count(phrase.begin(), phrase.end(), ' ')) == words &&
@@ -39,17 +31,14 @@ fs::path letterFile(const fs::path& dictionary, char letter) {
 
 void BM_ExpandWarm(benchmark::State& state) {
     DictionaryStore store(Workloads::instance().dictionary());
-    EventDelivery delivery;
-    delivery.switchOn();
     RandomSource random(1);
-    CountedMessages messages;
-    Expansion expansion(delivery, store, random, messages);
+    Expansion expansion(store, random);
     const std::string abbreviation = tenLetters();
-    const std::string first = expansion.expand(abbreviation);
+    const Phrase first = expansion.expand(abbreviation, {});
     for (auto _ : state) {
-        benchmark::DoNotOptimize(expansion.expand(abbreviation));
+        benchmark::DoNotOptimize(expansion.expand(abbreviation, {}).text());
     }
-    if (messages.shown != 0 || !isPhraseOf(first, abbreviation.size())) {
+    if (!first.missing.empty() || !isPhraseOf(first.text(), abbreviation.size())) {
         state.SkipWithError("the expansion did not find every letter");
     }
 }
@@ -169,21 +158,20 @@ private:
 void BM_ExpandCold(benchmark::State& state) {
     const std::string abbreviation = tenLetters();
     FreshCopies copies(abbreviation);
-    EventDelivery delivery;
-    delivery.switchOn();
     RandomSource random(1);
-    CountedMessages messages;
     bool wholePhrases = true;
     for (auto _ : state) {
         const fs::path dictionary = copies.next();
         const auto start = std::chrono::steady_clock::now();
         auto store = std::make_unique<DictionaryStore>(dictionary);
-        auto expansion = std::make_unique<Expansion>(delivery, *store, random, messages);
-        const std::string phrase = expansion->expand(abbreviation);
+        auto expansion = std::make_unique<Expansion>(*store, random);
+        const Phrase phrase = expansion->expand(abbreviation, {});
+        const std::string text = phrase.text();
         state.SetIterationTime(secondsSince(start));
-        wholePhrases = wholePhrases && isPhraseOf(phrase, abbreviation.size());
+        wholePhrases =
+            wholePhrases && phrase.missing.empty() && isPhraseOf(text, abbreviation.size());
     }
-    if (messages.shown != 0 || !wholePhrases) {
+    if (!wholePhrases) {
         state.SkipWithError("the expansion did not find every letter");
     }
 }

@@ -7,11 +7,9 @@
 // closing noun's gender by the lexicon (m, f, n, p, or - when the last word is no noun).
 // With --classify it reads UTF-8 words, one a line, and prints each with its class instead.
 
-#include "elements/EventDelivery.h"
 #include "engine/DictionaryStore.h"
 #include "engine/Expansion.h"
 #include "engine/LetterIndex.h"
-#include "engine/MessageHost.h"
 #include "engine/RandomSource.h"
 #include "grammar/AgreeingPhrase.h"
 #include "grammar/InstitutionPhrase.h"
@@ -33,11 +31,6 @@
 namespace {
 
 using namespace verbilon;
-
-class SilentMessages : public MessageHost {
-public:
-    void showMessageBox(const std::string&, const std::string&) override {}
-};
 
 const char* genderName(const WordClass& noun) {
     if (!noun.noun) {
@@ -107,14 +100,12 @@ int main(int argc, char** argv) {
     }
 
     // The program's own expansion, with agreement.
-    EventDelivery delivery;
     DictionaryStore store(folder);
     RandomSource randomSource(seed);
-    SilentMessages messages;
-    Expansion expansion(delivery, store, randomSource, messages);
-    expansion.AgreeFlag.link([] { return Value(std::int32_t{1}); });
-    expansion.NoRepeatFlag.link([noRepeat] { return Value(std::int32_t{noRepeat ? 1 : 0}); });
-    delivery.switchOn();
+    Expansion expansion(store, randomSource);
+    PhraseOptions options;
+    options.agree = true;
+    options.noRepeats = noRepeat;
 
     std::mt19937_64 random(seed);
     const auto below = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
@@ -169,7 +160,7 @@ int main(int argc, char** argv) {
                 genitive.push_back(layout.inGenitive(i));
             }
         } else {
-            const Expansion::Phrase phrase = expansion.expandWords(abbreviation);
+            const Phrase phrase = expansion.expand(abbreviation, options);
             picked = phrase.picked;
             fitted = phrase.fitted;
             words = phrase.words;

@@ -1,8 +1,7 @@
 #include "cli/CliApp.h"
 
-#include "cli/ConsoleHost.h"
 #include "cli/TerminalProgress.h"
-#include "elements/EventDelivery.h"
+#include "cli/Translation.h"
 #include "engine/DictionaryStore.h"
 #include "engine/Expansion.h"
 #include "engine/Harvest.h"
@@ -25,9 +24,9 @@ namespace {
 
 constexpr std::string_view ProgramName = "verbilon-cli";
 
-std::string inQuotes(std::string_view utf8) {
-    return "\"" + std::string(utf8) + "\"";
-}
+using cli::fill;
+using cli::tr;
+using cli::trn;
 
 // Whether a word or abbreviation given in UTF-8 has a Windows-1251 form: the window turns other
 // characters into '?', but a script would then file or expand something it did not ask for.
@@ -44,27 +43,117 @@ std::string withLineBreaksShown(std::string_view utf8) {
 }
 
 void reportUnfit(std::ostream& err, std::string_view utf8) {
-    err << ProgramName << ": " << inQuotes(utf8)
-        << " has characters that Windows-1251 does not have; it was left out\n";
+    err << ProgramName << ": "
+        << fill(tr("\"{1}\" has characters that Windows-1251 does not have; it was left out"),
+                {utf8})
+        << '\n';
 }
 
-// Why a file to harvest gave nothing to read.
-std::string unreadableReason(std::error_code error) {
+std::string nameOf(const std::filesystem::path& path) {
+    const std::u8string name = (path.has_filename() ? path.filename() : path).u8string();
+    return std::string(name.begin(), name.end());
+}
+
+// The system's reason, in the program's own words where it has them, so that a line never mixes
+// two languages.
+std::string systemReason(std::error_code error) {
     if (error == std::errc::is_a_directory) {
-        return "it is a folder";
+        return tr("it is a folder");
     }
     if (error == std::errc::no_such_file_or_directory) {
-        return "no such file";
+        return tr("no such file");
     }
     if (error == InputFile::notARegularFile()) {
-        return "it is not a regular file";
+        return tr("it is not a regular file");
     }
-    return error.message();
+    if (error == std::errc::permission_denied || error == std::errc::operation_not_permitted) {
+        return tr("permission denied");
+    }
+    if (error == std::errc::not_a_directory) {
+        return tr("a part of the path is not a folder");
+    }
+    if (error == std::errc::too_many_symbolic_link_levels) {
+        return tr("too many symbolic links");
+    }
+    if (error == std::errc::filename_too_long) {
+        return tr("the name is too long");
+    }
+    if (error == std::errc::io_error) {
+        return tr("input/output error");
+    }
+    return fill(tr("system error {1}"), {std::to_string(error.value())});
 }
 
-struct HarvestSettings {
-    std::string wordChars;
-    bool lowerCase = false;
+// Why a word was not stored, or a letter file not made.
+std::string storeReason(const StoreResult& result) {
+    using Failure = StoreResult::Failure;
+    const std::string name = nameOf(result.path);
+    switch (result.failure) {
+    case Failure::None:
+        break;
+    case Failure::NameRefused: {
+        const auto byte = static_cast<unsigned char>(result.letter);
+        return byte < 0x20 ? fill(tr("the character with code {1} cannot stand in a file name"),
+                                  {std::to_string(byte)})
+                           : fill(tr("the character \"{1}\" cannot stand in a file name"),
+                                  {text::toUtf8(std::string_view(&result.letter, 1))});
+    }
+    case Failure::FileNotWritable:
+        return fill(tr("no right to write to the file \"{1}\""), {name});
+    case Failure::FolderNotWritable:
+        return fill(tr("no right to write in the folder \"{1}\""), {name});
+    case Failure::NoRoomForFile:
+        return fill(tr("no room on the disk for the file \"{1}\""), {name});
+    case Failure::NoRoomForFolder:
+        return fill(tr("no room on the disk for the folder \"{1}\""), {name});
+    case Failure::FolderMissing:
+        return fill(tr("the folder \"{1}\" does not exist"), {name});
+    case Failure::FolderNotMade:
+        return fill(tr("the folder \"{1}\" could not be created: {2}"),
+                    {name, systemReason(result.error)});
+    case Failure::IsAFolder:
+        return fill(tr("\"{1}\" is a folder, not a file"), {name});
+    case Failure::NotARegularFile:
+        return fill(tr("\"{1}\" is not a regular file"), {name});
+    case Failure::NotWritten:
+        return fill(tr("the file \"{1}\" could not be written: {2}"),
+                    {name, systemReason(result.error)});
+    case Failure::WordTooLong:
+        return tr("a word is longer than 16 MiB");
+    }
+    return {};
+}
+
+// The command line's harvest: progress on the terminal, and a stop on an interrupt.
+class CliProgress : public HarvestProgress {
+public:
+    CliProgress(TerminalProgress* bar, const std::atomic<bool>& stop) : m_bar(bar), m_stop(stop) {}
+
+    void started() override {
+        if (m_bar) {
+            m_bar->setVisible(true);
+        }
+    }
+    void counted(std::int64_t lines) override {
+        if (m_bar) {
+            m_bar->setMaximum(lines);
+        }
+    }
+    void linesDone(std::int64_t lines) override {
+        if (m_bar) {
+            m_bar->setPosition(lines);
+        }
+    }
+    void finished() override {
+        if (m_bar) {
+            m_bar->setVisible(false);
+        }
+    }
+    bool stopRequested() const override { return m_stop; }
+
+private:
+    TerminalProgress* m_bar;
+    const std::atomic<bool>& m_stop;
 };
 
 } // namespace
@@ -76,7 +165,7 @@ CliApp::CliApp(DataFolders folders, bool errIsTerminal)
     : m_folders(std::move(folders)), m_errIsTerminal(errIsTerminal) {}
 
 std::string CliApp::usage() {
-    return R"(Usage:
+    return tr(R"(Usage:
   verbilon-cli [--dict DIR] [--seed N] [--count N] [--agree|--no-agree] [--no-repeat|--repeat]
                expand ABBR...
   verbilon-cli [--dict DIR] [--chars SET] [--lower|--no-lower] add WORD...
@@ -115,14 +204,14 @@ Files:
 Exit status: 0 when everything was done, 1 when a word could not be stored, a file could not be
 read, or a word or abbreviation has characters that Windows-1251 does not have (the rest is still
 done), 2 for a usage error, 130 when a harvest was interrupted (what was filed is written).
-)";
+)");
 }
 
 int CliApp::run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) const {
     std::string error;
     std::optional<CliOptions> options = CliOptions::parse(args, error);
     if (options && options->wordChars && !fitsWindows1251(*options->wordChars)) {
-        error = "--chars holds characters that Windows-1251 does not have";
+        error = tr("--chars holds characters that Windows-1251 does not have");
         options.reset();
     }
     if (!options) {
@@ -155,19 +244,12 @@ int CliApp::run(const std::vector<std::string>& args, std::ostream& out, std::os
 
 int CliApp::expand(const CliOptions& options, DictionaryStore& store, std::ostream& out,
                    std::ostream& err) const {
-    EventDelivery delivery;
     RandomSource random(options.seed ? *options.seed : RandomSource::clockSeed());
-    ConsoleHost host(err);
-    Expansion expansion(delivery, store, random, host);
+    Expansion expansion(store, random);
     const ProgramSettings::Values stored = ProgramSettings(m_folders.settingsFile()).read();
-    const auto flag = [&stored](const std::optional<bool>& given, const Setting<bool>& setting) {
-        return Value(std::int32_t{given.value_or(stored.get(setting)) ? 1 : 0});
-    };
-    const Value agree = flag(options.agree, settings::AgreeWords);
-    const Value noRepeat = flag(options.noRepeat, settings::NoRepeats);
-    expansion.AgreeFlag.link([&agree] { return agree; });
-    expansion.NoRepeatFlag.link([&noRepeat] { return noRepeat; });
-    delivery.switchOn();
+    PhraseOptions phraseOptions;
+    phraseOptions.agree = options.agree.value_or(stored.get(settings::AgreeWords));
+    phraseOptions.noRepeats = options.noRepeat.value_or(stored.get(settings::NoRepeats));
 
     int status = 0;
     for (const std::string& abbreviation : options.operands) {
@@ -180,35 +262,51 @@ int CliApp::expand(const CliOptions& options, DictionaryStore& store, std::ostre
         }
         const std::string letters = text::toUpper(given);
         for (std::uint64_t i = 0; i < options.count && !letters.empty(); ++i) {
-            out << text::toUtf8(expansion.expand(letters)) << '\n';
+            const Phrase phrase = expansion.expand(letters, phraseOptions);
+            for (const Phrase::MissingLetter& missing : phrase.missing) {
+                const std::string letter = text::toUtf8(std::string_view(&missing.letter, 1));
+                out << std::flush;
+                err << ProgramName << ": ";
+                if (missing.created.ok()) {
+                    err << fill(tr("there was no dictionary for the letter \"{1}\"; an empty "
+                                   "one was made, words can be added to it"),
+                                {letter});
+                } else {
+                    err << fill(tr("there is no dictionary for the letter \"{1}\", and none "
+                                   "can be made: {2}"),
+                                {letter, storeReason(missing.created)});
+                    status = 1;
+                }
+                err << '\n' << std::flush;
+            }
+            out << text::toUtf8(phrase.text()) << '\n';
         }
     }
     out << std::flush;
     return status;
 }
 
-namespace {
-
-HarvestSettings harvestSettings(const CliOptions& options,
-                                const std::filesystem::path& settingsFile) {
+HarvestOptions CliApp::harvestOptions(const CliOptions& options) const {
     // One reading of the file for both keys.
-    const ProgramSettings::Values stored = ProgramSettings(settingsFile).read();
-    HarvestSettings result;
+    const ProgramSettings::Values stored = ProgramSettings(m_folders.settingsFile()).read();
+    HarvestOptions result;
     result.wordChars =
         options.wordChars ? text::fromUtf8(*options.wordChars) : stored.get(settings::WordChars);
     result.lowerCase = options.lowerCase.value_or(stored.get(settings::LowerCase));
     return result;
 }
 
-std::atomic<Harvest*> interrupted{nullptr};
+namespace {
+
+std::atomic<std::atomic<bool>*> interrupted{nullptr};
 
 // While it lives, the first interrupt, hang-up or termination request stops the harvest; a second
 // one ends the program at once.
 #ifdef _WIN32
 class StopOnInterrupt {
 public:
-    explicit StopOnInterrupt(Harvest& harvest) {
-        interrupted = &harvest;
+    explicit StopOnInterrupt(std::atomic<bool>& stop) {
+        interrupted = &stop;
         SetConsoleCtrlHandler(&onControl, TRUE);
     }
     ~StopOnInterrupt() {
@@ -221,11 +319,11 @@ public:
 private:
     // Runs on a thread of its own.
     static BOOL WINAPI onControl(DWORD event) {
-        Harvest* running = interrupted.exchange(nullptr);
-        if (running == nullptr) {
+        std::atomic<bool>* asked = interrupted.exchange(nullptr);
+        if (asked == nullptr) {
             return FALSE;
         }
-        running->doStop();
+        *asked = true;
         if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) {
             return TRUE;
         }
@@ -238,12 +336,12 @@ private:
 #else
 class StopOnInterrupt {
 public:
-    explicit StopOnInterrupt(Harvest& harvest) {
-        interrupted = &harvest;
+    explicit StopOnInterrupt(std::atomic<bool>& stop) {
+        interrupted = &stop;
         struct sigaction action {};
         action.sa_handler = [](int) {
-            if (Harvest* running = interrupted.load()) {
-                running->doStop();
+            if (std::atomic<bool>* asked = interrupted.load()) {
+                *asked = true;
             }
         };
         action.sa_flags = SA_RESETHAND;
@@ -267,22 +365,11 @@ private:
 };
 #endif
 
-void linkSettings(Harvest& harvest, const HarvestSettings& settings) {
-    harvest.WordChars.link([&settings] { return Value(settings.wordChars); });
-    harvest.LowerCaseFlag.link(
-        [&settings] { return Value(static_cast<std::int32_t>(settings.lowerCase ? 1 : 0)); });
-}
-
 } // namespace
 
 int CliApp::add(const CliOptions& options, DictionaryStore& store, std::ostream& err) const {
-    EventDelivery delivery;
-    ConsoleHost host(err);
-    Harvest harvest(delivery, store, host, host);
-    const HarvestSettings settings = harvestSettings(options, m_folders.settingsFile());
-    linkSettings(harvest, settings);
-    delivery.switchOn();
-
+    Harvest harvest(store);
+    const HarvestOptions harvestOptions = this->harvestOptions(options);
     int status = 0;
     for (std::string_view word : options.operands) {
         // A list with CR LF line ends read line by line in a shell leaves each word its CR.
@@ -290,8 +377,10 @@ int CliApp::add(const CliOptions& options, DictionaryStore& store, std::ostream&
             word.remove_suffix(1);
         }
         if (word.find_first_of("\r\n") != std::string_view::npos) {
-            err << ProgramName << ": " << inQuotes(withLineBreaksShown(word))
-                << " holds a line break; it was left out\n";
+            err << ProgramName << ": "
+                << fill(tr("\"{1}\" holds a line break; it was left out"),
+                        {withLineBreaksShown(word)})
+                << '\n';
             status = 1;
             continue;
         }
@@ -300,10 +389,10 @@ int CliApp::add(const CliOptions& options, DictionaryStore& store, std::ostream&
             status = 1;
             continue;
         }
-        const StoreResult result = harvest.addWord(text::fromUtf8(word));
-        if (!result.ok) {
-            err << ProgramName << ": " << inQuotes(word)
-                << " was not stored: " << text::toUtf8(result.reason) << '\n';
+        const StoreResult result = harvest.addWord(text::fromUtf8(word), harvestOptions);
+        if (!result.ok()) {
+            err << ProgramName << ": "
+                << fill(tr("\"{1}\" was not stored: {2}"), {word, storeReason(result)}) << '\n';
             status = 1;
         }
     }
@@ -312,49 +401,50 @@ int CliApp::add(const CliOptions& options, DictionaryStore& store, std::ostream&
 
 int CliApp::harvest(const CliOptions& options, DictionaryStore& store, std::ostream& out,
                     std::ostream& err) const {
-    EventDelivery delivery;
-    ConsoleHost host(err);
-    Harvest harvest(delivery, store, host, host);
-    const HarvestSettings settings = harvestSettings(options, m_folders.settingsFile());
-    linkSettings(harvest, settings);
-    TerminalProgress progress(err);
-    if (m_errIsTerminal) {
-        harvest.onProgressVisible.link(
-            [&progress](const Value& v) { progress.setVisible(v.toInteger() != 0); });
-        harvest.onProgressMax.link(
-            [&progress](const Value& v) { progress.setMaximum(v.toInteger()); });
-        harvest.onProgressPos.link(
-            [&progress](const Value& v) { progress.setPosition(v.toInteger()); });
-    }
-    delivery.switchOn();
+    Harvest harvest(store);
+    const HarvestOptions harvestOptions = this->harvestOptions(options);
+    TerminalProgress bar(err);
+    std::atomic<bool> stop = false;
+    CliProgress progress(m_errIsTerminal ? &bar : nullptr, stop);
 
     int status = 0;
     std::int64_t words = 0;
     std::int64_t lines = 0;
-    // An interrupt stops the harvest after its line, with every word filed so far written.
-    const StopOnInterrupt stop(harvest);
+    // An interrupt stops the harvest, with every word filed so far written.
+    const StopOnInterrupt stopOnInterrupt(stop);
     for (const std::string& fileName : options.operands) {
-        if (harvest.stopped()) {
+        if (stop) {
             break;
         }
-        progress.setLabel(fileName);
-        const HarvestReport report = harvest.harvestFile(fileName);
+        bar.setLabel(fileName);
+        const HarvestReport report =
+            harvest.harvestFile(pathFromUtf8(fileName), harvestOptions, progress);
         words += report.words;
-        lines += report.lines;
+        lines += report.linesHarvested;
         if (!report.fileRead) {
-            err << ProgramName << ": cannot read " << inQuotes(fileName) << ": "
-                << unreadableReason(report.readError) << '\n';
+            err << ProgramName << ": "
+                << fill(tr("cannot read \"{1}\": {2}"), {fileName, systemReason(report.readError)})
+                << '\n';
             status = 1;
         } else if (report.wordsNotStored > 0) {
-            err << ProgramName << ": " << inQuotes(fileName) << ": " << report.wordsNotStored
-                << (report.wordsNotStored == 1 ? " word was" : " words were")
-                << " not stored: " << text::toUtf8(report.firstFailure) << '\n';
+            const auto count = static_cast<unsigned long>(report.wordsNotStored);
+            err << ProgramName << ": "
+                << fill(trn("\"{1}\": {2} word was not stored: {3}",
+                            "\"{1}\": {2} words were not stored: {3}", count),
+                        {fileName, std::to_string(report.wordsNotStored),
+                         storeReason(report.firstFailure)})
+                << '\n';
             status = 1;
         }
     }
-    out << words << " words from " << lines << " lines\n" << std::flush;
-    if (harvest.stopped()) {
-        err << ProgramName << ": interrupted\n";
+    // English says "words" and "lines" for every number, as it always did: scripts read it.
+    const std::string wordsFound = fill(
+        trn("{1} words", "{1} words", static_cast<unsigned long>(words)), {std::to_string(words)});
+    const std::string linesHarvested = fill(
+        trn("{1} lines", "{1} lines", static_cast<unsigned long>(lines)), {std::to_string(lines)});
+    out << fill(tr("{1} from {2}"), {wordsFound, linesHarvested}) << '\n' << std::flush;
+    if (stop) {
+        err << ProgramName << ": " << tr("interrupted") << '\n';
         return 130;
     }
     return status;

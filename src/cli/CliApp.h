@@ -12,6 +12,7 @@
 namespace verbilon {
 
 class DictionaryStore;
+struct HarvestOptions;
 
 // verbilon-cli: expands abbreviations, adds words and harvests files on a dictionary folder.
 // Arguments and output are UTF-8; the core works on Windows-1251.
@@ -37,6 +38,8 @@ private:
     int add(const CliOptions& options, DictionaryStore& store, std::ostream& err) const;
     int harvest(const CliOptions& options, DictionaryStore& store, std::ostream& out,
                 std::ostream& err) const;
+    // The options as given, else as the settings file has them.
+    HarvestOptions harvestOptions(const CliOptions& options) const;
 
     DataFolders m_folders;
     bool m_errIsTerminal;

@@ -1,9 +1,14 @@
 #include "cli/CliOptions.h"
 
+#include "cli/Translation.h"
+
 #include <charconv>
 #include <string_view>
 
 namespace verbilon {
+
+using cli::fill;
+using cli::tr;
 
 namespace {
 
@@ -48,7 +53,7 @@ std::optional<CliOptions> CliOptions::parse(const std::vector<std::string>& args
             if (!command) {
                 command = commandNamed(arg);
                 if (!command) {
-                    error = "unknown command \"" + arg + "\"";
+                    error = fill(tr("unknown command \"{1}\""), {arg});
                     return std::nullopt;
                 }
             } else {
@@ -71,12 +76,12 @@ std::optional<CliOptions> CliOptions::parse(const std::vector<std::string>& args
             name == "--dict" || name == "--seed" || name == "--chars" || name == "--count";
         if (takesValue && !value) {
             if (i + 1 == args.size()) {
-                error = name + " needs a value";
+                error = fill(tr("{1} needs a value"), {name});
                 return std::nullopt;
             }
             value = args[++i];
         } else if (!takesValue && value) {
-            error = name + " takes no value";
+            error = fill(tr("{1} takes no value"), {name});
             return std::nullopt;
         }
 
@@ -86,23 +91,25 @@ std::optional<CliOptions> CliOptions::parse(const std::vector<std::string>& args
             version = true;
         } else if (name == "--dict") {
             if (value->empty()) {
-                error = "--dict needs a folder";
+                error = tr("--dict needs a folder");
                 return std::nullopt;
             }
             options.dictionary = *value;
         } else if (name == "--seed") {
             options.seed = parseWhole(*value);
             if (!options.seed) {
-                error = "--seed needs a whole number from 0 to 18446744073709551615, not \"" +
-                        *value + "\"";
+                error = fill(tr("--seed needs a whole number from 0 to 18446744073709551615, not "
+                                "\"{1}\""),
+                             {*value});
                 return std::nullopt;
             }
             seedGiven = true;
         } else if (name == "--count") {
             const auto count = parseWhole(*value);
             if (!count || *count == 0) {
-                error = "--count needs a whole number from 1 to 18446744073709551615, not \"" +
-                        *value + "\"";
+                error = fill(tr("--count needs a whole number from 1 to 18446744073709551615, not "
+                                "\"{1}\""),
+                             {*value});
                 return std::nullopt;
             }
             options.count = *count;
@@ -120,7 +127,7 @@ std::optional<CliOptions> CliOptions::parse(const std::vector<std::string>& args
             options.lowerCase = name == "--lower";
             harvestOptionGiven = true;
         } else {
-            error = "unknown option \"" + name + "\"";
+            error = fill(tr("unknown option \"{1}\""), {name});
             return std::nullopt;
         }
     }
@@ -134,32 +141,32 @@ std::optional<CliOptions> CliOptions::parse(const std::vector<std::string>& args
         return options;
     }
     if (!command) {
-        error = "no command given";
+        error = tr("no command given");
         return std::nullopt;
     }
     options.command = *command;
     if (seedGiven && options.command != Command::Expand) {
-        error = "--seed applies to expand only";
+        error = tr("--seed applies to expand only");
         return std::nullopt;
     }
     if (expandOptionGiven && options.command != Command::Expand) {
-        error = "--count, --agree, --no-agree, --repeat and --no-repeat apply to expand only";
+        error = tr("--count, --agree, --no-agree, --repeat and --no-repeat apply to expand only");
         return std::nullopt;
     }
     if (harvestOptionGiven && options.command == Command::Expand) {
-        error = "--chars, --lower and --no-lower apply to add and harvest only";
+        error = tr("--chars, --lower and --no-lower apply to add and harvest only");
         return std::nullopt;
     }
     if (options.operands.empty()) {
         switch (options.command) {
         case Command::Expand:
-            error = "expand needs at least one abbreviation";
+            error = tr("expand needs at least one abbreviation");
             break;
         case Command::Add:
-            error = "add needs at least one word";
+            error = tr("add needs at least one word");
             break;
         default:
-            error = "harvest needs at least one file";
+            error = tr("harvest needs at least one file");
             break;
         }
         return std::nullopt;

@@ -1,4 +1,5 @@
 #include "cli/CliApp.h"
+#include "cli/Translation.h"
 #include "settings/DataFolders.h"
 
 #include <exception>
@@ -115,6 +116,7 @@ int main([[maybe_unused]] int argc, [[maybe_unused]] char** argv) {
         const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
         const bool errIsTerminal = isatty(STDERR_FILENO) == 1;
 #endif
+        verbilon::cli::Translation::start(verbilon::cli::Translation::cataloguesBeside(programDir));
         const auto folders =
             verbilon::DataFolders::find(programDir, verbilon::DataFolders::processEnvironment());
         if (const auto failed = folders.prepare()) {

@@ -26,12 +26,6 @@ public:
 
     bool operator==(const Value&) const = default;
 
-    // An optional sign, then the leading decimal digits; no digits give 0, leading blanks are
-    // not skipped. Beyond 32 bits the number wraps around modulo 2^32.
-    static std::int32_t parseInteger(std::string_view text);
-    // Nearest integer, halves to the even neighbour; out of range saturates.
-    static std::int32_t roundHalfEven(double real);
-
 private:
     std::variant<std::monostate, std::int32_t, std::string, double> m_data;
 };

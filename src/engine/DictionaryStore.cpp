@@ -52,38 +52,36 @@ bool isTaken(const std::filesystem::path& path) {
     return std::filesystem::exists(std::filesystem::symlink_status(path, ignored));
 }
 
-std::string inGuillemets(std::string_view cp1251) {
-    return "\xAB" + std::string(cp1251) + "\xBB";
+using Failure = StoreResult::Failure;
+
+StoreResult failed(Failure failure, const std::filesystem::path& path, std::error_code error = {}) {
+    StoreResult result;
+    result.failure = failure;
+    result.path = path;
+    result.error = error;
+    return result;
 }
 
-std::string refusedNameReason(char letter) {
-    const auto byte = static_cast<unsigned char>(letter);
-    const std::string shown = byte < 0x20 ? text::fromUtf8("с кодом ") + std::to_string(byte)
-                                          : inGuillemets(std::string_view(&letter, 1));
-    return text::fromUtf8("символ ") + shown + text::fromUtf8(" не может стоять в имени файла");
-}
-
-// The last part of a path (the whole path when it has none, as the root), in guillemets.
-std::string quotedName(const std::filesystem::path& path) {
-    const std::u8string name = (path.has_filename() ? path.filename() : path).u8string();
-    return inGuillemets(
-        text::fromUtf8(std::string_view(reinterpret_cast<const char*>(name.data()), name.size())));
+StoreResult refusedName(char letter) {
+    StoreResult result;
+    result.failure = Failure::NameRefused;
+    result.letter = letter;
+    return result;
 }
 
 enum class Entry { File, Folder };
 
-// Why a file or folder could not be opened or made, for the user. Where it is not there, the
-// fault lies with the folder it was to be made in, and the reason names that folder.
-std::string failureReason(std::error_code error, const std::filesystem::path& path, Entry entry) {
-    const std::string name = quotedName(path);
+// Why a file or folder could not be opened or made. Where it is not there, the fault lies with
+// the folder it was to be made in, and the result names that folder.
+StoreResult failure(std::error_code error, const std::filesystem::path& path, Entry entry) {
     std::error_code ignored;
     const std::filesystem::path folder =
         (path.has_parent_path() ? path : std::filesystem::absolute(path, ignored)).parent_path();
     const bool there = isTaken(path);
     if (error == std::errc::permission_denied || error == std::errc::operation_not_permitted ||
         error == std::errc::read_only_file_system) {
-        return there ? text::fromUtf8("нет права записи в файл ") + name
-                     : text::fromUtf8("нет права записи в папку ") + quotedName(folder);
+        return there ? failed(Failure::FileNotWritable, path, error)
+                     : failed(Failure::FolderNotWritable, folder, error);
     }
     // A file grown past the size the system allows (EFBIG) has, for the user, no room either.
     if (error == std::errc::no_space_on_device || error == std::errc::file_too_large
@@ -91,29 +89,28 @@ std::string failureReason(std::error_code error, const std::filesystem::path& pa
         || error == std::error_code(EDQUOT, std::generic_category())
 #endif
     ) {
-        return text::fromUtf8(entry == Entry::File ? "на диске нет места для файла "
-                                                   : "на диске нет места для папки ") +
-               name;
+        return failed(entry == Entry::File ? Failure::NoRoomForFile : Failure::NoRoomForFolder,
+                      path, error);
     }
     if (error == std::errc::no_such_file_or_directory && !there &&
         !std::filesystem::is_directory(folder, ignored)) {
-        return text::fromUtf8("папка ") + quotedName(folder) + text::fromUtf8(" не найдена");
+        return failed(Failure::FolderMissing, folder, error);
     }
     if (entry == Entry::Folder) {
-        return text::fromUtf8("не удалось создать папку ") + name;
+        return failed(Failure::FolderNotMade, path, error);
     }
     if (error == std::errc::is_a_directory) {
-        return name + text::fromUtf8(" — папка, а не файл");
+        return failed(Failure::IsAFolder, path, error);
     }
-    return text::fromUtf8("не удалось записать в файл ") + name;
+    return failed(Failure::NotWritten, path, error);
 }
 
-std::string notAFileReason(const std::filesystem::path& path) {
+StoreResult notAFileResult(const std::filesystem::path& path) {
     std::error_code ignored;
-    return quotedName(path) + text::fromUtf8(std::filesystem::is_directory(
-                                                 std::filesystem::symlink_status(path, ignored))
-                                                 ? " — папка, а не файл"
-                                                 : " — не обычный файл");
+    return failed(std::filesystem::is_directory(std::filesystem::symlink_status(path, ignored))
+                      ? Failure::IsAFolder
+                      : Failure::NotARegularFile,
+                  path);
 }
 
 // The lines of one write, laid out on a file of size bytes: how many of the file's bytes stay,
@@ -372,24 +369,32 @@ DictionaryStore::LookUps::~LookUps() {
     --m_store.m_lookUps;
 }
 
-void DictionaryStore::createLetterFile(char letter) {
+StoreResult DictionaryStore::createLetterFile(char letter) {
     // Looked up afresh, the folder too, and again under the lock: time may have passed since the
     // letter was found missing (a message shown), and another copy of the program may have made
     // it meanwhile.
     m_folderLooked = false;
     if (findLetterFile(std::string_view(&letter, 1)).path.empty()) {
-        return;
+        return refusedName(letter);
     }
     FolderLock lock;
-    if (lock.lock(m_folder)) {
-        return;
+    if (const std::error_code error = lock.lock(m_folder)) {
+        return failure(error, withoutTrailingSeparator(m_folder), Entry::Folder);
     }
     m_folderLooked = false;
     const LetterFile& file = findLetterFile(std::string_view(&letter, 1));
-    if (!file.exists) {
-        AppendFile::createNew(file.path);
-        m_folderLooked = false;
+    if (file.exists) {
+        return {};
     }
+    const std::filesystem::path path = file.path;
+    const std::error_code error = AppendFile::createNew(path);
+    m_folderLooked = false;
+    if (!error) {
+        return {};
+    }
+    // Something other than a file holds the name.
+    const bool taken = error == std::errc::file_exists || error == std::errc::is_a_directory;
+    return taken ? notAFileResult(path) : failure(error, path, Entry::File);
 }
 
 StoreResult DictionaryStore::addLines(std::string_view letter, const LetterLines& lines) {
@@ -462,10 +467,10 @@ void DictionaryStore::writePending(Pending& pending) {
     const LetterLines split = marked ? splitQueued(pending.bytes) : LetterLines();
     const StoreResult result = write(std::string_view(&pending.letter, 1), pending.bytes,
                                      pending.lines, marked ? &split : nullptr, notStored);
-    if (!result.ok && m_tally != nullptr) {
+    if (!result.ok() && m_tally != nullptr) {
         m_tally->notStored += notStored;
-        if (m_tally->firstFailure.empty()) {
-            m_tally->firstFailure = result.reason;
+        if (m_tally->firstFailure.ok()) {
+            m_tally->firstFailure = result;
         }
     }
     pending.bytes.clear();
@@ -494,7 +499,7 @@ StoreResult DictionaryStore::openLetterFile(std::string_view letter, AppendFile&
             if (error && error != std::errc::no_such_file_or_directory &&
                 error != std::errc::is_a_directory &&
                 error != std::errc::too_many_symbolic_link_levels) {
-                result = StoreResult::failure(failureReason(error, name, Entry::File));
+                result = failure(error, name, Entry::File);
                 return true;
             }
         }
@@ -503,7 +508,7 @@ StoreResult DictionaryStore::openLetterFile(std::string_view letter, AppendFile&
     const auto notAFile = [&](StoreResult& result) {
         for (const std::filesystem::path& name : std::span(names.paths.data(), names.count)) {
             if (isTaken(name)) {
-                result = StoreResult::failure(notAFileReason(name));
+                result = notAFileResult(name);
                 return true;
             }
         }
@@ -515,8 +520,7 @@ StoreResult DictionaryStore::openLetterFile(std::string_view letter, AppendFile&
     }
     FolderLock lock;
     if (const std::error_code error = lock.lock(m_folder)) {
-        return StoreResult::failure(
-            failureReason(error, withoutTrailingSeparator(m_folder), Entry::Folder));
+        return failure(error, withoutTrailingSeparator(m_folder), Entry::Folder);
     }
     if (openExisting(result) || notAFile(result)) {
         return result;
@@ -524,11 +528,11 @@ StoreResult DictionaryStore::openLetterFile(std::string_view letter, AppendFile&
     path = names.paths[names.given];
     // A new file is never made through a link.
     if (const std::error_code error = out.open(path, true)) {
-        return StoreResult::failure(failureReason(error, path, Entry::File));
+        return failure(error, path, Entry::File);
     }
     if (!out.isRegularFile()) {
         out.close();
-        return StoreResult::failure(notAFileReason(path));
+        return notAFileResult(path);
     }
     return {};
 }
@@ -546,7 +550,7 @@ StoreResult DictionaryStore::write(std::string_view letter, std::string_view byt
                                    std::int64_t& notStored) const {
     notStored = count;
     if (!letter.empty() && !canNameFile(static_cast<unsigned char>(letter.front()))) {
-        return StoreResult::failure(refusedNameReason(letter.front()));
+        return refusedName(letter.front());
     }
     if (count == 0) {
         notStored = 0;
@@ -556,7 +560,7 @@ StoreResult DictionaryStore::write(std::string_view letter, std::string_view byt
     m_folderLooked = false;
     AppendFile out;
     std::filesystem::path path;
-    if (StoreResult opened = openLetterFile(letter, out, path); !opened.ok) {
+    if (StoreResult opened = openLetterFile(letter, out, path); !opened.ok()) {
         return opened;
     }
     std::error_code error = out.lock();
@@ -619,7 +623,7 @@ StoreResult DictionaryStore::write(std::string_view letter, std::string_view byt
         error = closeError;
     }
     if (error) {
-        return StoreResult::failure(failureReason(error, path, Entry::File));
+        return failure(error, path, Entry::File);
     }
     notStored = 0;
     return {};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/LetterFile.h"
+#include "engine/StoreResult.h"
 #include "files/FolderEntries.h"
 
 #include <array>
@@ -14,14 +15,6 @@
 #include <vector>
 
 namespace verbilon {
-
-// Whether a word reached its letter file, and if not, why (Windows-1251, for the user).
-struct StoreResult {
-    bool ok = true;
-    std::string reason;
-
-    static StoreResult failure(std::string reason) { return {false, std::move(reason)}; }
-};
 
 class LetterLines;
 
@@ -42,8 +35,8 @@ public:
 
     const std::filesystem::path& folder() const { return m_folder; }
 
-    // Creates the letter file empty (and the folder when it is missing); failures are silent.
-    void createLetterFile(char letter);
+    // Creates the letter file empty (and the folder when it is missing), unless it is there.
+    StoreResult createLetterFile(char letter);
 
     using LetterFile = verbilon::LetterFile;
     // The file of a letter: its capital form's file when that is a regular file, else its small
@@ -76,7 +69,7 @@ public:
     // Words that a run of queued lines could not store, and the first reason.
     struct Tally {
         std::int64_t notStored = 0;
-        std::string firstFailure;
+        StoreResult firstFailure;
     };
     // While a batch lives, queued lines are counted in its tally when they cannot be stored. A
     // batch begun inside another writes the outer one's lines first; each writes its own when

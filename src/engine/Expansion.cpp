@@ -1,62 +1,37 @@
 #include "engine/Expansion.h"
 
 #include "engine/DictionaryStore.h"
-#include "engine/MessageHost.h"
 #include "engine/RandomSource.h"
 #include "grammar/AgreeingPhrase.h"
 #include "grammar/Lexicon.h"
 #include "text/Cp1251.h"
+#include "text/Numbers.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace verbilon {
 
-namespace {
-
-std::string missingLetterText(char letter) {
-    static const std::string before = text::fromUtf8("Программе не удалось найти словарь \"");
-    static const std::string after =
-        text::fromUtf8("\". Сейчас он будет автоматически создан, после этого вы сможете "
-                       "добавлять в него слова.");
-    return before + letter + after;
-}
-
-} // namespace
-
-std::string Expansion::Phrase::text() const {
-    std::size_t size = 0;
-    for (const auto& word : words) {
-        size += word ? word->size() + 1 : 0;
-    }
-    std::string phrase;
-    phrase.reserve(size);
-    for (const auto& word : words) {
-        if (word) {
-            phrase += *word;
-            phrase += ' ';
-        }
-    }
-    return phrase;
-}
-
 class Expansion::Picker {
 public:
-    Picker(Expansion& expansion, bool noRepeat) : m_expansion(expansion), m_noRepeat(noRepeat) {}
+    Picker(Expansion& expansion, bool noRepeat, const MissingLetterNotice& notice,
+           std::vector<Phrase::MissingLetter>& missing)
+        : m_expansion(expansion), m_noRepeat(noRepeat), m_notice(notice), m_missing(missing) {}
 
     // Any entry of the letter's file, drawn as the plain expansion draws it; a missing file is
-    // told and created, and gives nothing.
+    // told, created and listed, and gives nothing.
     std::optional<std::string> any(char letter) {
-        static const std::string caption = text::fromUtf8("Словарь не найден");
         const LetterFile& file = m_expansion.m_store.findLetterFile(std::string_view(&letter, 1));
         if (!file.exists) {
-            m_expansion.m_messages.showMessageBox(missingLetterText(letter), caption);
-            m_expansion.m_store.createLetterFile(letter);
+            if (m_notice) {
+                m_notice(letter);
+            }
+            m_missing.push_back({letter, m_expansion.m_store.createLetterFile(letter)});
             return std::nullopt;
         }
         const auto choose = [this](std::int64_t count) {
-            return Value::roundHalfEven(m_expansion.m_random.next() *
-                                        (static_cast<double>(count) - 1.0));
+            return text::roundHalfEven(m_expansion.m_random.next() *
+                                       (static_cast<double>(count) - 1.0));
         };
         std::optional<std::string> word;
         if (m_noRepeat) {
@@ -106,33 +81,24 @@ private:
 
     Expansion& m_expansion;
     bool m_noRepeat;
+    const MissingLetterNotice& m_notice;
+    std::vector<Phrase::MissingLetter>& m_missing;
     std::vector<std::string> m_used;
 };
 
-Expansion::Expansion(const EventDelivery& delivery, DictionaryStore& store, RandomSource& random,
-                     MessageHost& messages)
-    : onPhrase(delivery), AgreeFlag(delivery), NoRepeatFlag(delivery), m_store(store),
-      m_random(random), m_messages(messages) {}
+Expansion::Expansion(DictionaryStore& store, RandomSource& random)
+    : m_store(store), m_random(random) {}
 
-void Expansion::doExpand(const Value& abbreviation) {
-    const std::string letters = abbreviation.toText();
-    if (letters.empty()) {
-        return;
+Phrase Expansion::expand(std::string_view abbreviation, const PhraseOptions& options,
+                         const MissingLetterNotice& notice) {
+    if (abbreviation.empty()) {
+        return {};
     }
-    m_last = expandWords(letters);
-    onPhrase.fire(m_last.text());
-}
-
-std::string Expansion::expand(std::string_view abbreviation) {
-    return expandWords(abbreviation).text();
-}
-
-Expansion::Phrase Expansion::expandWords(std::string_view abbreviation) {
     const DictionaryStore::LookUps lookUps(m_store);
     Phrase phrase;
     phrase.letters = abbreviation;
-    phrase.agreeing = AgreeFlag.read().toInteger() != 0;
-    Picker picker(*this, NoRepeatFlag.read().toInteger() != 0);
+    phrase.agreeing = options.agree;
+    Picker picker(*this, options.noRepeats, notice, phrase.missing);
     phrase.picked.reserve(abbreviation.size());
     phrase.fitted.reserve(abbreviation.size());
     if (!phrase.agreeing) {
@@ -156,12 +122,13 @@ Expansion::Phrase Expansion::expandWords(std::string_view abbreviation) {
     return phrase;
 }
 
-Expansion::Phrase Expansion::replaceWord(const Phrase& phrase, std::size_t position) {
+Phrase Expansion::replaceWord(const Phrase& phrase, std::size_t position,
+                              const PhraseOptions& options) {
     if (position >= phrase.letters.size() || phrase.picked.size() != phrase.letters.size() ||
         phrase.fitted.size() != phrase.letters.size()) {
         return phrase;
     }
-    if (!phrase.agreeing && AgreeFlag.read().toInteger() != 0) {
+    if (!phrase.agreeing && options.agree) {
         // The words were picked for no role: each takes the role its class fits.
         Phrase agreeing = phrase;
         agreeing.agreeing = true;
@@ -170,14 +137,16 @@ Expansion::Phrase Expansion::replaceWord(const Phrase& phrase, std::size_t posit
                 agreeing.picked[i] && Lexicon::classify(*agreeing.picked[i])
                                           .fits(AgreeingPhrase::roleAt(i, agreeing.letters.size()));
         }
-        return replaceWord(agreeing, position);
+        return replaceWord(agreeing, position, options);
     }
     const DictionaryStore::LookUps lookUps(m_store);
     const char letter = phrase.letters[position];
     const WordRole role =
         phrase.agreeing ? AgreeingPhrase::roleAt(position, phrase.letters.size()) : WordRole::Any;
+    Phrase replaced = phrase;
+    replaced.missing.clear();
     // Every word of the phrase is passed over while the letter has another.
-    Picker picker(*this, true);
+    Picker picker(*this, true, {}, replaced.missing);
     for (const auto& word : phrase.picked) {
         picker.avoidWord(word);
     }
@@ -198,7 +167,6 @@ Expansion::Phrase Expansion::replaceWord(const Phrase& phrase, std::size_t posit
     if (!word) {
         return phrase; // nothing else to pick: the word stays
     }
-    Phrase replaced = phrase;
     replaced.picked[position] = word;
     replaced.fitted[position] = fitted;
     if (!phrase.agreeing) {

@@ -1,9 +1,7 @@
 #include "engine/Harvest.h"
 
 #include "engine/DictionaryStore.h"
-#include "engine/EventPump.h"
 #include "engine/LetterLines.h"
-#include "engine/MessageHost.h"
 #include "engine/WordSplitter.h"
 #include "files/InputFile.h"
 #include "files/LineCounter.h"
@@ -18,70 +16,11 @@
 
 namespace verbilon {
 
-namespace {
+Harvest::Harvest(DictionaryStore& store) : m_store(store) {}
 
-std::int32_t clampedCount(std::int64_t count) {
-    return static_cast<std::int32_t>(
-        std::min<std::int64_t>(count, std::numeric_limits<std::int32_t>::max()));
-}
-
-std::string wordsInRussian(std::int64_t count) {
-    const std::int64_t lastTwo = count % 100;
-    const std::int64_t last = count % 10;
-    const char* noun = "слов";
-    if (last == 1 && lastTwo != 11) {
-        noun = "слово";
-    } else if (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14)) {
-        noun = "слова";
-    }
-    return std::to_string(count) + " " + text::fromUtf8(noun);
-}
-
-} // namespace
-
-Harvest::Harvest(const EventDelivery& delivery, DictionaryStore& store, EventPump& pump,
-                 MessageHost& messages)
-    : onProgressVisible(delivery), onProgressMax(delivery), onProgressPos(delivery),
-      WordChars(delivery), LowerCaseFlag(delivery), m_store(store), m_pump(pump),
-      m_messages(messages) {}
-
-// It is read even after event delivery has gone off, so that a harvest still running when the
-// window closes files its last line with the setting the user chose.
-bool Harvest::lowerCaseWanted() const {
-    return LowerCaseFlag.readLive().toInteger() == 1;
-}
-
-void Harvest::doHarvest(const Value& fileName) {
-    const HarvestReport report = harvestFile(fileName.toText());
-    if (report.wordsNotStored == 0) {
-        return;
-    }
-    const std::string message =
-        text::fromUtf8("Не удалось добавить в словарь ") + wordsInRussian(report.wordsNotStored) +
-        text::fromUtf8(" из ") + std::to_string(report.words) + ". " +
-        text::fromUtf8(report.wordsNotStored == 1 ? "Причина: " : "Первая причина: ") +
-        report.firstFailure + ".";
-    m_messages.showMessageBox(message, text::fromUtf8("Слова не добавлены"));
-}
-
-void Harvest::doAddWord(const Value& word) {
-    const std::string given = word.toText();
-    const StoreResult result = addWord(given);
-    if (result.ok) {
-        return;
-    }
-    const std::string message = text::fromUtf8("Не удалось добавить в словарь слово «") + given +
-                                text::fromUtf8("»: ") + result.reason + ".";
-    m_messages.showMessageBox(message, text::fromUtf8("Слово не добавлено"));
-}
-
-StoreResult Harvest::addWord(const std::string& word) {
-    const std::string filed = lowerCaseWanted() ? text::toLower(word) : word;
+StoreResult Harvest::addWord(std::string_view word, const HarvestOptions& options) {
+    const std::string filed = options.lowerCase ? text::toLower(word) : std::string(word);
     return m_store.addLines(std::string_view(filed).substr(0, 1), LetterLines(filed));
-}
-
-void Harvest::doStop() {
-    m_stopped = true;
 }
 
 namespace {
@@ -97,7 +36,8 @@ struct FirstLook {
     text::InputEncoding encoding = text::InputEncoding::Windows1251;
 };
 
-FirstLook lookAt(const InputFile& input, std::vector<char>& block) {
+// Reading stops early, with no error, when go() returns false; it is asked after every block.
+template <typename Go> FirstLook lookAt(const InputFile& input, std::vector<char>& block, Go go) {
     FirstLook look;
     LineCounter counter;
     text::InputEncodingDetector detector;
@@ -107,7 +47,7 @@ FirstLook lookAt(const InputFile& input, std::vector<char>& block) {
     std::size_t got = 0;
     for (std::int64_t offset = 0;
          !counter.ended() &&
-         !(look.error = input.readAt(offset, block.data(), block.size(), got)) && got > 0;
+         !(look.error = input.readAt(offset, block.data(), block.size(), got)) && got > 0 && go();
          offset += static_cast<std::int64_t>(got)) {
         std::string_view piece(block.data(), got);
         if (offset == 0) {
@@ -172,38 +112,54 @@ void readText(const InputFile& input, const FirstLook& look, std::vector<char>& 
 
 } // namespace
 
-// Two passes over the file, never held whole: the first counts the lines (the progress maximum)
-// and tells the encoding, the second files the words. A harvest's lines are queued in the store
-// and written before it returns; whatever reads the dictionary meanwhile writes them first.
-HarvestReport Harvest::harvestFile(const std::string& fileName) {
+// A harvest's lines are queued in the store and written before it returns; whatever reads the
+// dictionary meanwhile writes them first.
+HarvestReport Harvest::harvestFile(const std::filesystem::path& file, HarvestOptions options,
+                                   HarvestProgress& progress) {
     HarvestReport report;
-    const std::string wordChars = WordChars.read().toText();
+    const std::string wordChars = options.wordChars;
+    progress.started();
+    auto lastPump = DictionaryStore::Clock::now();
+    // Lets pending work run when a pump interval has passed; false once a stop is asked for.
+    const auto pumpIfDue = [&](const auto& beforePump) {
+        if (DictionaryStore::Clock::now() - lastPump >= m_pumpInterval) {
+            beforePump();
+            progress.pump(options);
+            lastPump = DictionaryStore::Clock::now();
+        }
+        report.stopped = report.stopped || progress.stopRequested();
+        return !report.stopped;
+    };
     std::vector<char> block(BlockSize);
     InputFile input;
     FirstLook look;
-    look.error = input.open(pathFromUtf8(fileName));
+    look.error = input.open(file);
     if (!look.error) {
-        look = lookAt(input, block);
+        look = lookAt(input, block, [&] { return pumpIfDue([] {}); });
     }
     report.readError = look.error;
     report.fileRead = !look.error;
     report.lines = look.lines;
-    onProgressVisible.fire(1);
-    onProgressMax.fire(clampedCount(report.lines));
+    progress.counted(report.lines);
 
     DictionaryStore::Tally tally;
     std::int64_t overlong = 0;
-    if (report.lines > 0 && !m_stopped) {
+    if (report.lines > 0 && !report.stopped && !(report.stopped = progress.stopRequested())) {
         DictionaryStore::Batch batch(m_store, tally);
         WordSplitter splitter(wordChars);
-        bool lower = lowerCaseWanted();
         std::string lowered;
         std::int64_t done = 0;
         std::int64_t shown = 0;
-        auto lastPump = DictionaryStore::Clock::now();
+        std::int64_t wordsBeforeLine = 0;
+        const auto showDone = [&] {
+            if (shown < done) {
+                shown = done;
+                progress.linesDone(done);
+            }
+        };
         const auto onWord = [&](std::string_view word) {
             ++report.words;
-            if (lower) {
+            if (options.lowerCase) {
                 lowered.assign(word);
                 text::toLowerInPlace(lowered);
                 word = lowered;
@@ -212,32 +168,35 @@ HarvestReport Harvest::harvestFile(const std::string& fileName) {
         };
         const auto onLine = [&] {
             ++done;
-            const auto now = DictionaryStore::Clock::now();
-            m_store.flushIfDue(now);
-            if (now - lastPump >= m_pumpInterval || done == report.lines) {
-                shown = done;
-                onProgressPos.fire(clampedCount(done));
-                m_pump.pumpEvents();
-                lastPump = DictionaryStore::Clock::now();
-                lower = lowerCaseWanted();
+            wordsBeforeLine = report.words;
+            m_store.flushIfDue(DictionaryStore::Clock::now());
+            if (done == report.lines) {
+                showDone();
+                progress.pump(options);
+                return false;
             }
-            return !m_stopped && done < report.lines;
+            return pumpIfDue(showDone);
         };
         readText(
             input, look, block,
-            [&](std::string_view piece) { return splitter.feed(piece, onWord, onLine); },
+            [&](std::string_view piece) {
+                return splitter.feed(piece, onWord, onLine) && pumpIfDue(showDone);
+            },
             [&] { splitter.finish(onWord, onLine); });
-        if (shown < done) {
-            onProgressPos.fire(clampedCount(done));
-        }
+        // A line cut short by a stop counts when words of it were filed.
+        report.linesHarvested = done + (report.words > wordsBeforeLine ? 1 : 0);
+        showDone();
         overlong = splitter.overlongWords();
         m_store.flush();
     }
     report.words += overlong;
     report.wordsNotStored = overlong + tally.notStored;
-    report.firstFailure =
-        overlong > 0 ? text::fromUtf8("слово длиннее 16 МиБ") : std::move(tally.firstFailure);
-    onProgressVisible.fire(0);
+    if (overlong > 0) {
+        report.firstFailure.failure = StoreResult::Failure::WordTooLong;
+    } else {
+        report.firstFailure = std::move(tally.firstFailure);
+    }
+    progress.finished();
     return report;
 }
 

@@ -1,66 +1,49 @@
 #pragma once
 
-#include "elements/DataPoint.h"
-#include "elements/Output.h"
-#include "engine/DictionaryStore.h"
+#include "engine/HarvestOptions.h"
+#include "engine/HarvestProgress.h"
+#include "engine/StoreResult.h"
 
-#include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <string>
+#include <filesystem>
+#include <string_view>
 #include <system_error>
 
 namespace verbilon {
 
-class EventPump;
-class MessageHost;
+class DictionaryStore;
 
 struct HarvestReport {
     bool fileRead = false;
-    std::error_code readError; // why the file could not be read
-    std::int64_t lines = 0;
+    std::error_code readError;       // why the file could not be read
+    std::int64_t lines = 0;          // of the file
+    std::int64_t linesHarvested = 0; // of those, the ones whose words were filed, in whole or part
     std::int64_t words = 0;          // every word found, stored or not
     std::int64_t wordsNotStored = 0; // of those, the ones that did not reach their letter file
-    std::string firstFailure;        // reason of the first word not stored, Windows-1251
+    StoreResult firstFailure;        // of the first word not stored
+    bool stopped = false;            // asked to stop before the end of the file
 };
 
 // Files words into the dictionary: every word of a text file, or one word at a time.
-// File names on its inputs are UTF-8, the file system's own form; words are Windows-1251.
 class Harvest {
 public:
-    Harvest(const EventDelivery& delivery, DictionaryStore& store, EventPump& pump,
-            MessageHost& messages);
+    explicit Harvest(DictionaryStore& store);
 
-    Output onProgressVisible;
-    Output onProgressMax;
-    Output onProgressPos;
-    DataPoint WordChars;
-    DataPoint LowerCaseFlag;
-
-    void doHarvest(const Value& fileName);
-    void doAddWord(const Value& word);
-    // Every harvest under way stops after the line it is filing, its words written; so does
-    // every later one, at once (the program is ending). Safe to call from a signal handler.
-    void doStop();
-    bool stopped() const { return m_stopped; }
-
-    // How often a harvest lets pending events run and reports its position: at most once per
-    // interval, and after its last line. Zero: after every line.
+    // How often a harvest lets pending work run and reports its position: at most once per
+    // interval, and after its last line. Zero: after every line and every block read.
     void setPumpInterval(std::chrono::nanoseconds interval) { m_pumpInterval = interval; }
 
-    // The same work, for callers that want to know how it went (the command line); they show
-    // no message.
-    HarvestReport harvestFile(const std::string& fileName);
-    StoreResult addWord(const std::string& word);
+    // Two passes over the file, never held whole: the first counts the lines and tells the
+    // encoding, the second files the words. Every word filed is written before it returns.
+    HarvestReport harvestFile(const std::filesystem::path& file, HarvestOptions options,
+                              HarvestProgress& progress);
+    // Files one word (Windows-1251) under its first byte.
+    StoreResult addWord(std::string_view word, const HarvestOptions& options);
 
 private:
-    bool lowerCaseWanted() const;
-
     DictionaryStore& m_store;
-    EventPump& m_pump;
-    MessageHost& m_messages;
     std::chrono::nanoseconds m_pumpInterval = std::chrono::milliseconds(16);
-    std::atomic<bool> m_stopped = false;
 };
 
 } // namespace verbilon

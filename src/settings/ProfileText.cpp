@@ -1,7 +1,7 @@
 #include "settings/ProfileText.h"
 
-#include "elements/Value.h"
 #include "text/Cp1251.h"
+#include "text/Numbers.h"
 
 namespace verbilon {
 namespace {
@@ -148,7 +148,7 @@ std::int32_t ProfileText::integer(std::string_view section, std::string_view key
     if (!found || found->empty()) {
         return defaultValue;
     }
-    return Value::parseInteger(*found);
+    return text::parseInteger(*found);
 }
 
 void ProfileText::endLastLine() {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/EventPump.h"
+#include "ui/EventPump.h"
 
 namespace verbilon {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/MessageHost.h"
+#include "ui/MessageHost.h"
 
 class QWidget;
 

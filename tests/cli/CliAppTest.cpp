@@ -29,9 +29,8 @@ namespace fs = std::filesystem;
 using test::cp;
 
 std::string missingMessage(std::string_view letter) {
-    return "Программе не удалось найти словарь \"" + std::string(letter) +
-           "\". Сейчас он будет автоматически создан, после этого вы сможете добавлять в него "
-           "слова.\n";
+    return "verbilon-cli: there was no dictionary for the letter \"" + std::string(letter) +
+           "\"; an empty one was made, words can be added to it\n";
 }
 
 struct Outcome {
@@ -200,6 +199,21 @@ TEST_F(CliAppTest, MissingLetterIsReportedAndCreatedEmpty) {
     const Outcome second = run({"expand", "АЯ"});
     EXPECT_EQ(second.err, "");
     EXPECT_EQ(second.out, "арбуз  \n");
+}
+
+// A name of the letter held by a folder: no file can be made, and the program says so.
+TEST_F(CliAppTest, ALetterFileThatCannotBeMadeIsReportedAsSuch) {
+    fs::create_directory(dictionary() / test::utf8Path("К.txt"));
+    test::writeBytes(dictionary() / test::utf8Path("О.txt"), cp("окно\r\n"));
+    const Outcome expand = run({"expand", "КО"});
+    EXPECT_EQ(expand.status, 1);
+    EXPECT_EQ(expand.out, "окно \n");
+    EXPECT_EQ(expand.err, "verbilon-cli: there is no dictionary for the letter \"К\", and none "
+                          "can be made: \"К.txt\" is a folder, not a file\n");
+    const Outcome add = run({"add", "Кот", "Око"});
+    EXPECT_EQ(add.status, 1);
+    EXPECT_EQ(add.err, "verbilon-cli: \"Кот\" was not stored: \"К.txt\" is a folder, not a file\n");
+    EXPECT_EQ(letterFile("О", "о"), cp("окно\r\nОко\r\n"));
 }
 
 TEST_F(CliAppTest, AddFollowsTheStoredLowerCaseSettingUnlessOverridden) {
@@ -431,6 +445,151 @@ TEST(StarterDictionary, ExpandsAnAbbreviationAtOnce) {
 // program says so and ends with 130. (On Windows a console's Ctrl+C reaches only the programs of
 // that console, which a test cannot give the program alone.)
 #ifndef _WIN32
+// The program run by the shell with only the environment given (and PATH): its exit status and
+// both of its streams together.
+std::pair<int, std::string> runWithEnvironment(const std::string& environment,
+                                               const std::string& arguments) {
+    const std::string command = "env -i PATH=\"$PATH\" " + environment + " '" +
+                                VERBILON_RUNTIME_DIR + "/verbilon-cli' " + arguments + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    std::string out;
+    char buffer[4096];
+    while (pipe != nullptr) {
+        const std::size_t n = fread(buffer, 1, sizeof buffer, pipe);
+        if (n == 0) {
+            break;
+        }
+        out.append(buffer, n);
+    }
+    const int status = pipe != nullptr ? pclose(pipe) : -1;
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+struct LocaleCase {
+    const char* name;
+    const char* environment;
+    bool russian;
+};
+
+class CliLocale : public ::testing::TestWithParam<LocaleCase> {};
+
+// The messages, the help and the summary speak the language the locale asks for (LANGUAGE
+// counts only where the locale is not plain C), each line in one language.
+TEST_P(CliLocale, MessagesSpeakTheUsersLanguage) {
+    const test::TempFolder folder;
+    const fs::path dictionary = folder.path() / "dict";
+    fs::create_directories(dictionary / fs::path(u8"К.txt"));
+    const std::string dict = "--dict '" + dictionary.string() + "' ";
+    const bool russian = GetParam().russian;
+
+    const auto [addStatus, add] = runWithEnvironment(GetParam().environment, dict + "add Кот");
+    EXPECT_EQ(addStatus, 1);
+    EXPECT_EQ(add, russian ? "verbilon-cli: слово «Кот» не сохранено: «К.txt» — папка, а не файл\n"
+                           : "verbilon-cli: \"Кот\" was not stored: \"К.txt\" is a folder, not "
+                             "a file\n");
+
+    const auto [expandStatus, expand] =
+        runWithEnvironment(GetParam().environment, dict + "expand Я");
+    EXPECT_EQ(expandStatus, 0);
+    EXPECT_EQ(expand, russian ? "verbilon-cli: словаря для буквы «Я» не было; создан пустой, в "
+                                "него можно добавлять слова\n\n"
+                              : "verbilon-cli: there was no dictionary for the letter \"Я\"; an "
+                                "empty one was made, words can be added to it\n\n");
+
+    test::writeBytes(folder.path() / "text.txt", "Ab\r\ncd\r\nef 21\r\n");
+    const auto [harvestStatus, harvest] =
+        runWithEnvironment(GetParam().environment, dict + "--chars abcdef12 harvest '" +
+                                                       (folder.path() / "text.txt").string() + "'");
+    EXPECT_EQ(harvestStatus, 0);
+    EXPECT_EQ(harvest, russian ? "4 слова из 3 строк\n" : "4 words from 3 lines\n");
+
+    const auto [helpStatus, help] = runWithEnvironment(GetParam().environment, "--help");
+    EXPECT_EQ(helpStatus, 0);
+    EXPECT_TRUE(help.starts_with(russian ? "Использование:\n" : "Usage:\n")) << help;
+
+    const auto [usageStatus, usage] =
+        runWithEnvironment(GetParam().environment, "--count 0 expand А");
+    EXPECT_EQ(usageStatus, 2);
+    EXPECT_TRUE(usage.starts_with(russian ? "verbilon-cli: для --count нужно целое число"
+                                          : "verbilon-cli: --count needs a whole number"))
+        << usage;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Environments, CliLocale,
+    ::testing::Values(LocaleCase{"Language", "LANGUAGE=ru LANG=C.UTF-8", true},
+                      LocaleCase{"LanguageOverAll", "LC_ALL=C.UTF-8 LANGUAGE=ru:en", true},
+                      LocaleCase{"PlainCIgnoresLanguage", "LANGUAGE=ru LC_ALL=C", false},
+                      LocaleCase{"NoLanguage", "LANG=C.UTF-8", false}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+struct Interrupted {
+    int status = -1;
+    std::string out;
+    std::string err;
+    std::string filed; // the letter file к.txt
+};
+
+// Runs the program's harvest of the file and interrupts it once `due` says so (asked every
+// millisecond with the letter file's size).
+Interrupted interruptHarvest(const fs::path& input,
+                             const std::function<bool(std::uintmax_t)>& due) {
+    const test::TempFolder folder;
+    const fs::path dictionary = folder.path() / "dict";
+    const pid_t child = fork();
+    if (child == 0) {
+        std::freopen((folder.path() / "out.txt").c_str(), "w", stdout);
+        std::freopen((folder.path() / "err.txt").c_str(), "w", stderr);
+        const std::string program = std::string(VERBILON_RUNTIME_DIR) + "/verbilon-cli";
+        execl(program.c_str(), program.c_str(), "--dict", dictionary.c_str(), "--chars", "котabc",
+              "harvest", input.c_str(), static_cast<char*>(nullptr));
+        std::_Exit(127);
+    }
+    Interrupted result;
+    EXPECT_GT(child, 0);
+    const fs::path letterFile = dictionary / fs::path(u8"к.txt");
+    const auto filedSize = [&letterFile]() -> std::uintmax_t {
+        std::error_code error;
+        const std::uintmax_t size = fs::file_size(letterFile, error);
+        return error ? 0 : size;
+    };
+    while (!due(filedSize())) {
+        usleep(1000);
+        if (waitpid(child, nullptr, WNOHANG) != 0) {
+            ADD_FAILURE() << "the harvest ended before it could be interrupted";
+            return result;
+        }
+    }
+    kill(child, SIGINT);
+    int status = 0;
+    EXPECT_EQ(waitpid(child, &status, 0), child);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.out = test::readBytes(folder.path() / "out.txt");
+    result.err = test::readBytes(folder.path() / "err.txt");
+    std::error_code error;
+    if (fs::exists(letterFile, error)) {
+        result.filed = test::readBytes(letterFile);
+    }
+    return result;
+}
+
+// Whole lines of кот, and the summary counting them: one word from each line harvested, or
+// from the one long line.
+void expectWholeLinesCounted(const Interrupted& result, bool oneLine) {
+    EXPECT_EQ(result.status, 130);
+    EXPECT_EQ(result.err, "verbilon-cli: interrupted\n");
+    const std::string line = text::fromUtf8("кот\r\n");
+    EXPECT_EQ(result.filed.size() % line.size(), 0u);
+    EXPECT_TRUE(result.filed.empty() || result.filed.ends_with(line));
+    const std::size_t words = result.filed.size() / line.size();
+    const std::size_t lines = oneLine ? (words > 0 ? 1 : 0) : words;
+    EXPECT_EQ(result.out,
+              std::to_string(words) + " words from " + std::to_string(lines) + " lines\n");
+}
+
+// An interrupt stops a harvest: what was filed is on disk as whole lines, the summary counts
+// the lines harvested, and the program says so and ends with 130. (On Windows a console's Ctrl+C
+// reaches only the programs of that console, which a test cannot give the program alone.)
 TEST(Interrupt, StopsAHarvestWithEveryFiledWordWritten) {
     const test::TempFolder folder;
     const fs::path input = folder.path() / "big.txt";
@@ -441,35 +600,44 @@ TEST(Interrupt, StopsAHarvestWithEveryFiledWordWritten) {
             out << line;
         }
     }
-    const fs::path dictionary = folder.path() / "dict";
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        std::freopen("/dev/null", "w", stdout);
-        std::freopen((folder.path() / "err.txt").c_str(), "w", stderr);
-        const std::string program = std::string(VERBILON_RUNTIME_DIR) + "/verbilon-cli";
-        execl(program.c_str(), program.c_str(), "--dict", dictionary.c_str(), "--chars", "кот",
-              "harvest", input.c_str(), static_cast<char*>(nullptr));
-        std::_Exit(127);
-    }
-    const fs::path letterFile = dictionary / fs::path(u8"к.txt");
-    std::error_code error;
-    while (fs::file_size(letterFile, error) == 0 || error) {
-        usleep(1000);
-        if (waitpid(child, nullptr, WNOHANG) != 0) {
-            FAIL() << "the harvest ended before it could be interrupted";
+    const Interrupted result =
+        interruptHarvest(input, [](std::uintmax_t filed) { return filed > 0; });
+    EXPECT_LT(result.filed.size(), fs::file_size(input));
+    expectWholeLinesCounted(result, false);
+    EXPECT_FALSE(result.filed.empty());
+}
+
+// LF line ends make the whole file one line; the interrupt is heard inside it.
+TEST(Interrupt, StopsAHarvestInsideALongLine) {
+    const test::TempFolder folder;
+    const fs::path input = folder.path() / "lf.txt";
+    {
+        std::ofstream out(input, std::ios::binary);
+        const std::string line = text::fromUtf8("кот\n");
+        for (int i = 0; i < 10'000'000; ++i) {
+            out << line;
         }
     }
-    kill(child, SIGINT);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 130);
-    EXPECT_EQ(test::readBytes(folder.path() / "err.txt"), "verbilon-cli: interrupted\n");
-    const std::uintmax_t size = fs::file_size(letterFile);
-    EXPECT_LT(size, fs::file_size(input));
-    EXPECT_EQ(size % 5, 0u);
-    EXPECT_TRUE(test::readBytes(letterFile).ends_with(text::fromUtf8("кот\r\n")));
+    const Interrupted result =
+        interruptHarvest(input, [](std::uintmax_t filed) { return filed > 0; });
+    EXPECT_LT(result.filed.size(), fs::file_size(input));
+    expectWholeLinesCounted(result, true);
+}
+
+// Three letters and 100 GiB of NULs (a sparse file): one line, which counting alone would read
+// for minutes. The interrupt is heard while the lines are counted.
+TEST(Interrupt, StopsAHarvestWhileItsLinesAreCounted) {
+    const test::TempFolder folder;
+    const fs::path input = folder.path() / "sparse.txt";
+    test::writeBytes(input, "abc");
+    fs::resize_file(input, std::uintmax_t{100} << 30);
+    const auto start = std::chrono::steady_clock::now();
+    const Interrupted result = interruptHarvest(input, [&](std::uintmax_t) {
+        return std::chrono::steady_clock::now() - start > std::chrono::milliseconds(300);
+    });
+    EXPECT_EQ(result.status, 130);
+    EXPECT_EQ(result.out, "0 words from 0 lines\n");
+    EXPECT_EQ(result.err, "verbilon-cli: interrupted\n");
 }
 #endif
 

@@ -41,7 +41,7 @@ int fileEveryLetter(const fs::path& dir, int p) {
             const std::string word = letter + std::to_string(p);
             if (p % 2 == 0) {
                 failed +=
-                    store.addLines(std::string_view(&letter, 1), LetterLines(word)).ok ? 0 : 1;
+                    store.addLines(std::string_view(&letter, 1), LetterLines(word)).ok() ? 0 : 1;
             } else {
                 store.queueLine(letter, word);
             }

@@ -20,6 +20,14 @@ using namespace verbilon::test;
 
 namespace {
 
+using Failure = StoreResult::Failure;
+// What went wrong, and the last part of the path it names (UTF-8).
+using Said = std::pair<Failure, std::string>;
+
+Said said(const StoreResult& result) {
+    return {result.failure, utf8Of(result.path.filename())};
+}
+
 class StoreTest : public ::testing::Test {
 protected:
     StoreTest() { fs::create_directory(folder); }
@@ -42,7 +50,7 @@ protected:
 
 TEST_F(StoreTest, AppendingContinuesALastLineWithoutLineEnd) {
     writeBytes(file("к.txt"), cp("кот\r\nкит"));
-    EXPECT_TRUE(add(k, cp("кол")).ok);
+    EXPECT_TRUE(add(k, cp("кол")).ok());
     EXPECT_EQ(readBytes(file("к.txt")), cp("кот\r\nкиткол\r\n"));
     EXPECT_EQ(splitTextLines(readBytes(file("к.txt"))),
               (std::vector<std::string>{cp("кот"), cp("киткол")}));
@@ -58,7 +66,7 @@ class EndOfFileMark : public StoreTest, public ::testing::WithParamInterface<Mar
 
 TEST_P(EndOfFileMark, IsCutWhenAmongTheLast128Bytes) {
     writeBytes(file("к.txt"), GetParam().before);
-    ASSERT_TRUE(add(k, cp("кит")).ok);
+    ASSERT_TRUE(add(k, cp("кит")).ok());
     EXPECT_EQ(readBytes(file("к.txt")), GetParam().after);
 }
 
@@ -93,7 +101,7 @@ TEST_F(StoreTest, CapitalAndSmallFormsNameOneFile) {
     // Where names are not case-sensitive (Windows), the capital's name is this file's too.
     std::error_code error;
     EXPECT_TRUE(fs::equivalent(find(K).path, file("к.txt"), error)) << find(K).path;
-    ASSERT_TRUE(add(K, cp("Кит")).ok);
+    ASSERT_TRUE(add(K, cp("Кит")).ok());
     EXPECT_EQ(readBytes(file("к.txt")), cp("кот\r\nКит\r\n"));
     EXPECT_EQ(namesIn(folder), std::set<std::string>{"к.txt"});
 
@@ -105,7 +113,7 @@ TEST_F(StoreTest, CapitalAndSmallFormsNameOneFile) {
 struct TakenCase {
     const char* name;
     void (*take)(const fs::path&);
-    const char* reason; // UTF-8
+    Failure failure;
 };
 
 class ANameTakenByWhatIsNoFile : public StoreTest,
@@ -118,16 +126,14 @@ TEST_P(ANameTakenByWhatIsNoFile, IsNoLetterFileAndIsReported) {
     for (const char* letter : {"Q", "q"}) {
         SCOPED_TRACE(letter);
         EXPECT_FALSE(find(letter[0]).exists);
-        store.createLetterFile(letter[0]);
-        const StoreResult result = store.addLines(letter, LetterLines("word"));
-        EXPECT_FALSE(result.ok);
 #ifdef _WIN32
         // Names are not case-sensitive: the capital's name, looked up first, is the one taken.
-        const std::string reason = "«Q.txt»" + std::string(GetParam().reason).substr(9);
+        const Said expected{GetParam().failure, "Q.txt"};
 #else
-        const std::string reason = GetParam().reason;
+        const Said expected{GetParam().failure, "q.txt"};
 #endif
-        EXPECT_EQ(result.reason, cp(reason));
+        EXPECT_EQ(said(store.createLetterFile(letter[0])), expected);
+        EXPECT_EQ(said(store.addLines(letter, LetterLines("word"))), expected);
     }
     EXPECT_EQ(namesIn(folder), std::set<std::string>{"q.txt"});
 }
@@ -135,21 +141,21 @@ TEST_P(ANameTakenByWhatIsNoFile, IsNoLetterFileAndIsReported) {
 // Windows has no FIFOs, and making a symbolic link there takes a privilege.
 const std::vector<TakenCase> takenCases = {
     TakenCase{"Folder", [](const fs::path& path) { fs::create_directory(path); },
-              "«q.txt» — папка, а не файл"},
+              Failure::IsAFolder},
 #ifndef _WIN32
     TakenCase{"Pipe", [](const fs::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
-              "«q.txt» — не обычный файл"},
+              Failure::NotARegularFile},
     TakenCase{"LinkToNothing",
               [](const fs::path& path) { fs::create_symlink("missing.txt", path); },
-              "«q.txt» — не обычный файл"},
+              Failure::NotARegularFile},
     TakenCase{"LinkToAFile",
               [](const fs::path& path) {
                   writeBytes(path.parent_path().parent_path() / "outside.txt", "");
                   fs::create_symlink("../outside.txt", path);
               },
-              "«q.txt» — не обычный файл"},
+              Failure::NotARegularFile},
     TakenCase{"LinkToAFolder", [](const fs::path& path) { fs::create_symlink("..", path); },
-              "«q.txt» — не обычный файл"},
+              Failure::NotARegularFile},
 #endif
 };
 
@@ -158,23 +164,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, ANameTakenByWhatIsNoFile, ::testing::ValuesIn(ta
 
 TEST_F(StoreTest, CreatingALetterFileMakesTheMissingFolderFirst) {
     fs::remove(folder);
-    store.createLetterFile(k);
+    EXPECT_TRUE(store.createLetterFile(k).ok());
     EXPECT_TRUE(find(k).exists);
     EXPECT_EQ(fs::file_size(file("к.txt")), 0u);
 }
 
 TEST_F(StoreTest, AMissingFolderIsMadeButNeverItsMissingParents) {
     DictionaryStore deep(dir.path() / "x" / "y" / utf8Path("Словари"));
-    deep.createLetterFile(k);
-    const StoreResult result = deep.addLines(cp("к"), LetterLines(cp("кот")));
-    EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.reason, cp("папка «y» не найдена"));
+    EXPECT_EQ(said(deep.createLetterFile(k)), Said(Failure::FolderMissing, "y"));
+    EXPECT_EQ(said(deep.addLines(cp("к"), LetterLines(cp("кот")))),
+              Said(Failure::FolderMissing, "y"));
     EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"Словари"});
 }
 
 TEST_F(StoreTest, CreatingNeverEmptiesAFileThatAppearedMeanwhile) {
     writeBytes(file("к.txt"), cp("кот\r\n"));
-    store.createLetterFile(k);
+    EXPECT_TRUE(store.createLetterFile(k).ok());
     EXPECT_EQ(readBytes(file("к.txt")), cp("кот\r\n"));
 }
 
@@ -183,12 +188,11 @@ TEST_F(StoreTest, LettersNoFileNameCanHoldStayInsideTheFolderAndFail) {
         SCOPED_TRACE(static_cast<int>(letter));
         EXPECT_TRUE(find(letter).path.empty());
         EXPECT_FALSE(find(letter).exists);
-        store.createLetterFile(letter);
-        const StoreResult result = add(letter, "x");
-        EXPECT_FALSE(result.ok);
-        EXPECT_FALSE(result.reason.empty());
+        for (const StoreResult& result : {store.createLetterFile(letter), add(letter, "x")}) {
+            EXPECT_EQ(result.failure, Failure::NameRefused);
+            EXPECT_EQ(result.letter, letter);
+        }
     }
-    EXPECT_EQ(add('/', "x").reason, cp("символ «/» не может стоять в имени файла"));
     EXPECT_TRUE(namesIn(folder).empty());
     EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"Словари"});
 }
@@ -206,14 +210,14 @@ protected:
         }
     }
 
-    void expectFailureAsNobody(const std::function<StoreResult()>& work, std::string_view reason) {
+    void expectFailureAsNobody(const std::function<StoreResult()>& work, const Said& expected) {
         EXPECT_EXIT(
             {
                 if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
                     std::_Exit(3);
                 }
                 const StoreResult result = work();
-                std::_Exit(result.ok ? 1 : result.reason != cp(reason) ? 2 : 0);
+                std::_Exit(result.ok() ? 1 : said(result) != expected ? 2 : 0);
             },
             ::testing::ExitedWithCode(0), "");
     }
@@ -225,7 +229,7 @@ protected:
 TEST_F(ReadOnlyTest, AReadOnlyFileIsReportedAndLeftAsItWas) {
     writeBytes(file("к.txt"), cp("кот\r\n"));
     fs::permissions(file("к.txt"), readOnly);
-    expectFailureAsNobody([&] { return add(k, cp("кит")); }, "нет права записи в файл «к.txt»");
+    expectFailureAsNobody([&] { return add(k, cp("кит")); }, {Failure::FileNotWritable, "к.txt"});
     EXPECT_EQ(readBytes(file("к.txt")), cp("кот\r\n"));
 }
 
@@ -233,7 +237,7 @@ TEST_F(ReadOnlyTest, AReadOnlyFileIsReportedAndLeftAsItWas) {
 TEST_F(ReadOnlyTest, ANewFileInAReadOnlyFolderNamesTheFolder) {
     fs::permissions(folder, readOnly | exec);
     expectFailureAsNobody([&] { return store.addLines(cp("к"), LetterLines(cp("кит"))); },
-                          "нет права записи в папку «Словари»");
+                          {Failure::FolderNotWritable, "Словари"});
     EXPECT_TRUE(namesIn(folder).empty());
 }
 
@@ -249,7 +253,7 @@ TEST_F(ReadOnlyTest, AFolderThatCannotBeMadeNamesTheFolderItWasToBeMadeIn) {
             }
             return relative.addLines(cp("к"), LetterLines(cp("кит")));
         },
-        "нет права записи в папку «" + dir.path().filename().string() + "»");
+        {Failure::FolderNotWritable, dir.path().filename().string()});
     EXPECT_TRUE(namesIn(dir.path()).empty());
 }
 
@@ -268,10 +272,10 @@ TEST_F(StoreTest, AFullDiskIsReportedAndLeavesNoTornLine) {
                 limit.rlim_cur = size + room;
                 ::setrlimit(RLIMIT_FSIZE, &limit);
                 const StoreResult result = add(k, cp("кит"));
-                code = code * 4 + (result.ok                                                     ? 1
-                                   : result.reason != cp("на диске нет места для файла «к.txt»") ? 2
-                                   : fs::file_size(file("к.txt")) != size                        ? 3
-                                                                          : 0);
+                code = code * 4 + (result.ok()                                             ? 1
+                                   : said(result) != Said(Failure::NoRoomForFile, "к.txt") ? 2
+                                   : fs::file_size(file("к.txt")) != size                  ? 3
+                                                                                           : 0);
             }
             std::_Exit(code);
         },
@@ -285,14 +289,13 @@ TEST_F(StoreTest, AFileWithoutWriteBitsIsNotWrittenWhoeverRuns) {
     writeBytes(file("к.txt"), cp("кот\r\n"));
     fs::permissions(file("к.txt"), fs::perms::owner_read | fs::perms::others_read);
     const StoreResult added = store.addLines(cp("К"), LetterLines(cp("Кит")));
-    EXPECT_FALSE(added.ok);
 #ifdef _WIN32
     // The capital's name, looked up first, opens the file where names are not case-sensitive.
-    const std::string reason = cp("нет права записи в файл «К.txt»");
+    const Said reason{Failure::FileNotWritable, "К.txt"};
 #else
-    const std::string reason = cp("нет права записи в файл «к.txt»");
+    const Said reason{Failure::FileNotWritable, "к.txt"};
 #endif
-    EXPECT_EQ(added.reason, reason);
+    EXPECT_EQ(said(added), reason);
 
     DictionaryStore::Tally tally;
     {
@@ -301,7 +304,7 @@ TEST_F(StoreTest, AFileWithoutWriteBitsIsNotWrittenWhoeverRuns) {
         store.queueLine(K, cp("Кум"));
     }
     EXPECT_EQ(tally.notStored, 2);
-    EXPECT_EQ(tally.firstFailure, reason);
+    EXPECT_EQ(said(tally.firstFailure), reason);
     EXPECT_EQ(readBytes(file("к.txt")), cp("кот\r\n"));
 }
 
@@ -312,7 +315,7 @@ TEST_F(StoreTest, QueuedLinesAreWrittenBeforeAnyLookUp) {
     EXPECT_TRUE(find(K).exists);
     EXPECT_EQ(readBytes(file("к.txt")), cp("кот\r\n"));
     store.queueLine(K, cp("Кит"));
-    EXPECT_TRUE(add(k, cp("кол")).ok);
+    EXPECT_TRUE(add(k, cp("кол")).ok());
     EXPECT_EQ(readBytes(file("к.txt")), cp("кот\r\nКит\r\nкол\r\n"));
     {
         DictionaryStore other(folder);

@@ -1,6 +1,5 @@
 #include "engine/Expansion.h"
 
-#include "elements/EventDelivery.h"
 #include "engine/DictionaryStore.h"
 #include "engine/LetterIndex.h"
 #include "engine/RandomSource.h"
@@ -8,6 +7,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <set>
@@ -26,37 +26,77 @@ namespace {
 
 constexpr std::uint64_t seed = 20240229;
 
+struct Message {
+    std::string text;
+    std::string caption;
+};
+
+// What a front end would show, recorded.
+class RecordingMessages {
+public:
+    void showMessageBox(const std::string& text, const std::string& caption) {
+        if (onShow) {
+            onShow(text);
+        }
+        shown.push_back({text, caption});
+    }
+    std::vector<Message> shown;
+    std::function<void(const std::string&)> onShow;
+};
+
+// The engine as a front end drives it: the options asked for at each phrase, each letter without
+// a file told (its letter as the message), each phrase of a non-empty abbreviation recorded.
+class DrivenExpansion {
+public:
+    DrivenExpansion(DictionaryStore& store, RandomSource& random, RecordingMessages& messages)
+        : m_engine(store, random), m_messages(messages) {}
+
+    std::function<PhraseOptions()> options = [] { return PhraseOptions{}; };
+    std::vector<std::string> phrases;
+
+    void doExpand(const std::string& letters) {
+        if (!letters.empty()) {
+            phrases.push_back(expand(letters));
+        }
+    }
+    Phrase expandWords(std::string_view letters) {
+        return m_engine.expand(letters, options(), [this](char letter) {
+            m_messages.showMessageBox(std::string(1, letter), {});
+        });
+    }
+    std::string expand(std::string_view letters) { return expandWords(letters).text(); }
+    Phrase replaceWord(const Phrase& phrase, std::size_t position) {
+        return m_engine.replaceWord(phrase, position, options());
+    }
+
+private:
+    Expansion m_engine;
+    RecordingMessages& m_messages;
+};
+
 class ExpansionTest : public ::testing::Test {
 protected:
-    ExpansionTest() {
-        fs::create_directory(folder);
-        delivery.switchOn();
-        expansion.onPhrase.link([this](const Value& phrase) { phrases.push_back(phrase); });
-    }
+    ExpansionTest() { fs::create_directory(folder); }
 
     fs::path file(std::string_view utf8Name) const { return folder / utf8Path(utf8Name); }
 
-    static std::string missingText(std::string_view letter) {
-        return cp("Программе не удалось найти словарь \"") + std::string(letter) +
-               cp("\". Сейчас он будет автоматически создан, после этого вы сможете добавлять в "
-                  "него слова.");
-    }
+    // What the driver records for a letter without a file.
+    static std::string missingText(std::string_view letter) { return std::string(letter); }
 
     TempFolder dir;
     fs::path folder = dir.path() / utf8Path("Словари");
-    EventDelivery delivery;
     DictionaryStore store{folder};
     RandomSource random{seed};
     RecordingMessages messages;
-    Expansion expansion{delivery, store, random, messages};
-    std::vector<Value> phrases;
+    DrivenExpansion expansion{store, random, messages};
+    std::vector<std::string>& phrases = expansion.phrases;
 };
 
 TEST_F(ExpansionTest, PicksOneEntryPerLetterEachFollowedByASpace) {
     writeBytes(file("к.txt"), cp("кот\r\n"));
     writeBytes(file("П.txt"), cp("пёс"));
     expansion.doExpand(cp("КП"));
-    EXPECT_EQ(phrases, std::vector<Value>{cp("кот пёс ")});
+    EXPECT_EQ(phrases, std::vector<std::string>{cp("кот пёс ")});
 }
 
 TEST_F(ExpansionTest, MissingLettersAreToldInOrderEachFileCreatedAfterItsMessage) {
@@ -67,18 +107,15 @@ TEST_F(ExpansionTest, MissingLettersAreToldInOrderEachFileCreatedAfterItsMessage
     ASSERT_EQ(messages.shown.size(), 2u);
     EXPECT_EQ(messages.shown[0].text, missingText(cp("Ж")));
     EXPECT_EQ(messages.shown[1].text, missingText(" "));
-    for (const Message& message : messages.shown) {
-        EXPECT_EQ(message.caption, cp("Словарь не найден"));
-    }
     EXPECT_EQ(filesWhileShown, (std::vector<std::set<std::string>>{{"к.txt"}, {"к.txt", "Ж.txt"}}));
     // The second Ж finds the file made after the first one's message: a lone space.
-    EXPECT_EQ(phrases, std::vector<Value>{cp("кот  ")});
+    EXPECT_EQ(phrases, std::vector<std::string>{cp("кот  ")});
     EXPECT_EQ(namesIn(folder), (std::set<std::string>{"к.txt", " .txt", "Ж.txt"}));
     EXPECT_EQ(fs::file_size(file("Ж.txt")), 0u);
 
     expansion.doExpand(cp("ЖК Ж"));
     EXPECT_EQ(messages.shown.size(), 2u);
-    EXPECT_EQ(phrases.back(), Value(cp(" кот   ")));
+    EXPECT_EQ(phrases.back(), cp(" кот   "));
 }
 
 TEST_F(ExpansionTest, ALetterFileChangedWhileAMessageIsShownIsReadAfreshInThatPhrase) {
@@ -90,19 +127,18 @@ TEST_F(ExpansionTest, ALetterFileChangedWhileAMessageIsShownIsReadAfreshInThatPh
     expansion.doExpand(cp("К/К"));
     writeBytes(file("к.txt"), cp("кот\r\n"));
     expansion.doExpand(cp("КЖК"));
-    EXPECT_EQ(phrases, (std::vector<Value>{cp("кот кошка "), cp("кот кошка ")}));
+    EXPECT_EQ(phrases, (std::vector<std::string>{cp("кот кошка "), cp("кот кошка ")}));
 }
 
 TEST_F(ExpansionTest, EveryLetterMissingGivesAnEmptyPhrase) {
     expansion.doExpand(cp("НИЯ"));
     EXPECT_EQ(messages.shown.size(), 3u);
-    EXPECT_EQ(phrases, std::vector<Value>{""});
+    EXPECT_EQ(phrases, std::vector<std::string>{""});
 }
 
 TEST_F(ExpansionTest, AnEmptyAbbreviationDoesNothingAtAll) {
     fs::remove(folder);
     expansion.doExpand("");
-    expansion.doExpand(Value());
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_TRUE(phrases.empty());
     EXPECT_FALSE(fs::exists(folder));
@@ -113,7 +149,7 @@ TEST_F(ExpansionTest, AnEmptyAbbreviationDoesNothingAtAll) {
 TEST_F(ExpansionTest, PicksTheEntryAtTheRoundedIndex) {
     writeBytes(file("Q.txt"), "first\r\n\r\nto\0cut\r\nlf\nin\rlast"s);
     expansion.doExpand("QQQQQQQQ");
-    EXPECT_EQ(phrases, std::vector<Value>{" to lf\nin to to  lf\nin last "});
+    EXPECT_EQ(phrases, std::vector<std::string>{" to lf\nin to to  lf\nin last "});
 }
 
 TEST_F(ExpansionTest, ALetterNoFileNameCanHoldIsToldEveryTimeAndMakesNothing) {
@@ -122,9 +158,23 @@ TEST_F(ExpansionTest, ALetterNoFileNameCanHoldIsToldEveryTimeAndMakesNothing) {
     ASSERT_EQ(messages.shown.size(), 3u);
     EXPECT_EQ(messages.shown[0].text, missingText("/"));
     EXPECT_EQ(messages.shown[2].text, missingText("/"));
-    EXPECT_EQ(phrases, (std::vector<Value>{"", ""}));
+    EXPECT_EQ(phrases, (std::vector<std::string>{"", ""}));
     EXPECT_EQ(namesIn(folder), std::set<std::string>{"К.txt"});
     EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"Словари"});
+}
+
+TEST_F(ExpansionTest, AMissingLetterIsListedWithHowMakingItsFileWent) {
+    fs::create_directory(file("К.txt"));
+    const Phrase phrase = expansion.expandWords(cp("КЖ/"));
+    ASSERT_EQ(phrase.missing.size(), 3u);
+    EXPECT_EQ(phrase.missing[0].letter, cp("К")[0]);
+    EXPECT_EQ(phrase.missing[0].created.failure, StoreResult::Failure::IsAFolder);
+    EXPECT_EQ(phrase.missing[0].created.path, file("К.txt"));
+    EXPECT_EQ(phrase.missing[1].letter, cp("Ж")[0]);
+    EXPECT_TRUE(phrase.missing[1].created.ok());
+    EXPECT_EQ(phrase.missing[2].created.failure, StoreResult::Failure::NameRefused);
+    EXPECT_EQ(phrase.missing[2].created.letter, '/');
+    EXPECT_TRUE(fs::is_directory(file("К.txt")));
 }
 
 // The index of a letter file is checked on every use: a file rewritten to the same size, or
@@ -299,7 +349,7 @@ TEST_F(ExpansionTest, FirstAndLastEntriesComeHalfAsOftenAsTheOthers) {
     std::map<std::string, int> count;
     for (int draw = 0; draw < draws; ++draw) {
         expansion.doExpand("AB");
-        const std::string phrase = phrases.back().toText();
+        const std::string phrase = phrases.back();
         ++count[phrase.substr(0, 1)];
         ++count[phrase.substr(2, 1)];
     }
@@ -321,8 +371,7 @@ namespace {
 class AgreeingExpansionTest : public ExpansionTest {
 protected:
     AgreeingExpansionTest() {
-        expansion.AgreeFlag.link([this] { return Value(std::int32_t{agree}); });
-        expansion.NoRepeatFlag.link([this] { return Value(std::int32_t{noRepeat}); });
+        expansion.options = [this] { return PhraseOptions{agree != 0, noRepeat != 0}; };
         writeBytes(file("Н.txt"), cp("научный\r\nнос\r\nновый\r\n"));
         writeBytes(file("И.txt"), cp("изящный\r\nинститут\r\nидея\r\nизделие\r\n"));
         writeBytes(file("С.txt"), cp("сани\r\n"));
@@ -405,7 +454,7 @@ TEST_F(AgreeingExpansionTest, EachWordOfTheNeededClassIsPickedEquallyOften) {
 TEST_F(AgreeingExpansionTest, SwitchedOffTheDrawsAreThoseOfThePlainExpansion) {
     agree = 0;
     RandomSource plainRandom{seed};
-    Expansion plain{delivery, store, plainRandom, messages};
+    DrivenExpansion plain{store, plainRandom, messages};
     for (int i = 0; i < 100; ++i) {
         EXPECT_EQ(expansion.expand(cp("НИИБС")), plain.expand(cp("НИИБС")));
     }
@@ -440,9 +489,9 @@ TEST_F(AgreeingExpansionTest, WithoutRepeatsNoWordComesTwiceWhileItsLetterHasAno
 }
 
 TEST_F(AgreeingExpansionTest, AnotherWordKeepsTheOthersAndAgreesAnew) {
-    Expansion::Phrase phrase = expansion.expandWords(cp("БИ"));
+    Phrase phrase = expansion.expandWords(cp("БИ"));
     for (int i = 0; i < 30; ++i) {
-        const Expansion::Phrase replaced = expansion.replaceWord(phrase, 1);
+        const Phrase replaced = expansion.replaceWord(phrase, 1);
         EXPECT_NE(replaced.picked[1], phrase.picked[1]);
         EXPECT_EQ(replaced.picked[0], phrase.picked[0]);
         const std::string noun = *replaced.words[1];
@@ -455,14 +504,14 @@ TEST_F(AgreeingExpansionTest, AnotherWordKeepsTheOthersAndAgreesAnew) {
         phrase = replaced;
     }
     // Б has two adjectives: another one is the other one, in the noun's gender.
-    const Expansion::Phrase other = expansion.replaceWord(phrase, 0);
+    const Phrase other = expansion.replaceWord(phrase, 0);
     EXPECT_NE(other.picked[0], phrase.picked[0]);
     EXPECT_EQ(other.words[1], phrase.words[1]);
     // A phrase made without agreement agrees once agreement is asked for.
     agree = 0;
-    const Expansion::Phrase plain = expansion.expandWords(cp("БИИ"));
+    const Phrase plain = expansion.expandWords(cp("БИИ"));
     agree = 1;
-    const Expansion::Phrase agreed = expansion.replaceWord(plain, 2);
+    const Phrase agreed = expansion.replaceWord(plain, 2);
     EXPECT_TRUE(agreed.agreeing) << text::toUtf8(plain.text()) << "/"
                                  << text::toUtf8(agreed.text());
     EXPECT_NE(agreed.words[2], plain.words[2]);
@@ -474,7 +523,7 @@ TEST_F(AgreeingExpansionTest, AnotherWordKeepsTheOthersAndAgreesAnew) {
                                                          : cp("ой"))
         << text::toUtf8(agreed.text());
     // И has one adjective only: asked for another, the phrase stays as it is.
-    const Expansion::Phrase only = expansion.expandWords(cp("ИИ"));
+    const Phrase only = expansion.expandWords(cp("ИИ"));
     EXPECT_EQ(expansion.replaceWord(only, 0).text(), only.text());
 }
 

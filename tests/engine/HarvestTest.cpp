@@ -1,11 +1,11 @@
 #include "engine/Harvest.h"
 
-#include "elements/EventDelivery.h"
 #include "engine/DictionaryStore.h"
 #include "engine/WordSplitter.h"
 #include "files/InputFile.h"
 #include "support/EngineTestSupport.h"
 
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
@@ -27,24 +27,22 @@ class HarvestTest : public ::testing::Test {
 protected:
     HarvestTest() {
         fs::create_directory(folder);
-        delivery.switchOn();
-        harvest.WordChars.link([this] { return Value(wordChars); });
-        harvest.LowerCaseFlag.link([this] { return Value(lowerCase); });
-        harvest.onProgressVisible.link(
-            [this](const Value& v) { log.push_back("visible " + v.toText()); });
-        harvest.onProgressMax.link([this](const Value& v) { log.push_back("max " + v.toText()); });
-        harvest.onProgressPos.link([this](const Value& v) { log.push_back("pos " + v.toText()); });
-        pump.onPump = [this](int) { log.push_back("pump"); };
         harvest.setPumpInterval(std::chrono::nanoseconds(0));
     }
 
     fs::path file(std::string_view utf8Name) const { return folder / utf8Path(utf8Name); }
 
+    HarvestOptions options() const { return {wordChars, lowerCase == 1}; }
+
+    HarvestReport harvestFile(const fs::path& input) {
+        return harvest.harvestFile(input, options(), progress);
+    }
+
     // Harvests a file holding these bytes.
-    void harvestBytes(std::string_view bytes) {
+    HarvestReport harvestBytes(std::string_view bytes) {
         const fs::path input = dir.path() / "input.txt";
         writeBytes(input, bytes);
-        harvest.doHarvest(utf8Of(input));
+        return harvestFile(input);
     }
 
     // Every letter file by its name, with its contents as UTF-8.
@@ -58,14 +56,12 @@ protected:
 
     TempFolder dir;
     fs::path folder = dir.path() / utf8Path("Словари");
-    EventDelivery delivery;
     DictionaryStore store{folder};
-    RecordingPump pump;
-    RecordingMessages messages;
-    Harvest harvest{delivery, store, pump, messages};
+    RecordingProgress progress;
+    Harvest harvest{store};
     std::string wordChars = letters;
     std::int32_t lowerCase = 0;
-    std::vector<std::string> log;
+    std::vector<std::string>& log = progress.log;
 };
 
 struct WordsCase {
@@ -81,9 +77,9 @@ class HarvestWords : public HarvestTest, public ::testing::WithParamInterface<Wo
 TEST_P(HarvestWords, FilesEveryWordUnderItsFirstLetter) {
     wordChars = GetParam().wordChars;
     lowerCase = GetParam().lowerCase;
-    harvestBytes(cp(GetParam().line));
+    const HarvestReport report = harvestBytes(cp(GetParam().line));
     EXPECT_EQ(dictionary(), GetParam().dictionary);
-    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(report.wordsNotStored, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -117,31 +113,30 @@ INSTANTIATE_TEST_SUITE_P(
         WordsCase{"NoWordCharactersNoWords", "кот кит", "", 1, {}}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
-// Lines may wait in memory, but whatever reads the dictionary while events run sees them.
+// Lines may wait in memory, but whatever reads the dictionary while events run sees them. The
+// line count lets events run too, after each block it reads.
 TEST_F(HarvestTest, ReportsProgressAfterEachLineAndReadersSeeItsWords) {
     std::vector<std::map<std::string, std::string>> onDisk;
-    pump.onPump = [&](int) {
-        log.push_back("pump");
+    progress.onPump = [&](int, HarvestOptions&) {
         store.findLetterFile("x");
         onDisk.push_back(dictionary());
     };
     harvestBytes(cp("кот\r\n\r\nкит пёс\r\n"));
-    EXPECT_EQ(log, (std::vector<std::string>{"visible 1", "max 3", "pos 1", "pump", "pos 2", "pump",
-                                             "pos 3", "pump", "visible 0"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"visible 1", "pump", "max 3", "pos 1", "pump", "pos 2",
+                                             "pump", "pos 3", "pump", "visible 0"}));
     using Files = std::map<std::string, std::string>;
-    EXPECT_EQ(onDisk, (std::vector<Files>{{{"к.txt", "кот\r\n"}},
+    EXPECT_EQ(onDisk, (std::vector<Files>{{},
+                                          {{"к.txt", "кот\r\n"}},
                                           {{"к.txt", "кот\r\n"}},
                                           {{"к.txt", "кот\r\nкит\r\n"}, {"п.txt", "пёс\r\n"}}}));
 }
 
 TEST_F(HarvestTest, AFileThatCannotBeReadShowsAnEmptyRun) {
-    harvest.doHarvest(utf8Of(dir.path() / "missing.txt"));
-    harvest.doHarvest(utf8Of(dir.path()));
+    EXPECT_FALSE(harvestFile(dir.path() / "missing.txt").fileRead);
+    EXPECT_FALSE(harvestFile(dir.path()).fileRead);
     EXPECT_EQ(log, (std::vector<std::string>{"visible 1", "max 0", "visible 0", "visible 1",
                                              "max 0", "visible 0"}));
     EXPECT_TRUE(dictionary().empty());
-    EXPECT_TRUE(messages.shown.empty());
-    EXPECT_FALSE(harvest.harvestFile(utf8Of(dir.path() / "missing.txt")).fileRead);
 }
 
 struct OddInput {
@@ -156,10 +151,11 @@ class HarvestOddInput : public HarvestTest, public ::testing::WithParamInterface
 // bound. A huge file is read in pieces and ends at its first NUL at a line start.
 TEST_P(HarvestOddInput, IsReadOnlyWhenARegularFileAndNeverWhole) {
     const fs::path input = GetParam().make(dir.path());
-    const HarvestReport report = harvest.harvestFile(utf8Of(input));
+    const HarvestReport report = harvestFile(input);
     EXPECT_EQ(report.readError, GetParam().error);
     EXPECT_EQ(report.fileRead, !GetParam().error);
     EXPECT_EQ(report.lines, 0);
+    std::erase(log, "pump");
     EXPECT_EQ(log, (std::vector<std::string>{"visible 1", "max 0", "visible 0"}));
     EXPECT_TRUE(dictionary().empty());
 }
@@ -202,9 +198,10 @@ TEST_F(HarvestTest, AWordTooLongToHoldIsCountedAsNotStored) {
     const std::string huge(WordSplitter::MaxWord + 1, 'a');
     const fs::path input = dir.path() / "input.txt";
     writeBytes(input, cp("кот ") + huge + cp(" кит\r\n"));
-    const HarvestReport report = harvest.harvestFile(utf8Of(input));
+    const HarvestReport report = harvestFile(input);
     EXPECT_EQ(report.words, 3);
     EXPECT_EQ(report.wordsNotStored, 1);
+    EXPECT_EQ(report.firstFailure.failure, StoreResult::Failure::WordTooLong);
     EXPECT_EQ(dictionary(), (std::map<std::string, std::string>{{"к.txt", "кот\r\nкит\r\n"}}));
 }
 
@@ -220,22 +217,54 @@ TEST_F(HarvestTest, ProgressByTheClockEndsAtTheLineCount) {
     EXPECT_EQ(fs::file_size(file("к.txt")), text.size());
 }
 
-TEST_F(HarvestTest, LowerCaseIsReadAfterEachPumpAndStillReadAfterTheWindowCloses) {
-    pump.onPump = [&](int calls) {
-        log.push_back("pump");
-        if (calls == 1) {
-            lowerCase = 1;
-        } else if (calls == 2) {
-            delivery.switchOff();
+TEST_F(HarvestTest, ALowerCaseChangedWhileEventsRunHoldsFromTheNextWord) {
+    progress.onPump = [&](int pumps, HarvestOptions& options) {
+        if (pumps == 2) { // after the first line
+            options.lowerCase = true;
+            options.wordChars.clear(); // the word characters hold for the whole harvest
         }
     };
     harvestBytes(cp("Кот\r\nКит\r\nКол Икра\r\n"));
     EXPECT_EQ(dictionary(), (std::map<std::string, std::string>{{"К.txt", "Кот\r\nкит\r\nкол\r\n"},
                                                                 {"и.txt", "икра\r\n"}}));
-    // From the close on, the progress reaches nobody.
-    EXPECT_EQ(log, (std::vector<std::string>{"visible 1", "max 3", "pos 1", "pump", "pos 2", "pump",
-                                             "pump"}));
 }
+
+// A file with LF line ends is one line: a stop is heard, and events run, for every block read,
+// inside the line too. The words filed before the stop are written, and the line is counted.
+TEST_F(HarvestTest, AStopIsHeardInsideALongLine) {
+    std::string text;
+    while (text.size() < (std::size_t{3} << 20)) {
+        text += cp("кот\nкит\n");
+    }
+    progress.onPump = [&](int pumps, HarvestOptions&) { progress.stop = pumps == 4; };
+    const HarvestReport report = harvestBytes(text);
+    EXPECT_TRUE(report.stopped);
+    EXPECT_EQ(report.lines, 1);
+    EXPECT_EQ(report.linesHarvested, 1);
+    EXPECT_GT(report.words, 0);
+    EXPECT_LT(report.words, 2 * static_cast<std::int64_t>(text.size() / 8));
+    const std::string filed = readBytes(file("к.txt"));
+    EXPECT_EQ(static_cast<std::int64_t>(std::count(filed.begin(), filed.end(), '\n')),
+              report.words);
+    EXPECT_EQ(log.back(), "visible 0");
+}
+
+#ifndef _WIN32 // sparse only on POSIX; on Windows it would take the disk
+// Three letters and then 100 GiB of NULs: one line, which the line count alone would read for
+// minutes. It hears the stop after the blocks it has read.
+TEST_F(HarvestTest, AStopIsHeardWhileTheLinesAreCounted) {
+    const fs::path input = dir.path() / "sparse.txt";
+    writeBytes(input, "abc");
+    fs::resize_file(input, std::uintmax_t{100} << 30);
+    progress.onPump = [&](int pumps, HarvestOptions&) { progress.stop = pumps == 3; };
+    const HarvestReport report = harvestFile(input);
+    EXPECT_TRUE(report.stopped);
+    EXPECT_EQ(report.linesHarvested, 0);
+    EXPECT_EQ(report.words, 0);
+    EXPECT_EQ(progress.pumps, 3);
+    EXPECT_TRUE(dictionary().empty());
+}
+#endif
 
 TEST_F(HarvestTest, Utf8InputFilesAreReadAsTheirText) {
     wordChars = letters;
@@ -262,7 +291,7 @@ TEST_F(HarvestTest, Utf16InputFilesAreReadAsTheirText) {
     EXPECT_EQ(dictionary(), (std::map<std::string, std::string>{{"К.txt", "Кот\r\nКот\r\n"},
                                                                 {"п.txt", "пёс\r\nпёс\r\n"},
                                                                 {"Ё.txt", "Ёж\r\nЁж\r\n"}}));
-    EXPECT_EQ(log[1], "max 2");
+    EXPECT_EQ(log[2], "max 2");
 }
 
 // A list put together from a UTF-8 file and a Windows-1251 one: each line is read as it is.
@@ -281,7 +310,7 @@ TEST_F(HarvestTest, LinesOfBothEncodingsAreEachReadAsTheyAre) {
 
 TEST_F(HarvestTest, HarvestingALetterFileItselfAddsEachOfItsWordsOnceMore) {
     writeBytes(file("к.txt"), cp("кот\r\nкит\r\n"));
-    harvest.doHarvest(utf8Of(file("к.txt")));
+    harvestFile(file("к.txt"));
     EXPECT_EQ(dictionary(),
               (std::map<std::string, std::string>{{"к.txt", "кот\r\nкит\r\nкот\r\nкит\r\n"}}));
     EXPECT_EQ(log.back(), "visible 0");
@@ -310,39 +339,28 @@ TEST_F(HarvestTest, WordsOfALineGoInAsIfAppendedOneByOne) {
     DictionaryStore oneByOne(other.path());
     writeBytes(other.path() / utf8Path("к.txt"), kBefore);
     writeBytes(other.path() / utf8Path("п.txt"), pBefore);
-    Harvest reference(delivery, oneByOne, pump, messages);
+    Harvest reference(oneByOne);
     for (const std::string& word : words) {
-        reference.doAddWord(word);
+        EXPECT_TRUE(reference.addWord(word, options()).ok());
     }
 
     EXPECT_EQ(readBytes(file("к.txt")), std::string(100, 'x') + cp("ккит\r\n"));
     for (const char* name : {"к.txt", "п.txt"}) {
         EXPECT_EQ(readBytes(file(name)), readBytes(other.path() / utf8Path(name))) << name;
     }
-    EXPECT_TRUE(messages.shown.empty());
 }
 
-TEST_F(HarvestTest, WordsNotStoredAreCountedAndShownOnceAtTheEnd) {
+TEST_F(HarvestTest, WordsNotStoredAreCountedWithTheFirstReason) {
     fs::create_directory(file("К.txt"));
-    const HarvestReport report = [&] {
-        const fs::path input = dir.path() / "input.txt";
-        writeBytes(input, cp("Кот Пёс\r\nКит\r\n"));
-        return harvest.harvestFile(utf8Of(input));
-    }();
+    const HarvestReport report = harvestBytes(cp("Кот Пёс\r\nКит\r\n"));
     EXPECT_TRUE(report.fileRead);
     EXPECT_EQ(report.lines, 2);
+    EXPECT_EQ(report.linesHarvested, 2);
     EXPECT_EQ(report.words, 3);
     EXPECT_EQ(report.wordsNotStored, 2);
-    EXPECT_EQ(report.firstFailure, cp("«К.txt» — папка, а не файл"));
-    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(report.firstFailure.failure, StoreResult::Failure::IsAFolder);
+    EXPECT_EQ(report.firstFailure.path, file("К.txt"));
     EXPECT_EQ(readBytes(file("П.txt")), cp("Пёс\r\n"));
-
-    harvestBytes(cp("Кот Пёс Кит Кол Кум Кок\r\n"));
-    ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].text, cp("Не удалось добавить в словарь 5 слов из 6. Первая "
-                                         "причина: «К.txt» — папка, а не файл."));
-    EXPECT_EQ(messages.shown[0].caption, cp("Слова не добавлены"));
-    EXPECT_EQ(readBytes(file("П.txt")), cp("Пёс\r\nПёс\r\n"));
 }
 
 #ifndef _WIN32 // making a symbolic link on Windows takes a privilege
@@ -352,25 +370,22 @@ TEST_F(HarvestTest, NoWordIsFiledThroughALink) {
     const fs::path outside = dir.path() / "outside.txt";
     writeBytes(outside, "root\r\n");
     fs::create_symlink(outside, file("V.txt"));
-    harvestBytes("Vodka Wine\r\n");
-    harvest.doAddWord("Vodka");
-    ASSERT_EQ(messages.shown.size(), 2u);
-    EXPECT_EQ(messages.shown[0].text, cp("Не удалось добавить в словарь 1 слово из 2. Причина: "
-                                         "«V.txt» — не обычный файл."));
-    EXPECT_EQ(messages.shown[1].text, cp("Не удалось добавить в словарь слово «Vodka»: «V.txt» — "
-                                         "не обычный файл."));
+    const HarvestReport report = harvestBytes("Vodka Wine\r\n");
+    EXPECT_EQ(report.words, 2);
+    EXPECT_EQ(report.wordsNotStored, 1);
+    EXPECT_EQ(report.firstFailure.failure, StoreResult::Failure::NotARegularFile);
+    EXPECT_EQ(report.firstFailure.path, file("V.txt"));
+    EXPECT_EQ(harvest.addWord("Vodka", options()).failure, StoreResult::Failure::NotARegularFile);
     EXPECT_EQ(readBytes(outside), "root\r\n");
     EXPECT_EQ(readBytes(file("W.txt")), "Wine\r\n");
 }
 #endif
 
-TEST_F(HarvestTest, AddingAWordThatCannotBeStoredSaysWhichAndWhy) {
-    harvest.doAddWord("/etc");
-    harvest.doAddWord(cp("кот"));
-    ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].text, cp("Не удалось добавить в словарь слово «/etc»: символ «/» "
-                                         "не может стоять в имени файла."));
-    EXPECT_EQ(messages.shown[0].caption, cp("Слово не добавлено"));
+TEST_F(HarvestTest, AddingAWordThatCannotBeStoredSaysWhy) {
+    const StoreResult refused = harvest.addWord("/etc", options());
+    EXPECT_EQ(refused.failure, StoreResult::Failure::NameRefused);
+    EXPECT_EQ(refused.letter, '/');
+    EXPECT_TRUE(harvest.addWord(cp("кот"), options()).ok());
     EXPECT_EQ(dictionary(), (std::map<std::string, std::string>{{"к.txt", "кот\r\n"}}));
     EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"Словари"});
 }
@@ -378,12 +393,11 @@ TEST_F(HarvestTest, AddingAWordThatCannotBeStoredSaysWhichAndWhy) {
 TEST_F(HarvestTest, AddingAWordFilesItByItsFirstByte) {
     fs::remove(folder);
     lowerCase = 1;
-    harvest.doAddWord(cp("Кот"));
-    harvest.doAddWord(cp(" Кит"));
-    harvest.doAddWord("");
+    for (const std::string& word : {cp("Кот"), cp(" Кит"), std::string()}) {
+        EXPECT_TRUE(harvest.addWord(word, options()).ok());
+    }
     EXPECT_EQ(dictionary(), (std::map<std::string, std::string>{
                                 {"к.txt", "кот\r\n"}, {" .txt", " кит\r\n"}, {".txt", "\r\n"}}));
-    EXPECT_TRUE(messages.shown.empty());
 }
 
 } // namespace

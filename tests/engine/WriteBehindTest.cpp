@@ -1,6 +1,5 @@
 // A harvest queues its lines and writes them in large pieces; the files must end up byte for byte
 // as filing one word at a time leaves them.
-#include "elements/EventDelivery.h"
 #include "engine/DictionaryStore.h"
 #include "engine/Harvest.h"
 #include "engine/LetterLines.h"
@@ -66,9 +65,7 @@ struct FilingCase {
 class HarvestFilesAsOneByOne : public ::testing::TestWithParam<FilingCase> {
 protected:
     TempFolder dir;
-    EventDelivery delivery;
-    RecordingPump pump;
-    RecordingMessages messages;
+    RecordingProgress progress;
 };
 
 TEST_P(HarvestFilesAsOneByOne, LeavesTheSameBytes) {
@@ -80,12 +77,9 @@ TEST_P(HarvestFilesAsOneByOne, LeavesTheSameBytes) {
     const fs::path input = dir.path() / "input.txt";
     writeBytes(input, c.input);
 
-    delivery.switchOn();
     DictionaryStore store(harvested);
-    Harvest harvest(delivery, store, pump, messages);
-    harvest.WordChars.link([&] { return Value(c.wordChars); });
-    harvest.LowerCaseFlag.link([&] { return Value(std::int32_t{c.lower ? 1 : 0}); });
-    const HarvestReport report = harvest.harvestFile(utf8Of(input));
+    Harvest harvest(store);
+    const HarvestReport report = harvest.harvestFile(input, {c.wordChars, c.lower}, progress);
 
     DictionaryStore reference(oneByOne);
     const std::vector<std::string> words = wordsOf(c.input, c.wordChars);
@@ -98,12 +92,12 @@ TEST_P(HarvestFilesAsOneByOne, LeavesTheSameBytes) {
             reference.addLines(std::string_view(word).substr(0, 1), LetterLines(word));
 #ifdef _WIN32
         // No Windows file name holds a control character: both refuse such a word.
-        if (!stored.ok && static_cast<unsigned char>(word[0]) < 0x20) {
+        if (!stored.ok() && static_cast<unsigned char>(word[0]) < 0x20) {
             ++refused;
             continue;
         }
 #endif
-        ASSERT_TRUE(stored.ok);
+        ASSERT_TRUE(stored.ok());
     }
 
     EXPECT_EQ(report.words, static_cast<std::int64_t>(words.size()));
@@ -187,14 +181,11 @@ TEST(HarvestOnAFullDisk, KeepsWholeLinesAndCountsTheRest) {
             ::getrlimit(RLIMIT_FSIZE, &size);
             size.rlim_cur = limit;
             ::setrlimit(RLIMIT_FSIZE, &size);
-            EventDelivery delivery;
-            delivery.switchOn();
             DictionaryStore store(folder);
-            RecordingPump pump;
-            RecordingMessages messages;
-            Harvest harvest(delivery, store, pump, messages);
-            harvest.WordChars.link([] { return Value(letters + "0123456789"); });
-            const HarvestReport report = harvest.harvestFile(utf8Of(dir.path() / "input.txt"));
+            RecordingProgress progress;
+            Harvest harvest(store);
+            const HarvestReport report = harvest.harvestFile(
+                dir.path() / "input.txt", {letters + "0123456789", false}, progress);
             const std::string k = readBytes(folder / utf8Path("к.txt"));
             const std::vector<std::string> lines = splitTextLines(k);
             bool whole = k.ends_with("\r\n") && k.size() <= limit && k.size() > limit - 20;
@@ -204,7 +195,8 @@ TEST(HarvestOnAFullDisk, KeepsWholeLinesAndCountsTheRest) {
             const bool counted =
                 report.words == 40'001 &&
                 report.wordsNotStored == 40'000 - static_cast<std::int64_t>(lines.size()) &&
-                report.firstFailure == cp("на диске нет места для файла «к.txt»");
+                report.firstFailure.failure == StoreResult::Failure::NoRoomForFile &&
+                report.firstFailure.path == folder / utf8Path("к.txt");
             const bool othersWent = readBytes(folder / utf8Path("п.txt")) == cp("пёс\r\n");
             std::_Exit(whole ? counted ? othersWent ? 0 : 3 : 2 : 1);
         },

@@ -1,13 +1,14 @@
 #pragma once
 
-#include "engine/EventPump.h"
-#include "engine/MessageHost.h"
+#include "engine/HarvestOptions.h"
+#include "engine/HarvestProgress.h"
 #include "files/FileStamp.h"
 #include "support/FileBytes.h"
 #include "support/TempFolder.h"
 #include "support/TestText.h"
 #include "text/Cp1251.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -52,33 +53,27 @@ inline std::set<std::string> namesIn(const fs::path& folder) {
     return names;
 }
 
-struct Message {
-    std::string text;
-    std::string caption;
-};
-
-class RecordingMessages : public MessageHost {
+// A harvest's progress logged as the window's outputs show it ("visible 1", "max 3", "pos 1",
+// "visible 0") and its pumps ("pump"); it stops when asked to.
+class RecordingProgress : public HarvestProgress {
 public:
-    void showMessageBox(const std::string& text, const std::string& caption) override {
-        if (onShow) {
-            onShow(text);
-        }
-        shown.push_back({text, caption});
-    }
-    std::vector<Message> shown;
-    std::function<void(const std::string&)> onShow;
-};
-
-class RecordingPump : public EventPump {
-public:
-    void pumpEvents() override {
-        ++calls;
+    void started() override { log.push_back("visible 1"); }
+    void counted(std::int64_t lines) override { log.push_back("max " + std::to_string(lines)); }
+    void linesDone(std::int64_t lines) override { log.push_back("pos " + std::to_string(lines)); }
+    void finished() override { log.push_back("visible 0"); }
+    void pump(HarvestOptions& options) override {
+        ++pumps;
+        log.push_back("pump");
         if (onPump) {
-            onPump(calls);
+            onPump(pumps, options);
         }
     }
-    int calls = 0;
-    std::function<void(int)> onPump;
+    bool stopRequested() const override { return stop; }
+
+    std::vector<std::string> log;
+    int pumps = 0;
+    std::function<void(int pumps, HarvestOptions& options)> onPump;
+    std::atomic<bool> stop = false;
 };
 
 } // namespace verbilon::test

@@ -1,6 +1,7 @@
 #include "ui/help/InfoElement.h"
 
 #include "engine/RandomSource.h"
+#include "text/Numbers.h"
 #include "ui/DesktopServices.h"
 #include "ui/QtText.h"
 #include "ui/help/AboutText.h"
@@ -52,7 +53,7 @@ void InfoElement::doShowSupport(const Value& /*ignored*/) {
 }
 
 std::string InfoElement::adPageAddress(const std::string& site, double r) {
-    return site + "/adv/adv-" + std::to_string(Value::roundHalfEven(r * 99)) + ".html";
+    return site + "/adv/adv-" + std::to_string(text::roundHalfEven(r * 99)) + ".html";
 }
 
 } // namespace verbilon

@@ -1,7 +1,5 @@
 #include "ui/main/MainWiring.h"
 
-#include "engine/Expansion.h"
-#include "engine/Harvest.h"
 #include "engine/RandomSource.h"
 #include "ui/CentredOnPrimaryScreen.h"
 #include "ui/EnterEdit.h"
@@ -17,7 +15,9 @@
 #include "ui/main/CommandActions.h"
 #include "ui/main/CommandBar.h"
 #include "ui/main/Commands.h"
+#include "ui/main/ExpansionElement.h"
 #include "ui/main/FileDialogElement.h"
+#include "ui/main/HarvestElement.h"
 #include "ui/main/HarvestProgressBar.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/ResultList.h"
@@ -52,7 +52,7 @@ MainWiring::MainWiring(const DataFolders& folders, DesktopServices& desktop, Ran
     m_harvestDialog = std::make_unique<FileDialogElement>(
         m_delivery, m_desktop, FileDialogRequest::Kind::Open,
         QStringLiteral("Выберите файл, откуда добавлять слова"), HarvestFilter, m_mainWindow.get());
-    m_expansion = std::make_unique<Expansion>(m_delivery, m_store, m_random, *m_messageHost);
+    m_expansion = std::make_unique<ExpansionElement>(m_delivery, m_store, m_random, *m_messageHost);
     m_scroller = std::make_unique<Scroller>(m_delivery);
     m_saveDialog = std::make_unique<FileDialogElement>(
         m_delivery, m_desktop, FileDialogRequest::Kind::Save, QStringLiteral("Сохранить"),
@@ -64,7 +64,7 @@ MainWiring::MainWiring(const DataFolders& folders, DesktopServices& desktop, Ran
     m_commandActions = std::make_unique<CommandActions>(m_mainWindow.get());
     m_commandBar = std::make_unique<CommandBar>(*m_commandActions, m_mainWindow.get());
     m_helpMenu = std::make_unique<HelpMenu>(*m_commandActions, m_mainWindow.get());
-    m_harvest = std::make_unique<Harvest>(m_delivery, m_store, m_eventPump, *m_messageHost);
+    m_harvest = std::make_unique<HarvestElement>(m_delivery, m_store, m_eventPump, *m_messageHost);
     m_harvest->setPumpInterval(pumpInterval);
     m_startup = std::make_unique<Startup>(m_mainWindow.get());
 
@@ -137,20 +137,17 @@ void MainWiring::link() {
     scroller.ScrollLines.link([&list] { return Value(list.LineCount()); });
     scroller.linkScrollTarget(&list);
 
-    Expansion& expansion = *m_expansion;
+    ExpansionElement& expansion = *m_expansion;
     m_abbreviationPanel->onAbbreviation.link(
         [&expansion](const Value& v) { expansion.doExpand(v); });
-    expansion.onPhrase.link([&list, &expansion](const Value& v) {
-        list.doAddLine(v);
-        list.keepPhrase(expansion.lastPhrase());
-    });
-    list.setWordReplacer([&expansion](const Expansion::Phrase& phrase, std::size_t position) {
+    expansion.onPhrase.link([&list](const Phrase& phrase) { list.doAddPhrase(phrase); });
+    list.setWordReplacer([&expansion](const Phrase& phrase, std::size_t position) {
         return expansion.replaceWord(phrase, position);
     });
     m_loadDialog->onFileChosen.link([&list](const Value& v) { list.doLoadList(v); });
     m_saveDialog->onFileChosen.link([&list](const Value& v) { list.doSaveList(v); });
 
-    Harvest& harvest = *m_harvest;
+    HarvestElement& harvest = *m_harvest;
     HarvestProgressBar& bar = *m_progressBar;
     m_harvestDialog->onFileChosen.link([&harvest](const Value& v) { harvest.doHarvest(v); });
     harvest.onProgressVisible.link([&bar](const Value& v) { bar.doSetVisible(v); });

@@ -21,9 +21,9 @@ class HelpMenu;
 class InfoElement;
 class SettingsWindow;
 class DesktopServices;
-class Expansion;
+class ExpansionElement;
 class FileDialogElement;
-class Harvest;
+class HarvestElement;
 class HarvestProgressBar;
 class MainWindow;
 class QtMessageHost;
@@ -69,7 +69,7 @@ private:
     std::unique_ptr<QtMessageHost> m_messageHost; // its message boxes
     std::unique_ptr<ResultList> m_resultList;
     std::unique_ptr<FileDialogElement> m_harvestDialog;
-    std::unique_ptr<Expansion> m_expansion;
+    std::unique_ptr<ExpansionElement> m_expansion;
     std::unique_ptr<Scroller> m_scroller;
     std::unique_ptr<FileDialogElement> m_saveDialog;
     std::unique_ptr<FileDialogElement> m_loadDialog;
@@ -80,7 +80,7 @@ private:
     std::unique_ptr<AbbreviationPanel> m_abbreviationPanel;
     std::unique_ptr<HelpMenu> m_helpMenu;
     std::unique_ptr<InfoElement> m_infoElement;
-    std::unique_ptr<Harvest> m_harvest;
+    std::unique_ptr<HarvestElement> m_harvest;
     std::unique_ptr<SettingsWindow> m_settingsWindow;
     std::unique_ptr<Startup> m_startup;
     // Last, so that it goes first.

@@ -1,10 +1,10 @@
 #include "ui/main/ResultList.h"
 
-#include "engine/EventPump.h"
 #include "engine/InputLines.h"
 #include "files/TextLines.h"
 #include "text/Cp1251.h"
 #include "ui/DesktopServices.h"
+#include "ui/EventPump.h"
 #include "ui/QtText.h"
 
 #include <QAction>
@@ -30,12 +30,12 @@ constexpr char16_t CarriageReturnPicture = u'\u240D';
 // The words of a phrase, kept with its line while the line reads as the phrase.
 class PhraseData : public QTextBlockUserData {
 public:
-    explicit PhraseData(Expansion::Phrase words) : phrase(std::move(words)) {}
-    Expansion::Phrase phrase;
+    explicit PhraseData(Phrase words) : phrase(std::move(words)) {}
+    Phrase phrase;
 };
 
 // Where each word of a phrase stands in its line: start and length, or -1 for none.
-std::vector<std::pair<int, int>> wordPlaces(const Expansion::Phrase& phrase) {
+std::vector<std::pair<int, int>> wordPlaces(const Phrase& phrase) {
     std::vector<std::pair<int, int>> places;
     int at = 0;
     for (const auto& word : phrase.words) {
@@ -50,8 +50,8 @@ std::vector<std::pair<int, int>> wordPlaces(const Expansion::Phrase& phrase) {
 }
 
 // A line whose words are not known: each run of non-blanks is a word of its first letter.
-Expansion::Phrase phraseOfLine(const std::string& line, std::vector<std::pair<int, int>>& places) {
-    Expansion::Phrase phrase;
+Phrase phraseOfLine(const std::string& line, std::vector<std::pair<int, int>>& places) {
+    Phrase phrase;
     for (std::size_t from = 0; from < line.size();) {
         if (line[from] == ' ') {
             ++from;
@@ -171,7 +171,19 @@ void ResultList::afterLoad(std::function<void()> change) {
 }
 
 void ResultList::doAddLine(const Value& line) {
-    afterLoad([this, addition = toDisplay(line.toText())] {
+    addLine(line.toText(), nullptr);
+}
+
+void ResultList::doAddPhrase(const Phrase& phrase) {
+    addLine(phrase.text(), &phrase);
+}
+
+void ResultList::addLine(const std::string& line, const Phrase* phrase) {
+    std::optional<Phrase> kept;
+    if (phrase != nullptr) {
+        kept = *phrase;
+    }
+    afterLoad([this, addition = toDisplay(line), kept = std::move(kept)] {
         changeByProgram([&] {
             QTextCursor cursor(document());
             cursor.movePosition(QTextCursor::End);
@@ -180,6 +192,9 @@ void ResultList::doAddLine(const Value& line) {
             }
             cursor.insertText(addition);
         });
+        if (kept) {
+            document()->lastBlock().setUserData(new PhraseData(*kept));
+        }
         onListChanged.fire();
     });
 }
@@ -334,13 +349,6 @@ void ResultList::contextMenuEvent(QContextMenuEvent* event) {
     m_anotherWordAction->setEnabled(true);
 }
 
-void ResultList::keepPhrase(const Expansion::Phrase& phrase) {
-    QTextBlock last = document()->lastBlock();
-    if (fromDisplay(last.text()) == phrase.text()) {
-        last.setUserData(new PhraseData(phrase));
-    }
-}
-
 ResultList::WordsAt ResultList::wordsAt(const QTextCursor& place) {
     WordsAt words;
     if (place.isNull()) {
@@ -371,10 +379,10 @@ bool ResultList::replaceWordAt(const QTextCursor& place) {
         return false;
     }
     QTextBlock block = place.block();
-    const Expansion::Phrase& phrase = words.phrase;
+    const Phrase& phrase = words.phrase;
     const std::vector<std::pair<int, int>>& places = words.places;
     const std::optional<std::size_t>& position = words.position;
-    const Expansion::Phrase replaced = m_replacer(phrase, *position);
+    const Phrase replaced = m_replacer(phrase, *position);
     if (replaced.words.size() != phrase.words.size()) {
         return false;
     }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "elements/Output.h"
-#include "engine/Expansion.h"
+#include "engine/Phrase.h"
 
 #include <QAction>
 #include <QPlainTextEdit>
@@ -35,6 +35,8 @@ public:
     Output onProgressPos;
 
     void doAddLine(const Value& line);
+    // Adds the phrase's text as a line and keeps its words with it, for «Другое слово».
+    void doAddPhrase(const Phrase& phrase);
     // Both can be undone (Ctrl+Z) as one step.
     void doClearList(const Value& ignored = {});
     // File names are UTF-8, the file system's form. The file is read a part at a time, and
@@ -50,10 +52,8 @@ public:
         m_pumpInterval = interval;
     }
 
-    // Keeps the words of the phrase just added with its line, for «Другое слово».
-    void keepPhrase(const Expansion::Phrase& phrase);
     // What gives a phrase another word at a position.
-    using WordReplacer = std::function<Expansion::Phrase(const Expansion::Phrase&, std::size_t)>;
+    using WordReplacer = std::function<Phrase(const Phrase&, std::size_t)>;
     void setWordReplacer(WordReplacer replacer) { m_replacer = std::move(replacer); }
     // Replaces the word at the cursor's place (the one it is in or just after) with another word
     // of the same letter; false when there is no word there.
@@ -77,13 +77,14 @@ protected:
     void insertFromMimeData(const QMimeData* source) override;
 
 private:
+    void addLine(const std::string& line, const Phrase* phrase);
     void changeByProgram(const std::function<void()>& change);
     // Runs the change now, or after the load when one runs.
     void afterLoad(std::function<void()> change);
     // The words of the place's line, where each stands (start, length; -1 for none), and the
     // word the place is in or just follows.
     struct WordsAt {
-        Expansion::Phrase phrase;
+        Phrase phrase;
         std::vector<std::pair<int, int>> places;
         std::optional<std::size_t> position;
     };

@@ -9,6 +9,7 @@
 #include "engine/RandomSource.h"
 #include "support/WindowWaits.h"
 #include "text/Cp1251.h"
+#include "text/Numbers.h"
 #include "ui/help/AboutText.h"
 #include "ui/help/HelpWindow.h"
 #include "ui/help/SupportWindow.h"
@@ -157,8 +158,8 @@ TEST_F(InfoElementTest, ButtonsOpenTheSiteAndARandomAdPage) {
                       Qt::LeftButton);
 
     RandomSource same(42);
-    const int first = Value::roundHalfEven(same.next() * 99);
-    const int second = Value::roundHalfEven(same.next() * 99);
+    const int first = text::roundHalfEven(same.next() * 99);
+    const int second = text::roundHalfEven(same.next() * 99);
     const QString site = QStringLiteral("https://verbilon.test");
     EXPECT_EQ(desktop.opened,
               (QStringList{site, site + QStringLiteral("/adv/adv-%1.html").arg(first),

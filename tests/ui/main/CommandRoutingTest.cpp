@@ -286,7 +286,13 @@ TEST_F(CommandRoutingTest, AHarvestStartedDuringAHarvestRunsInsideIt) {
     };
     m_desktop.dialogAnswers = {answer("outer.txt"), answer("inner.txt")};
     // The user starts the second harvest while the first lets the window work after its first line.
-    QTimer::singleShot(0, &mainWindow(), [this] { route(Command::Harvest); });
+    bool started = false;
+    QObject::connect(&progressBar(), &QProgressBar::valueChanged, &mainWindow(), [&](int value) {
+        if (value == 1 && !started) {
+            started = true;
+            QTimer::singleShot(0, &mainWindow(), [this] { route(Command::Harvest); });
+        }
+    });
     route(Command::Harvest);
 
     EXPECT_EQ(readBytes(dictionary() / fs::path(u8"К.txt")), cp("Кот\r\nкит\r\nКлён\r\n"));

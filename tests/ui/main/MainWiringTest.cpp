@@ -373,7 +373,8 @@ TEST_F(MainWiringLifeTest, HarvestRunningAtCloseStopsAfterItsLine) {
         text += cp("Кот\r\n");
     }
     writeBytes(file("text.txt"), text);
-    // Events run after every line, so that the close arrives after the first.
+    // Events run after every line (and every block read), so that the close arrives after the
+    // first line.
     m_pumpInterval = std::chrono::nanoseconds(0);
     build();
     SettingsWindow& settings = settingsWindow();
@@ -384,7 +385,12 @@ TEST_F(MainWiringLifeTest, HarvestRunningAtCloseStopsAfterItsLine) {
     bool harvestReturned = false;
     ASSERT_TRUE(runLoop([&] {
         ASSERT_TRUE(waitUntilShown());
-        QTimer::singleShot(0, &mainWindow(), [&] { mainWindow().close(); });
+        QObject::connect(
+            &progressBar(), &QProgressBar::valueChanged, &mainWindow(), [&](int value) {
+                if (value == 1) {
+                    QTimer::singleShot(0, &mainWindow(), [&] { mainWindow().close(); });
+                }
+            });
         route(Command::Harvest);
         harvestReturned = true;
     }));

@@ -3,6 +3,7 @@
 #include "elements/EventDelivery.h"
 #include "support/EngineTestSupport.h"
 #include "support/RecordingDesktop.h"
+#include "support/RecordingPump.h"
 #include "support/UiTestSupport.h"
 
 #include <QDir>

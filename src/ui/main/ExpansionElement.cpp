@@ -1,0 +1,41 @@
+#include "ui/main/ExpansionElement.h"
+
+#include "text/Cp1251.h"
+#include "ui/MessageHost.h"
+
+namespace verbilon {
+
+ExpansionElement::ExpansionElement(const EventDelivery& delivery, DictionaryStore& store,
+                                   RandomSource& random, MessageHost& messages)
+    : onPhrase(delivery), AgreeFlag(delivery), NoRepeatFlag(delivery), m_expansion(store, random),
+      m_messages(messages) {}
+
+PhraseOptions ExpansionElement::options() const {
+    PhraseOptions options;
+    options.agree = AgreeFlag.read().toInteger() != 0;
+    options.noRepeats = NoRepeatFlag.read().toInteger() != 0;
+    return options;
+}
+
+void ExpansionElement::doExpand(const Value& abbreviation) {
+    const std::string letters = abbreviation.toText();
+    if (letters.empty()) {
+        return;
+    }
+    // Said the same whether or not the file can then be made: the next expansion tells again.
+    const auto tell = [this](char letter) {
+        static const std::string before = text::fromUtf8("Программе не удалось найти словарь \"");
+        static const std::string after =
+            text::fromUtf8("\". Сейчас он будет автоматически создан, после этого вы сможете "
+                           "добавлять в него слова.");
+        static const std::string caption = text::fromUtf8("Словарь не найден");
+        m_messages.showMessageBox(before + letter + after, caption);
+    };
+    onPhrase.fire(m_expansion.expand(letters, options(), tell));
+}
+
+Phrase ExpansionElement::replaceWord(const Phrase& phrase, std::size_t position) {
+    return m_expansion.replaceWord(phrase, position, options());
+}
+
+} // namespace verbilon

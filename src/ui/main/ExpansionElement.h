@@ -1,0 +1,35 @@
+#pragma once
+
+#include "elements/DataPoint.h"
+#include "elements/Output.h"
+#include "engine/Expansion.h"
+
+#include <cstddef>
+
+namespace verbilon {
+
+class MessageHost;
+
+// The window's expansion element: doExpand turns an abbreviation into a phrase and fires it on
+// onPhrase; a letter without a file is told in a message box before its file is made. The two
+// options are read from the settings window at each phrase.
+class ExpansionElement {
+public:
+    ExpansionElement(const EventDelivery& delivery, DictionaryStore& store, RandomSource& random,
+                     MessageHost& messages);
+
+    BasicOutput<Phrase> onPhrase;
+    DataPoint AgreeFlag;    // 1: adjectives that agree with a noun
+    DataPoint NoRepeatFlag; // 1: no word twice in one phrase while its letter has another
+
+    void doExpand(const Value& abbreviation);
+    Phrase replaceWord(const Phrase& phrase, std::size_t position);
+
+private:
+    PhraseOptions options() const;
+
+    Expansion m_expansion;
+    MessageHost& m_messages;
+};
+
+} // namespace verbilon

@@ -1,0 +1,100 @@
+#include "ui/main/HarvestElement.h"
+
+#include "files/InputFile.h"
+#include "text/Cp1251.h"
+#include "ui/EventPump.h"
+#include "ui/MessageHost.h"
+#include "ui/StoreFailureText.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace verbilon {
+
+namespace {
+
+Value clampedCount(std::int64_t count) {
+    return static_cast<std::int32_t>(
+        std::min<std::int64_t>(count, std::numeric_limits<std::int32_t>::max()));
+}
+
+std::string wordsInRussian(std::int64_t count) {
+    const std::int64_t lastTwo = count % 100;
+    const std::int64_t last = count % 10;
+    const char* noun = "слов";
+    if (last == 1 && lastTwo != 11) {
+        noun = "слово";
+    } else if (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14)) {
+        noun = "слова";
+    }
+    return std::to_string(count) + " " + text::fromUtf8(noun);
+}
+
+} // namespace
+
+HarvestElement::HarvestElement(const EventDelivery& delivery, DictionaryStore& store,
+                               EventPump& pump, MessageHost& messages)
+    : onProgressVisible(delivery), onProgressMax(delivery), onProgressPos(delivery),
+      WordChars(delivery), LowerCaseFlag(delivery), m_harvest(store), m_pump(pump),
+      m_messages(messages) {}
+
+// The lower-case setting is read even after event delivery has gone off, so that a harvest still
+// running when the window closes files its last words with the setting the user chose.
+HarvestOptions HarvestElement::options() const {
+    HarvestOptions options;
+    options.wordChars = WordChars.read().toText();
+    options.lowerCase = LowerCaseFlag.readLive().toInteger() == 1;
+    return options;
+}
+
+void HarvestElement::doHarvest(const Value& fileName) {
+    const HarvestReport report =
+        m_harvest.harvestFile(pathFromUtf8(fileName.toText()), options(), *this);
+    if (report.wordsNotStored == 0) {
+        return;
+    }
+    const std::string message =
+        text::fromUtf8("Не удалось добавить в словарь ") + wordsInRussian(report.wordsNotStored) +
+        text::fromUtf8(" из ") + std::to_string(report.words) + ". " +
+        text::fromUtf8(report.wordsNotStored == 1 ? "Причина: " : "Первая причина: ") +
+        storeFailureText(report.firstFailure) + ".";
+    m_messages.showMessageBox(message, text::fromUtf8("Слова не добавлены"));
+}
+
+void HarvestElement::doAddWord(const Value& word) {
+    const std::string given = word.toText();
+    const StoreResult result = m_harvest.addWord(given, options());
+    if (result.ok()) {
+        return;
+    }
+    const std::string message = text::fromUtf8("Не удалось добавить в словарь слово «") + given +
+                                text::fromUtf8("»: ") + storeFailureText(result) + ".";
+    m_messages.showMessageBox(message, text::fromUtf8("Слово не добавлено"));
+}
+
+void HarvestElement::doStop() {
+    m_stopped = true;
+}
+
+void HarvestElement::started() {
+    onProgressVisible.fire(1);
+}
+
+void HarvestElement::counted(std::int64_t lines) {
+    onProgressMax.fire(clampedCount(lines));
+}
+
+void HarvestElement::linesDone(std::int64_t lines) {
+    onProgressPos.fire(clampedCount(lines));
+}
+
+void HarvestElement::finished() {
+    onProgressVisible.fire(0);
+}
+
+void HarvestElement::pump(HarvestOptions& options) {
+    m_pump.pumpEvents();
+    options.lowerCase = LowerCaseFlag.readLive().toInteger() == 1;
+}
+
+} // namespace verbilon

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "elements/DataPoint.h"
+#include "elements/Output.h"
+#include "engine/Harvest.h"
+
+#include <atomic>
+#include <chrono>
+
+namespace verbilon {
+
+class EventPump;
+class MessageHost;
+
+// The window's harvest element: doHarvest files every word of a text file (its name in UTF-8),
+// showing progress on the three outputs and letting the window work meanwhile; doAddWord files
+// one word. Words that could not be stored are told in a message box. The word characters are read
+// once per harvest, the lower-case setting for every word added and after each pump.
+class HarvestElement : private HarvestProgress {
+public:
+    HarvestElement(const EventDelivery& delivery, DictionaryStore& store, EventPump& pump,
+                   MessageHost& messages);
+
+    Output onProgressVisible;
+    Output onProgressMax;
+    Output onProgressPos;
+    DataPoint WordChars;
+    DataPoint LowerCaseFlag;
+
+    void doHarvest(const Value& fileName);
+    void doAddWord(const Value& word);
+    // Every harvest under way stops, its words written; so does every later one, at once (the
+    // program is ending). Safe to call from a signal handler.
+    void doStop();
+    bool stopped() const { return m_stopped; }
+
+    // How often a harvest lets pending events run and reports its position.
+    void setPumpInterval(std::chrono::nanoseconds interval) { m_harvest.setPumpInterval(interval); }
+
+private:
+    HarvestOptions options() const;
+
+    void started() override;
+    void counted(std::int64_t lines) override;
+    void linesDone(std::int64_t lines) override;
+    void finished() override;
+    void pump(HarvestOptions& options) override;
+    bool stopRequested() const override { return m_stopped; }
+
+    Harvest m_harvest;
+    EventPump& m_pump;
+    MessageHost& m_messages;
+    std::atomic<bool> m_stopped = false;
+};
+
+} // namespace verbilon

@@ -1,0 +1,154 @@
+#include "ui/main/HarvestElement.h"
+
+#include "engine/DictionaryStore.h"
+#include "support/FileBytes.h"
+#include "support/RecordingPump.h"
+#include "support/TempFolder.h"
+#include "support/TestText.h"
+#include "text/Cp1251.h"
+#include "ui/MessageHost.h"
+#include "ui/StoreFailureText.h"
+
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+using namespace verbilon;
+using namespace verbilon::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Shown {
+    std::string text;
+    std::string caption;
+};
+
+class RecordingMessages : public MessageHost {
+public:
+    void showMessageBox(const std::string& text, const std::string& caption) override {
+        shown.push_back({text, caption});
+    }
+    std::vector<Shown> shown;
+};
+
+// The window's harvest element: its outputs, its settings as the settings window gives them, and
+// its messages.
+class HarvestElementTest : public ::testing::Test {
+protected:
+    HarvestElementTest() {
+        fs::create_directory(folder);
+        delivery.switchOn();
+        harvest.WordChars.link([] {
+            return Value(cp("АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдеёжзийклмнопрстуфхцчшщъыьэюя"));
+        });
+        harvest.LowerCaseFlag.link([this] { return Value(lowerCase); });
+        harvest.onProgressVisible.link(
+            [this](const Value& v) { log.push_back("visible " + v.toText()); });
+        harvest.onProgressMax.link([this](const Value& v) { log.push_back("max " + v.toText()); });
+        harvest.onProgressPos.link([this](const Value& v) { log.push_back("pos " + v.toText()); });
+        harvest.setPumpInterval(std::chrono::nanoseconds(0));
+    }
+
+    void harvestBytes(std::string_view bytes) {
+        const fs::path input = dir.path() / "input.txt";
+        writeBytes(input, bytes);
+        harvest.doHarvest(utf8Of(input));
+    }
+
+    fs::path file(std::string_view utf8Name) const { return folder / utf8Path(utf8Name); }
+
+    TempFolder dir;
+    fs::path folder = dir.path() / utf8Path("Словари");
+    EventDelivery delivery;
+    DictionaryStore store{folder};
+    RecordingPump pump;
+    RecordingMessages messages;
+    HarvestElement harvest{delivery, store, pump, messages};
+    std::int32_t lowerCase = 0;
+    std::vector<std::string> log;
+};
+
+TEST_F(HarvestElementTest, WordsNotStoredAreShownOnceAtTheEnd) {
+    fs::create_directory(file("К.txt"));
+    harvestBytes(cp("Кот Пёс Кит Кол Кук Кок\r\n"));
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, cp("Не удалось добавить в словарь 5 слов из 6. Первая "
+                                         "причина: «К.txt» — папка, а не файл."));
+    EXPECT_EQ(messages.shown[0].caption, cp("Слова не добавлены"));
+    EXPECT_EQ(readBytes(file("П.txt")), cp("Пёс\r\n"));
+    EXPECT_EQ(log, (std::vector<std::string>{"visible 1", "max 1", "pos 1", "visible 0"}));
+}
+
+TEST_F(HarvestElementTest, AWordThatCannotBeStoredIsShownWithWhy) {
+    harvest.doAddWord("/etc");
+    harvest.doAddWord(cp("кот"));
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, cp("Не удалось добавить в словарь слово «/etc»: символ «/» "
+                                         "не может стоять в имени файла."));
+    EXPECT_EQ(messages.shown[0].caption, cp("Слово не добавлено"));
+    EXPECT_EQ(readBytes(file("к.txt")), cp("кот\r\n"));
+}
+
+// After the window closes (delivery off) the harvest goes on: its progress reaches nobody, but
+// the lower-case setting is still read, after each pump.
+TEST_F(HarvestElementTest, LowerCaseIsReadAfterEachPumpAndStillAfterTheWindowCloses) {
+    pump.onPump = [&](int calls) {
+        log.push_back("pump");
+        if (calls == 2) {
+            lowerCase = 1;
+        } else if (calls == 3) {
+            delivery.switchOff();
+        }
+    };
+    harvestBytes(cp("Кот\r\nКит\r\nКол Икра\r\n"));
+    EXPECT_EQ(readBytes(file("К.txt")), cp("Кот\r\nкит\r\nкол\r\n"));
+    EXPECT_EQ(readBytes(file("и.txt")), cp("икра\r\n"));
+    EXPECT_EQ(log, (std::vector<std::string>{"visible 1", "pump", "max 3", "pos 1", "pump", "pos 2",
+                                             "pump", "pump"}));
+}
+
+TEST_F(HarvestElementTest, AStopEndsEveryHarvestAtOnce) {
+    harvest.doStop();
+    harvestBytes(cp("Кот\r\n"));
+    EXPECT_FALSE(fs::exists(file("К.txt")));
+    EXPECT_EQ(log, (std::vector<std::string>{"visible 1", "max 0", "visible 0"}));
+}
+
+struct FailureCase {
+    StoreResult::Failure failure;
+    const char* path;
+    char letter;
+    const char* said; // UTF-8
+};
+
+class StoreFailureWords : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(StoreFailureWords, AreTheWindowsOwn) {
+    StoreResult result;
+    result.failure = GetParam().failure;
+    result.path = utf8Path(GetParam().path);
+    result.letter = GetParam().letter;
+    EXPECT_EQ(text::toUtf8(storeFailureText(result)), GetParam().said);
+}
+
+using F = StoreResult::Failure;
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StoreFailureWords,
+    ::testing::Values(
+        FailureCase{F::NameRefused, "", '/', "символ «/» не может стоять в имени файла"},
+        FailureCase{F::NameRefused, "", '\t', "символ с кодом 9 не может стоять в имени файла"},
+        FailureCase{F::FileNotWritable, "d/к.txt", 0, "нет права записи в файл «к.txt»"},
+        FailureCase{F::FolderNotWritable, "x/Словари", 0, "нет права записи в папку «Словари»"},
+        FailureCase{F::NoRoomForFile, "d/к.txt", 0, "на диске нет места для файла «к.txt»"},
+        FailureCase{F::NoRoomForFolder, "x/d", 0, "на диске нет места для папки «d»"},
+        FailureCase{F::FolderMissing, "x/y", 0, "папка «y» не найдена"},
+        FailureCase{F::FolderNotMade, "x/d", 0, "не удалось создать папку «d»"},
+        FailureCase{F::IsAFolder, "d/К.txt", 0, "«К.txt» — папка, а не файл"},
+        FailureCase{F::NotARegularFile, "d/q.txt", 0, "«q.txt» — не обычный файл"},
+        FailureCase{F::NotWritten, "d/к.txt", 0, "не удалось записать в файл «к.txt»"},
+        FailureCase{F::WordTooLong, "", 0, "слово длиннее 16 МиБ"}));
+
+} // namespace
