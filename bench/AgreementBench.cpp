@@ -1,6 +1,6 @@
-// Phrases with agreement against phrases without it, on a copy of the starter dictionary: 200
-// random 3-5 letter Russian abbreviations per iteration, every letter's index (and, with
-// agreement, its word classes) made before the timing starts.
+// Phrases of each shape against random words, on a copy of the starter dictionary: 200 random 3-5
+// letter Russian abbreviations per iteration, every letter's index (and, for a shape, its word
+// classes) made before the timing starts.
 #include "BenchSupport.h"
 #include "engine/DictionaryStore.h"
 #include "engine/Expansion.h"
@@ -35,7 +35,7 @@ std::vector<std::string> abbreviations(const fs::path& folder, std::size_t count
 }
 
 void BM_Phrases(benchmark::State& state) {
-    const bool agree = state.range(0) != 0;
+    const PhraseShape shape = phraseShapeOf(static_cast<std::int32_t>(state.range(0)));
     const fs::path starter(VERBILON_STARTER_DICTIONARY);
     if (!fs::is_directory(starter)) {
         state.SkipWithError("no starter dictionary");
@@ -50,7 +50,7 @@ void BM_Phrases(benchmark::State& state) {
     RandomSource random(5);
     Expansion expansion(store, random);
     PhraseOptions options;
-    options.agree = agree;
+    options.shape = shape;
     for (const std::string& abbreviation : batch) {
         benchmark::DoNotOptimize(expansion.expand(abbreviation, options).text());
     }
@@ -61,7 +61,7 @@ void BM_Phrases(benchmark::State& state) {
     }
     state.counters["phrases"] = static_cast<double>(batch.size());
 }
-BENCHMARK(BM_Phrases)->Arg(0)->Arg(1)->ArgName("agree")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Phrases)->DenseRange(0, 2)->ArgName("shape")->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

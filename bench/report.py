@@ -139,8 +139,10 @@ def main():
              per * 1e6 if per is not None else None, r.error(one) or r.error(many),
              f"{duration(per)} ({duration(t2)} for 10,001, {duration(t1)} for 1)")
 
-    relative("200 phrases with agreement, starter dictionary", 2, "BM_Phrases/agree:1",
-             "BM_Phrases/agree:0", "without agreement")
+    relative("200 phrases with agreement, starter dictionary", 2, "BM_Phrases/shape:1",
+             "BM_Phrases/shape:0", "random words")
+    relative("200 phrases shaped as institutions' names, starter dictionary", 2,
+             "BM_Phrases/shape:2", "BM_Phrases/shape:0", "random words")
 
     date = context.get("date", datetime.now(timezone.utc).isoformat())
     count = max((len(v) for v in runs.values()), default=0)

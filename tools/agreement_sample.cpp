@@ -1,18 +1,15 @@
 // Expands random Russian abbreviations into phrases of a shape (--shape agree: adjectives and a
-// noun, through the program's own expansion; --shape institution: a head group and a genitive
-// group) from a dictionary folder, for tools/agreement_quality.py; --no-repeat uses no word twice
-// in a phrase while its letter has another. Each phrase is one line of tab-separated UTF-8 fields:
-// the abbreviation; per letter its role (A adjective, N noun; a, n in the genitive group), whether
-// a word of that role was found (1/0), the word picked and the word in the phrase; last the
+// noun; --shape institution: a head group and a genitive group), through the program's own
+// expansion, from a dictionary folder, for tools/agreement_quality.py; --no-repeat uses no word
+// twice in a phrase while its letter has another. Each phrase is one line of tab-separated UTF-8
+// fields: the abbreviation; per letter its role (A adjective, N noun; a, n in the genitive group),
+// whether a word of that role was found (1/0), the word picked and the word in the phrase; last the
 // closing noun's gender by the lexicon (m, f, n, p, or - when the last word is no noun).
 // With --classify it reads UTF-8 words, one a line, and prints each with its class instead.
 
 #include "engine/DictionaryStore.h"
 #include "engine/Expansion.h"
-#include "engine/LetterIndex.h"
 #include "engine/RandomSource.h"
-#include "grammar/AgreeingPhrase.h"
-#include "grammar/InstitutionPhrase.h"
 #include "grammar/Lexicon.h"
 #include "text/Cp1251.h"
 
@@ -99,75 +96,31 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    // The program's own expansion, with agreement.
+    // The program's own expansion, in the shape asked for.
     DictionaryStore store(folder);
     RandomSource randomSource(seed);
     Expansion expansion(store, randomSource);
     PhraseOptions options;
-    options.agree = true;
+    options.shape = institution ? PhraseShape::Institution : PhraseShape::Agree;
     options.noRepeats = noRepeat;
 
     std::mt19937_64 random(seed);
     const auto below = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
-    const auto draw = [&] { return std::uniform_real_distribution<double>(0.0, 1.0)(random); };
-    LetterIndex index;
     for (int n = 0; n < count; ++n) {
         std::string abbreviation;
         const std::size_t length = 3 + below(3);
         for (std::size_t i = 0; i < length; ++i) {
             abbreviation += alphabet[below(alphabet.size())];
         }
+        const Phrase phrase = expansion.expand(abbreviation, options);
+        const auto& picked = phrase.picked;
+        const auto& fitted = phrase.fitted;
+        const auto& words = phrase.words;
         std::vector<WordRole> roles;
         std::vector<bool> genitive;
-        std::vector<std::optional<std::string>> picked;
-        std::vector<bool> fitted;
-        std::vector<std::optional<std::string>> words;
-        if (institution) {
-            // Picks as the expansion does: uniformly among the letter's words of the role, the
-            // words already in the phrase passed over when asked to.
-            const auto layout = InstitutionPhrase::layout(length, draw(), draw());
-            std::vector<std::string> used;
-            const auto pick = [&](char letter, WordRole role) -> std::optional<std::string> {
-                const LetterFile& file = store.findLetterFile(std::string_view(&letter, 1));
-                if (!file.exists) {
-                    return std::nullopt;
-                }
-                const auto choose = [&](std::int64_t c) {
-                    return static_cast<std::int64_t>(draw() * static_cast<double>(c));
-                };
-                const auto avoid = [&](std::string_view entry) {
-                    return std::find(used.begin(), used.end(), entry) != used.end();
-                };
-                auto word = noRepeat ? index.pickFitting(file, role, choose, avoid)
-                                     : std::optional<std::string>{};
-                if (!word) {
-                    word = index.pickFitting(file, role, choose);
-                }
-                if (word) {
-                    used.push_back(*word);
-                }
-                if (role != WordRole::Any) {
-                    picked.push_back(word);
-                    fitted.push_back(word.has_value());
-                } else {
-                    picked.back() = word;
-                }
-                return word;
-            };
-            words = InstitutionPhrase::build(abbreviation, layout, pick);
-            for (std::size_t i = 0; i < length; ++i) {
-                roles.push_back(layout.roleAt(i));
-                genitive.push_back(layout.inGenitive(i));
-            }
-        } else {
-            const Phrase phrase = expansion.expand(abbreviation, options);
-            picked = phrase.picked;
-            fitted = phrase.fitted;
-            words = phrase.words;
-            for (std::size_t i = 0; i < length; ++i) {
-                roles.push_back(AgreeingPhrase::roleAt(i, length));
-                genitive.push_back(false);
-            }
+        for (std::size_t i = 0; i < length; ++i) {
+            roles.push_back(phrase.roleAt(i));
+            genitive.push_back(institution && phrase.layout.inGenitive(i));
         }
         std::cout << text::toUtf8(abbreviation);
         for (std::size_t i = 0; i < words.size(); ++i) {

@@ -166,7 +166,7 @@ CliApp::CliApp(DataFolders folders, bool errIsTerminal)
 
 std::string CliApp::usage() {
     return tr(R"(Usage:
-  verbilon-cli [--dict DIR] [--seed N] [--count N] [--agree|--no-agree] [--no-repeat|--repeat]
+  verbilon-cli [--dict DIR] [--seed N] [--count N] [--shape SHAPE] [--no-repeat|--repeat]
                expand ABBR...
   verbilon-cli [--dict DIR] [--chars SET] [--lower|--no-lower] add WORD...
   verbilon-cli [--dict DIR] [--chars SET] [--lower|--no-lower] harvest FILE...
@@ -180,9 +180,14 @@ Options:
   --dict DIR    the dictionary folder (default: "Словари", see Files)
   --seed N      seeds the random choice, so that the same call gives the same phrases
   --count N     N phrases for each abbreviation (default 1)
-  --agree       adjectives that agree with a closing noun: научная изящная идея (default:
-                "согласовывать слова" in "Параметры.ini", see Files, else off)
-  --no-agree    any word for every letter
+  --shape SHAPE the form of each phrase (default: "форма фразы" in "Параметры.ini", see Files,
+                else random):
+                  random       any word for every letter
+                  agree        adjectives that agree with a closing noun: научная изящная идея
+                  institution  as names of institutions are built: a head group and a group in
+                               the genitive, институт высоких температур
+  --agree       the same as --shape agree
+  --no-agree    the same as --shape random
   --no-repeat   no word twice in one phrase while its letter has another (default: "без
                 повторов" in "Параметры.ini", else off)
   --repeat      words may come twice
@@ -248,7 +253,7 @@ int CliApp::expand(const CliOptions& options, DictionaryStore& store, std::ostre
     Expansion expansion(store, random);
     const ProgramSettings::Values stored = ProgramSettings(m_folders.settingsFile()).read();
     PhraseOptions phraseOptions;
-    phraseOptions.agree = options.agree.value_or(stored.get(settings::AgreeWords));
+    phraseOptions.shape = options.shape.value_or(phraseShapeOf(stored.phraseShape()));
     phraseOptions.noRepeats = options.noRepeat.value_or(stored.get(settings::NoRepeats));
 
     int status = 0;

@@ -72,8 +72,8 @@ std::optional<CliOptions> CliOptions::parse(const std::vector<std::string>& args
             name = arg.substr(0, equals);
             value = arg.substr(equals + 1);
         }
-        const bool takesValue =
-            name == "--dict" || name == "--seed" || name == "--chars" || name == "--count";
+        const bool takesValue = name == "--dict" || name == "--seed" || name == "--chars" ||
+                                name == "--count" || name == "--shape";
         if (takesValue && !value) {
             if (i + 1 == args.size()) {
                 error = fill(tr("{1} needs a value"), {name});
@@ -114,8 +114,16 @@ std::optional<CliOptions> CliOptions::parse(const std::vector<std::string>& args
             }
             options.count = *count;
             expandOptionGiven = true;
+        } else if (name == "--shape") {
+            options.shape = phraseShapeNamed(*value);
+            if (!options.shape) {
+                error =
+                    fill(tr("--shape needs random, agree or institution, not \"{1}\""), {*value});
+                return std::nullopt;
+            }
+            expandOptionGiven = true;
         } else if (name == "--agree" || name == "--no-agree") {
-            options.agree = name == "--agree";
+            options.shape = name == "--agree" ? PhraseShape::Agree : PhraseShape::Random;
             expandOptionGiven = true;
         } else if (name == "--no-repeat" || name == "--repeat") {
             options.noRepeat = name == "--no-repeat";
@@ -150,7 +158,9 @@ std::optional<CliOptions> CliOptions::parse(const std::vector<std::string>& args
         return std::nullopt;
     }
     if (expandOptionGiven && options.command != Command::Expand) {
-        error = tr("--count, --agree, --no-agree, --repeat and --no-repeat apply to expand only");
+        error =
+            tr("--count, --shape, --agree, --no-agree, --repeat and --no-repeat apply to expand "
+               "only");
         return std::nullopt;
     }
     if (harvestOptionGiven && options.command == Command::Expand) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/PhraseOptions.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -17,7 +19,7 @@ struct CliOptions {
     std::optional<std::uint64_t> seed;
     std::optional<std::string> wordChars;
     std::optional<bool> lowerCase;
-    std::optional<bool> agree;
+    std::optional<PhraseShape> shape;
     std::optional<bool> noRepeat;
     std::uint64_t count = 1; // phrases per abbreviation
 

@@ -3,6 +3,7 @@
 #include "engine/DictionaryStore.h"
 #include "engine/RandomSource.h"
 #include "grammar/AgreeingPhrase.h"
+#include "grammar/InstitutionPhrase.h"
 #include "grammar/Lexicon.h"
 #include "text/Cp1251.h"
 #include "text/Numbers.h"
@@ -44,8 +45,9 @@ public:
     }
 
     // A word of the letter's file that can take the role, uniformly among those that can;
-    // nothing, and no other effect, when the letter has no file.
-    std::optional<std::string> fitting(char letter, WordRole role) {
+    // nothing, and no other effect, when the letter has no file. When every such word is one to
+    // pass over, one of them is repeated if mayRepeat.
+    std::optional<std::string> fitting(char letter, WordRole role, bool mayRepeat = true) {
         const LetterFile& file = m_expansion.m_store.findLetterFile(std::string_view(&letter, 1));
         if (!file.exists) {
             return std::nullopt;
@@ -54,8 +56,15 @@ public:
             return static_cast<std::int64_t>(
                 std::floor(m_expansion.m_random.next() * static_cast<double>(count)));
         };
-        return used(m_expansion.m_index.pickFitting(file, role, choose,
-                                                    m_noRepeat ? avoid() : LetterIndex::Avoid{}));
+        std::optional<std::string> word;
+        if (m_noRepeat) {
+            word = m_expansion.m_index.pickFitting(file, role, choose, avoid());
+        }
+        if (!word && (mayRepeat || !m_noRepeat)) {
+            // A repeated word keeps the shape; a word of another class would break it.
+            word = m_expansion.m_index.pickFitting(file, role, choose);
+        }
+        return used(std::move(word));
     }
 
     void avoidWord(const std::optional<std::string>& word) {
@@ -97,11 +106,11 @@ Phrase Expansion::expand(std::string_view abbreviation, const PhraseOptions& opt
     const DictionaryStore::LookUps lookUps(m_store);
     Phrase phrase;
     phrase.letters = abbreviation;
-    phrase.agreeing = options.agree;
+    phrase.shape = options.shape;
     Picker picker(*this, options.noRepeats, notice, phrase.missing);
     phrase.picked.reserve(abbreviation.size());
     phrase.fitted.reserve(abbreviation.size());
-    if (!phrase.agreeing) {
+    if (phrase.shape == PhraseShape::Random) {
         for (const char letter : abbreviation) {
             phrase.picked.push_back(picker.any(letter));
             phrase.fitted.push_back(false);
@@ -109,16 +118,22 @@ Phrase Expansion::expand(std::string_view abbreviation, const PhraseOptions& opt
         phrase.words = phrase.picked;
         return phrase;
     }
-    phrase.words = AgreeingPhrase::build(
-        abbreviation, [&](char letter, WordRole role) -> std::optional<std::string> {
-            if (role == WordRole::Any) {
-                phrase.picked.back() = picker.any(letter);
-                return phrase.picked.back();
-            }
-            phrase.picked.push_back(picker.fitting(letter, role));
-            phrase.fitted.push_back(phrase.picked.back().has_value());
+    const WordPicker pick = [&](char letter, WordRole role) -> std::optional<std::string> {
+        if (role == WordRole::Any) {
+            phrase.picked.back() = picker.any(letter);
             return phrase.picked.back();
-        });
+        }
+        phrase.picked.push_back(picker.fitting(letter, role));
+        phrase.fitted.push_back(phrase.picked.back().has_value());
+        return phrase.picked.back();
+    };
+    if (phrase.shape == PhraseShape::Agree) {
+        phrase.words = AgreeingPhrase::build(abbreviation, pick);
+    } else {
+        phrase.layout =
+            InstitutionPhrase::layout(abbreviation.size(), m_random.next(), m_random.next());
+        phrase.words = InstitutionPhrase::build(abbreviation, phrase.layout, pick);
+    }
     return phrase;
 }
 
@@ -128,21 +143,23 @@ Phrase Expansion::replaceWord(const Phrase& phrase, std::size_t position,
         phrase.fitted.size() != phrase.letters.size()) {
         return phrase;
     }
-    if (!phrase.agreeing && options.agree) {
+    if (phrase.shape == PhraseShape::Random && options.shape != PhraseShape::Random) {
         // The words were picked for no role: each takes the role its class fits.
-        Phrase agreeing = phrase;
-        agreeing.agreeing = true;
-        for (std::size_t i = 0; i < agreeing.picked.size(); ++i) {
-            agreeing.fitted[i] =
-                agreeing.picked[i] && Lexicon::classify(*agreeing.picked[i])
-                                          .fits(AgreeingPhrase::roleAt(i, agreeing.letters.size()));
+        Phrase shaped = phrase;
+        shaped.shape = options.shape;
+        if (shaped.shape == PhraseShape::Institution) {
+            shaped.layout =
+                InstitutionPhrase::layout(shaped.letters.size(), m_random.next(), m_random.next());
         }
-        return replaceWord(agreeing, position, options);
+        for (std::size_t i = 0; i < shaped.picked.size(); ++i) {
+            shaped.fitted[i] =
+                shaped.picked[i] && Lexicon::classify(*shaped.picked[i]).fits(shaped.roleAt(i));
+        }
+        return replaceWord(shaped, position, options);
     }
     const DictionaryStore::LookUps lookUps(m_store);
     const char letter = phrase.letters[position];
-    const WordRole role =
-        phrase.agreeing ? AgreeingPhrase::roleAt(position, phrase.letters.size()) : WordRole::Any;
+    const WordRole role = phrase.roleAt(position);
     Phrase replaced = phrase;
     replaced.missing.clear();
     // Every word of the phrase is passed over while the letter has another.
@@ -155,10 +172,10 @@ Phrase Expansion::replaceWord(const Phrase& phrase, std::size_t position,
     // Taken now: the picks below look the letter up again.
     const bool exists = m_store.findLetterFile(std::string_view(&letter, 1)).exists;
     if (exists && role != WordRole::Any) {
-        word = picker.fitting(letter, role);
+        word = picker.fitting(letter, role, false);
         fitted = word.has_value();
         if (!word && phrase.fitted[position]) {
-            return phrase; // the only word of its kind: another kind would break the agreement
+            return phrase; // the only word of its kind: another kind would break the shape
         }
     }
     if (!word && exists) {
@@ -169,20 +186,7 @@ Phrase Expansion::replaceWord(const Phrase& phrase, std::size_t position,
     }
     replaced.picked[position] = word;
     replaced.fitted[position] = fitted;
-    if (!phrase.agreeing) {
-        replaced.words[position] = word;
-        return replaced;
-    }
-    // The kept words again, through the same agreement.
-    std::size_t at = 0;
-    replaced.words = AgreeingPhrase::build(
-        phrase.letters, [&](char, WordRole asked) -> std::optional<std::string> {
-            if (asked != WordRole::Any) {
-                ++at;
-                return replaced.fitted[at - 1] ? replaced.picked[at - 1] : std::nullopt;
-            }
-            return replaced.picked[at - 1];
-        });
+    replaced.words = replaced.inflected();
     return replaced;
 }
 

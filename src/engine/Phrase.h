@@ -1,6 +1,8 @@
 #pragma once
 
+#include "engine/PhraseOptions.h"
 #include "engine/StoreResult.h"
+#include "grammar/InstitutionPhrase.h"
 
 #include <optional>
 #include <string>
@@ -9,9 +11,9 @@
 namespace verbilon {
 
 // The words of a phrase: per letter the word as picked (an adjective before agreement), whether
-// it was picked for its role in an agreeing phrase, and the word in the phrase; nothing for a
-// letter without a file. Each letter found without a file is listed, in order, with how making
-// its file went.
+// it was picked for the role of its position in the phrase's shape, and the word in the phrase;
+// nothing for a letter without a file. Each letter found without a file is listed, in order, with
+// how making its file went.
 struct Phrase {
     struct MissingLetter {
         char letter = 0;
@@ -19,7 +21,9 @@ struct Phrase {
     };
 
     std::string letters;
-    bool agreeing = false;
+    PhraseShape shape = PhraseShape::Random;
+    // Where the groups of an institution's name are.
+    InstitutionPhrase::Layout layout;
     std::vector<std::optional<std::string>> picked;
     std::vector<bool> fitted;
     std::vector<std::optional<std::string>> words;
@@ -27,6 +31,10 @@ struct Phrase {
 
     // Each word followed by a space.
     std::string text() const;
+    // What the shape asks of the word at the position.
+    WordRole roleAt(std::size_t position) const;
+    // The picked words in the forms the shape gives them.
+    std::vector<std::optional<std::string>> inflected() const;
 };
 
 } // namespace verbilon

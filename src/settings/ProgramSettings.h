@@ -56,8 +56,12 @@ inline constexpr Setting<std::string> WordChars{
     "QWERTYUIOPASDFGHJKLZXCVBNM"};
 // Whether harvested words are filed in small letters.
 inline constexpr Setting<bool> LowerCase{OptionsSection, "приводить к нижнему регистру", false};
-// Whether the adjectives of a phrase agree with its closing noun.
+// Whether the adjectives of a phrase agree with its closing noun: what files from before the
+// phrase's shape was a choice keep, and still written for programs that read only it.
 inline constexpr Setting<bool> AgreeWords{OptionsSection, "согласовывать слова", false};
+// The shape of a phrase: 0 random words, 1 adjectives and a noun, 2 as the name of an institution.
+// A file without it reads AgreeWords.
+inline constexpr Setting<std::int32_t> Shape{OptionsSection, "форма фразы", 0};
 // Whether a phrase may not use a word twice.
 inline constexpr Setting<bool> NoRepeats{OptionsSection, "без повторов", false};
 
@@ -97,6 +101,10 @@ public:
         // The same with the setting's own default.
         template <typename T> T get(const Setting<T>& setting) const {
             return get(setting, setting.defaultValue);
+        }
+        // The phrase shape's number, from the older key where the file has only that one.
+        std::int32_t phraseShape() const {
+            return get(settings::Shape, get(settings::AgreeWords) ? 1 : 0);
         }
 
     private:

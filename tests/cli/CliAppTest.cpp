@@ -145,7 +145,7 @@ TEST_F(CliAppTest, ExpandCapitalisesAndASeedRepeatsThePhrases) {
     }
 }
 
-// Agreement and repeats follow the settings file unless an option says otherwise; --count gives
+// The shape and repeats follow the settings file unless an option says otherwise; --count gives
 // that many phrases per abbreviation.
 TEST_F(CliAppTest, PhraseOptionsFollowTheSettingsUnlessOverridden) {
     test::writeBytes(dictionary() / test::utf8Path("Б.txt"), cp("большой\r\nбелый\r\n"));
@@ -183,6 +183,22 @@ TEST_F(CliAppTest, PhraseOptionsFollowTheSettingsUnlessOverridden) {
     });
     const Outcome repeats = run({"--repeat", "--seed", "3", "--count", "40", "expand", "бби"});
     EXPECT_NE(repeats.out.find("белая белая идея"), std::string::npos) << repeats.out;
+    // The shape by its name; the settings file's shape over its agreement key.
+    const auto institution = [](const std::string& p) {
+        return p == "большой идеи " || p == "большой идей " || p == "белый идеи " ||
+               p == "белый идей ";
+    };
+    all({"--count", "40", "--shape", "institution", "expand", "би"}, institution);
+    all({"--count", "40", "--shape=random", "expand", "би"}, plain);
+    all({"--count", "40", "--shape", "agree", "expand", "би"}, agreeing);
+    writeSettings("[Настройки]\r\nсогласовывать слова=1\r\nформа фразы=2\r\n");
+    all({"--count", "40", "expand", "би"}, institution);
+    const Outcome unknown = run({"--shape", "name", "expand", "би"});
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_TRUE(unknown.err.starts_with(
+        "verbilon-cli: --shape needs random, agree or institution, not \"name\"\n"))
+        << unknown.err;
+    EXPECT_EQ(unknown.out, "");
 }
 
 TEST_F(CliAppTest, MissingLetterIsReportedAndCreatedEmpty) {

@@ -371,7 +371,10 @@ namespace {
 class AgreeingExpansionTest : public ExpansionTest {
 protected:
     AgreeingExpansionTest() {
-        expansion.options = [this] { return PhraseOptions{agree != 0, noRepeat != 0}; };
+        expansion.options = [this] {
+            return PhraseOptions{agree != 0 ? PhraseShape::Agree : PhraseShape::Random,
+                                 noRepeat != 0};
+        };
         writeBytes(file("Н.txt"), cp("научный\r\nнос\r\nновый\r\n"));
         writeBytes(file("И.txt"), cp("изящный\r\nинститут\r\nидея\r\nизделие\r\n"));
         writeBytes(file("С.txt"), cp("сани\r\n"));
@@ -478,7 +481,7 @@ TEST_F(AgreeingExpansionTest, WithoutRepeatsNoWordComesTwiceWhileItsLetterHasAno
             const std::string phrase = expansion.expand(cp("ККК"));
             EXPECT_EQ(phrase.size(), 12u);
             EXPECT_NE(phrase.find(cp("кит")), std::string::npos) << text::toUtf8(phrase);
-            // Both adjectives of Б, then any word: the letter has only two.
+            // Both adjectives of Б, then one of them again: the letter has only two.
             const std::vector<std::string> three = words(expansion.expand(cp("БББН")));
             ASSERT_EQ(three.size(), 4u);
             EXPECT_NE(three[0], three[1]);
@@ -486,6 +489,9 @@ TEST_F(AgreeingExpansionTest, WithoutRepeatsNoWordComesTwiceWhileItsLetterHasAno
             EXPECT_EQ(expansion.expand(cp("СС")), cp("сани сани "));
         }
     }
+    // И has one adjective: agreeing, it comes twice rather than a noun in an adjective's place.
+    agree = 1;
+    EXPECT_EQ(expansion.expand(cp("ИИН")), cp("изящный изящный нос "));
 }
 
 TEST_F(AgreeingExpansionTest, AnotherWordKeepsTheOthersAndAgreesAnew) {
@@ -512,8 +518,8 @@ TEST_F(AgreeingExpansionTest, AnotherWordKeepsTheOthersAndAgreesAnew) {
     const Phrase plain = expansion.expandWords(cp("БИИ"));
     agree = 1;
     const Phrase agreed = expansion.replaceWord(plain, 2);
-    EXPECT_TRUE(agreed.agreeing) << text::toUtf8(plain.text()) << "/"
-                                 << text::toUtf8(agreed.text());
+    EXPECT_EQ(agreed.shape, PhraseShape::Agree)
+        << text::toUtf8(plain.text()) << "/" << text::toUtf8(agreed.text());
     EXPECT_NE(agreed.words[2], plain.words[2]);
     EXPECT_EQ(agreed.picked[0], plain.picked[0]);
     // The kept adjective of Б takes the new noun's gender.
@@ -525,6 +531,83 @@ TEST_F(AgreeingExpansionTest, AnotherWordKeepsTheOthersAndAgreesAnew) {
     // И has one adjective only: asked for another, the phrase stays as it is.
     const Phrase only = expansion.expandWords(cp("ИИ"));
     EXPECT_EQ(expansion.replaceWord(only, 0).text(), only.text());
+}
+
+// The same dictionary, phrases shaped as names of institutions.
+class InstitutionExpansionTest : public AgreeingExpansionTest {
+protected:
+    InstitutionExpansionTest() {
+        expansion.options = [] { return PhraseOptions{PhraseShape::Institution, false}; };
+    }
+
+    // Every phrase of НИИ: an adjective and a noun, then a noun in the genitive; or a noun, then
+    // an adjective and a noun in the genitive. Each noun of И in either number.
+    static std::set<std::string> everyPhraseOfNII() {
+        const std::vector<std::vector<std::string>> nouns = {
+            {"институт", "института", "институтов", "ый", "ого"},
+            {"идея", "идеи", "идей", "ая", "ой"},
+            {"изделие", "изделия", "изделий", "ое", "ого"}};
+        std::set<std::string> phrases;
+        for (const auto& head : nouns) {
+            for (const auto& tail : nouns) {
+                for (const std::string& genitive : {tail[1], tail[2]}) {
+                    for (const char* stem : {"научн", "нов"}) {
+                        phrases.insert(cp(stem + head[3] + " " + head[0] + " " + genitive + " "));
+                    }
+                }
+            }
+            phrases.insert(cp("нос изящн" + head[4] + " " + head[1] + " "));
+            phrases.insert(cp("нос изящных " + head[2] + " "));
+        }
+        return phrases;
+    }
+};
+
+TEST_F(InstitutionExpansionTest, AHeadGroupThenAGroupInTheGenitive) {
+    const std::set<std::string> expected = everyPhraseOfNII();
+    std::set<std::string> seen;
+    for (int i = 0; i < 1000; ++i) {
+        const std::string phrase = expansion.expand(cp("НИИ"));
+        ASSERT_TRUE(expected.count(phrase)) << text::toUtf8(phrase);
+        seen.insert(phrase);
+    }
+    EXPECT_EQ(seen, expected);
+    // Two letters: a noun and a noun in the genitive.
+    for (int i = 0; i < 50; ++i) {
+        const std::vector<std::string> two = words(expansion.expand(cp("НИ")));
+        ASSERT_EQ(two.size(), 2u);
+        EXPECT_EQ(two[0], cp("нос"));
+        EXPECT_TRUE(two[1] == cp("института") || two[1] == cp("институтов") ||
+                    two[1] == cp("идеи") || two[1] == cp("идей") || two[1] == cp("изделия") ||
+                    two[1] == cp("изделий"))
+            << text::toUtf8(two[1]);
+    }
+}
+
+TEST_F(InstitutionExpansionTest, AnotherWordKeepsTheShapeAndItsGroupAgreesAnew) {
+    const std::set<std::string> expected = everyPhraseOfNII();
+    Phrase phrase = expansion.expandWords(cp("НИИ"));
+    for (int i = 0; i < 60; ++i) {
+        const std::size_t position = static_cast<std::size_t>(i % 3);
+        const Phrase replaced = expansion.replaceWord(phrase, position);
+        EXPECT_EQ(replaced.shape, PhraseShape::Institution);
+        EXPECT_EQ(replaced.layout.headAdjectives, phrase.layout.headAdjectives);
+        EXPECT_TRUE(expected.count(replaced.text())) << text::toUtf8(replaced.text());
+        for (std::size_t other = 0; other < 3; ++other) {
+            if (other != position) {
+                EXPECT_EQ(replaced.picked[other], phrase.picked[other]);
+            }
+        }
+        phrase = replaced;
+    }
+    // A phrase of random words takes the shape when another word is asked for in it.
+    const Phrase plain = [&] {
+        expansion.options = [] { return PhraseOptions{}; };
+        return expansion.expandWords(cp("НИИ"));
+    }();
+    expansion.options = [] { return PhraseOptions{PhraseShape::Institution, false}; };
+    const Phrase shaped = expansion.replaceWord(plain, 2);
+    EXPECT_EQ(shaped.shape, PhraseShape::Institution);
 }
 
 } // namespace

@@ -7,12 +7,12 @@ namespace verbilon {
 
 ExpansionElement::ExpansionElement(const EventDelivery& delivery, DictionaryStore& store,
                                    RandomSource& random, MessageHost& messages)
-    : onPhrase(delivery), AgreeFlag(delivery), NoRepeatFlag(delivery), m_expansion(store, random),
+    : onPhrase(delivery), ShapeNumber(delivery), NoRepeatFlag(delivery), m_expansion(store, random),
       m_messages(messages) {}
 
 PhraseOptions ExpansionElement::options() const {
     PhraseOptions options;
-    options.agree = AgreeFlag.read().toInteger() != 0;
+    options.shape = phraseShapeOf(ShapeNumber.read().toInteger());
     options.noRepeats = NoRepeatFlag.read().toInteger() != 0;
     return options;
 }

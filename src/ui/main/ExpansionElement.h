@@ -19,7 +19,7 @@ public:
                      MessageHost& messages);
 
     BasicOutput<Phrase> onPhrase;
-    DataPoint AgreeFlag;    // 1: adjectives that agree with a noun
+    DataPoint ShapeNumber;  // the phrase shape, numbered as the settings file keeps it
     DataPoint NoRepeatFlag; // 1: no word twice in one phrase while its letter has another
 
     void doExpand(const Value& abbreviation);

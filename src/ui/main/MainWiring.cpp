@@ -162,7 +162,7 @@ void MainWiring::link() {
     addWord.onWordEntered.link([&harvest](const Value& v) { harvest.doAddWord(v); });
     harvest.WordChars.link([&settings] { return settings.wordChars(); });
     harvest.LowerCaseFlag.link([&settings] { return settings.lowerCaseFlag(); });
-    expansion.AgreeFlag.link([&settings] { return settings.agreeFlag(); });
+    expansion.ShapeNumber.link([&settings] { return settings.shapeNumber(); });
     expansion.NoRepeatFlag.link([&settings] { return settings.noRepeatFlag(); });
 }
 

@@ -1,9 +1,11 @@
 #include "ui/settings/SettingsWindow.h"
 
+#include "engine/PhraseOptions.h"
 #include "ui/QtText.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,7 +20,8 @@ SettingsWindow::SettingsWindow(QWidget* owner, ProgramSettings settingsFile)
       m_label(new QLabel(QStringLiteral("Символы в словах:"), this)),
       m_closeButton(new QPushButton(QStringLiteral("Закрыть"), this)),
       m_lowerCaseBox(new QCheckBox(QStringLiteral("Приводить к нижнему регистру"), this)),
-      m_agreeBox(new QCheckBox(QStringLiteral("Согласовывать слова"), this)),
+      m_shapeLabel(new QLabel(QStringLiteral("Форма фразы:"), this)),
+      m_shapeBox(new QComboBox(this)),
       m_noRepeatBox(new QCheckBox(QStringLiteral("Без повторов"), this)) {
     setObjectName(QStringLiteral("settingsWindow"));
     m_wordCharsEdit->setObjectName(QStringLiteral("wordCharsEdit"));
@@ -26,7 +29,13 @@ SettingsWindow::SettingsWindow(QWidget* owner, ProgramSettings settingsFile)
     m_wordCharsEdit->setAccessibleName(QStringLiteral("Символы в словах"));
     m_closeButton->setObjectName(QStringLiteral("closeButton"));
     m_lowerCaseBox->setObjectName(QStringLiteral("lowerCaseBox"));
-    m_agreeBox->setObjectName(QStringLiteral("agreeBox"));
+    m_shapeBox->setObjectName(QStringLiteral("shapeBox"));
+    // In the order of the shapes' numbers.
+    m_shapeBox->addItems({QStringLiteral("Случайные слова"),
+                          QStringLiteral("Прилагательные и существительное"),
+                          QStringLiteral("Как название учреждения")});
+    m_shapeLabel->setBuddy(m_shapeBox);
+    m_shapeBox->setAccessibleName(QStringLiteral("Форма фразы"));
     m_noRepeatBox->setObjectName(QStringLiteral("noRepeatBox"));
     move(35, 105);
 
@@ -34,7 +43,8 @@ SettingsWindow::SettingsWindow(QWidget* owner, ProgramSettings settingsFile)
     place(m_wordCharsEdit, QRect(5, 25, 385, 20));
     place(m_closeButton, QRect(325, 70, 65, 20), Qt::AlignRight);
     place(m_lowerCaseBox, QRect(5, 55, 185, 20));
-    place(m_agreeBox, QRect(5, 80, 185, 20));
+    place(m_shapeLabel, QRect(5, 82, 80, 17));
+    place(m_shapeBox, QRect(90, 80, 225, 20));
     place(m_noRepeatBox, QRect(5, 105, 185, 20));
     m_label->adjustSize(); // sized to its text
 
@@ -43,14 +53,14 @@ SettingsWindow::SettingsWindow(QWidget* owner, ProgramSettings settingsFile)
     m_closeButton->setDefault(false);
     setTabOrder(m_wordCharsEdit, m_closeButton);
     setTabOrder(m_closeButton, m_lowerCaseBox);
-    setTabOrder(m_lowerCaseBox, m_agreeBox);
-    setTabOrder(m_agreeBox, m_noRepeatBox);
+    setTabOrder(m_lowerCaseBox, m_shapeBox);
+    setTabOrder(m_shapeBox, m_noRepeatBox);
     connect(m_closeButton, &QPushButton::clicked, this, &QWidget::close);
 
     const ProgramSettings::Values stored = m_settingsFile.read();
     m_wordCharsEdit->setText(toQString(stored.get(settings::WordChars)));
     m_lowerCaseBox->setChecked(stored.get(settings::LowerCase));
-    m_agreeBox->setChecked(stored.get(settings::AgreeWords));
+    m_shapeBox->setCurrentIndex(static_cast<int>(phraseShapeOf(stored.phraseShape())));
     m_noRepeatBox->setChecked(stored.get(settings::NoRepeats));
     m_wordCharsEdit->home(false); // show the set from its beginning
 }
@@ -108,8 +118,8 @@ Value SettingsWindow::lowerCaseFlag() const {
     return Value(std::int32_t{m_lowerCaseBox->isChecked() ? 1 : 0});
 }
 
-Value SettingsWindow::agreeFlag() const {
-    return Value(std::int32_t{m_agreeBox->isChecked() ? 1 : 0});
+Value SettingsWindow::shapeNumber() const {
+    return Value(std::int32_t{m_shapeBox->currentIndex()});
 }
 
 Value SettingsWindow::noRepeatFlag() const {
@@ -119,8 +129,9 @@ Value SettingsWindow::noRepeatFlag() const {
 std::optional<std::string> SettingsWindow::saveSettings() const {
     return m_settingsFile.write({store(settings::WordChars, fromQString(m_wordCharsEdit->text())),
                                  store(settings::LowerCase, m_lowerCaseBox->isChecked()),
-                                 store(settings::AgreeWords, m_agreeBox->isChecked()),
-                                 store(settings::NoRepeats, m_noRepeatBox->isChecked())});
+                                 store(settings::AgreeWords, m_shapeBox->currentIndex() == 1),
+                                 store(settings::NoRepeats, m_noRepeatBox->isChecked()),
+                                 store(settings::Shape, m_shapeBox->currentIndex())});
 }
 
 void SettingsWindow::closeEvent(QCloseEvent* event) {

@@ -8,6 +8,7 @@
 #include <string>
 
 class QCheckBox;
+class QComboBox;
 class QEventLoop;
 class QLabel;
 class QLineEdit;
@@ -16,8 +17,9 @@ class QPushButton;
 namespace verbilon {
 
 // The two settings that steer harvesting: the characters that make up words and whether words
-// are converted to small letters; and two that shape phrases: whether adjectives agree with the
-// closing noun, and whether a phrase may use a word twice. What the window shows is the setting,
+// are converted to small letters; and two that shape phrases: the form of a phrase (random words,
+// adjectives that agree with a closing noun, or a name built as an institution's), and whether a
+// phrase may use a word twice. What the window shows is the setting,
 // at once; there is no OK and no Cancel. The values come from the settings file at creation and go
 // back to it through saveSettings.
 class SettingsWindow : public ChildWindow {
@@ -34,12 +36,12 @@ public:
     Value wordChars() const;
     // 1 when the lower-case box is ticked, 0 when clear.
     Value lowerCaseFlag() const;
-    // 1 when the agreement box is ticked, 0 when clear.
-    Value agreeFlag() const;
+    // The number of the phrase shape chosen, as the settings file keeps it.
+    Value shapeNumber() const;
     // 1 when the no-repeat box is ticked, 0 when clear.
     Value noRepeatFlag() const;
 
-    // Writes the four values to the settings file; the reason when one could not be written.
+    // Writes its values to the settings file; the reason when one could not be written.
     std::optional<std::string> saveSettings() const;
 
 protected:
@@ -51,7 +53,8 @@ private:
     QLabel* m_label;
     QPushButton* m_closeButton;
     QCheckBox* m_lowerCaseBox;
-    QCheckBox* m_agreeBox;
+    QLabel* m_shapeLabel;
+    QComboBox* m_shapeBox;
     QCheckBox* m_noRepeatBox;
     QEventLoop* m_loop = nullptr;
 };

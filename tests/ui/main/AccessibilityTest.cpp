@@ -43,7 +43,6 @@ INSTANTIATE_TEST_SUITE_P(
         AccessibleCase{"settingsWindow", QAccessible::Dialog, "Настройки"},
         AccessibleCase{"wordCharsEdit", QAccessible::EditableText, "Символы в словах"},
         AccessibleCase{"lowerCaseBox", QAccessible::CheckBox, "Приводить к нижнему регистру"},
-        AccessibleCase{"agreeBox", QAccessible::CheckBox, "Согласовывать слова"},
         AccessibleCase{"noRepeatBox", QAccessible::CheckBox, "Без повторов"},
         AccessibleCase{"supportWindow", QAccessible::Dialog, "Реклама"}),
     [](const auto& testInfo) { return std::string(testInfo.param.objectName); });
@@ -51,8 +50,9 @@ INSTANTIATE_TEST_SUITE_P(
 // A label that names a field is its buddy, so that a screen reader tells them together.
 TEST_F(MainWiringTest, LabelsNameTheirFields) {
     build();
-    for (const auto& [field, label] : {std::pair{"abbreviationEdit", "Слово:"},
-                                       std::pair{"wordCharsEdit", "Символы в словах:"}}) {
+    for (const auto& [field, label] :
+         {std::pair{"abbreviationEdit", "Слово:"}, std::pair{"wordCharsEdit", "Символы в словах:"},
+          std::pair{"shapeBox", "Форма фразы:"}}) {
         QWidget& edit = named<QWidget>(QString::fromLatin1(field));
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&edit);
         ASSERT_NE(accessible, nullptr);

@@ -15,6 +15,7 @@
 #include "ui/settings/SettingsWindow.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -113,7 +114,7 @@ TEST_F(MainWiringLifeTest, FirstRunIsCentredAtTheBuiltInSize) {
                  "\r\nWidth=650\r\nHeight=370\r\nWS=0\r\n\r\n[Настройки]\r\nсимволы=") +
                   std::string(settings::WordChars.defaultValue) +
                   cp("\r\nприводить к нижнему регистру=0\r\nсогласовывать слова=0\r\n"
-                     "без повторов=0\r\n"));
+                     "без повторов=0\r\nформа фразы=0\r\n"));
 }
 
 // A run that changes nothing rewrites only the lines of its own keys whose values it writes in
@@ -127,7 +128,7 @@ TEST_F(MainWiringLifeTest, ARunKeepsEveryOtherByteOfTheFile) {
               cp("; заметка\r\n[форма]\r\nWS=0\r\nleft=100\r\nTop = 50\r\nWidth=600\r\n"
                  "Height=400\r\nчужой=1\r\n\r\n[Настройки]\r\nбез повторов=0\r\n"
                  "символы=ёЁ№-абв\r\nприводить к нижнему регистру=0\r\n"
-                 "согласовывать слова=0\r\n[Прочее]\r\nLeft=1"));
+                 "согласовывать слова=0\r\nформа фразы=0\r\n[Прочее]\r\nLeft=1"));
 }
 
 struct StoredCase {
@@ -595,16 +596,22 @@ TEST_F(MainWiringShownTest, NewestLineIsTheFirstVisibleLine) {
 }
 
 // The settings window's phrase options steer the next expansion at once.
-TEST_F(MainWiringShownTest, TheAgreementBoxMakesTheAdjectiveAgree) {
+TEST_F(MainWiringShownTest, TheShapeChosenShapesTheNextPhrase) {
     writeLetter("Б", {"большой"});
     writeLetter("И", {"идея"});
     ResultList& list = resultList();
     EnterEdit* edit = &abbreviationEdit();
     typeText(edit, QStringLiteral("би"));
     pressKey(edit, Qt::Key_Return);
-    settingsWindow().findChild<QCheckBox*>(QStringLiteral("agreeBox"))->setChecked(true);
+    auto* shapes = settingsWindow().findChild<QComboBox*>(QStringLiteral("shapeBox"));
+    shapes->setCurrentIndex(1);
     pressKey(edit, Qt::Key_Return);
     EXPECT_EQ(list.listText(), cp("большой идея \r\nбольшая идея "));
+    // Б has no noun to head the name: its word stays; И's noun goes into the genitive.
+    shapes->setCurrentIndex(2);
+    pressKey(edit, Qt::Key_Return);
+    const std::string last = list.listText().substr(list.listText().rfind('\n') + 1);
+    EXPECT_TRUE(last == cp("большой идеи ") || last == cp("большой идей ")) << text::toUtf8(last);
 }
 
 // «Другое слово» replaces the word at the caret (on its key) or under the mouse (in the context
@@ -614,7 +621,7 @@ TEST_F(MainWiringShownTest, AnotherWordReplacesTheWordAtTheCaretOrUnderTheMouse)
     writeLetter("И", {"идея", "изделие"});
     ResultList& list = resultList();
     EnterEdit* edit = &abbreviationEdit();
-    settingsWindow().findChild<QCheckBox*>(QStringLiteral("agreeBox"))->setChecked(true);
+    settingsWindow().findChild<QComboBox*>(QStringLiteral("shapeBox"))->setCurrentIndex(1);
     typeText(edit, QStringLiteral("би"));
     pressKey(edit, Qt::Key_Return);
     const std::set<std::string> phrases = {cp("большая идея "), cp("белая идея "),

@@ -7,6 +7,7 @@
 #include "ui/addword/AddWordWindow.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -41,6 +42,15 @@ protected:
         return std::make_unique<SettingsWindow>(&owner, ProgramSettings(settingsFile()));
     }
 
+    // Picks a phrase shape as a user does: the list's arrow keys on the focused box.
+    static void chooseShape(SettingsWindow& window, int index) {
+        auto* box = window.findChild<QComboBox*>(QStringLiteral("shapeBox"));
+        box->setFocus();
+        for (int presses = 0; presses < 4 && box->currentIndex() != index; ++presses) {
+            QTest::keyClick(box, box->currentIndex() < index ? Qt::Key_Down : Qt::Key_Up);
+        }
+    }
+
     test::TempFolder dir;
     QWidget owner;
 };
@@ -50,7 +60,7 @@ TEST_F(SettingsWindowTest, FirstStartShowsTheBuiltInCharactersAndAClearBox) {
     EXPECT_EQ(window->wordChars(), Value(std::string(settings::WordChars.defaultValue)));
     EXPECT_EQ(window->wordChars().toText().size(), 118u);
     EXPECT_EQ(window->lowerCaseFlag(), Value(0));
-    EXPECT_EQ(window->agreeFlag(), Value(0));
+    EXPECT_EQ(window->shapeNumber(), Value(0));
     EXPECT_EQ(window->noRepeatFlag(), Value(0));
     EXPECT_FALSE(window->isVisible());
 }
@@ -62,7 +72,7 @@ TEST_F(SettingsWindowTest, StoredValuesReplaceTheBuiltInOnes) {
     const auto window = start();
     EXPECT_EQ(window->wordChars(), Value(text::fromUtf8("абв-где")));
     EXPECT_EQ(window->lowerCaseFlag(), Value(1));
-    EXPECT_EQ(window->agreeFlag(), Value(1));
+    EXPECT_EQ(window->shapeNumber(), Value(1));
     EXPECT_EQ(window->noRepeatFlag(), Value(0));
 }
 
@@ -73,6 +83,35 @@ TEST_F(SettingsWindowTest, AnEmptyStoredSetStaysEmpty) {
     EXPECT_EQ(window->lowerCaseFlag(), Value(0));
 }
 
+// The shape a file gives: files from before the choice keep only the agreement box's key.
+struct StoredShapeCase {
+    const char* name;
+    const char* file; // UTF-8, stored as Windows-1251
+    int shape;
+    friend void PrintTo(const StoredShapeCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class SettingsWindowShapeTest : public SettingsWindowTest,
+                                public ::testing::WithParamInterface<StoredShapeCase> {};
+
+TEST_P(SettingsWindowShapeTest, TheStoredShapeIsShown) {
+    writeSettings(GetParam().file);
+    EXPECT_EQ(start()->shapeNumber(), Value(GetParam().shape));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SettingsWindowShapeTest,
+    ::testing::Values(
+        StoredShapeCase{"Nothing", "[Настройки]\r\n", 0},
+        StoredShapeCase{"OnlyTheOldAgreement", "[Настройки]\r\nсогласовывать слова=1\r\n", 1},
+        StoredShapeCase{"TheShapeBeforeTheOldKey",
+                        "[Настройки]\r\nформа фразы=2\r\nсогласовывать слова=1\r\n", 2},
+        StoredShapeCase{"RandomOverTheOldKey",
+                        "[Настройки]\r\nсогласовывать слова=1\r\nформа фразы=0\r\n", 0},
+        StoredShapeCase{"AnUnknownShapeIsRandom", "[Настройки]\r\nформа фразы=7\r\n", 0},
+        StoredShapeCase{"ANegativeShapeIsRandom", "[Настройки]\r\nформа фразы=-1\r\n", 0}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
 TEST_F(SettingsWindowTest, SavedValuesSurviveARestart) {
     writeSettings("[Форма]\r\nLeft=7\r\n");
     {
@@ -80,18 +119,18 @@ TEST_F(SettingsWindowTest, SavedValuesSurviveARestart) {
         window->findChild<QLineEdit*>(QStringLiteral("wordCharsEdit"))
             ->setText(QStringLiteral("ёж-"));
         window->findChild<QCheckBox*>(QStringLiteral("lowerCaseBox"))->setChecked(true);
-        window->findChild<QCheckBox*>(QStringLiteral("agreeBox"))->setChecked(true);
+        chooseShape(*window, 2);
         EXPECT_EQ(window->saveSettings(), std::nullopt);
     }
     const std::string saved = readSettings();
     EXPECT_THAT(saved, HasSubstr("[Форма]\r\nLeft=7\r\n"));
     EXPECT_THAT(saved, HasSubstr("[Настройки]\r\nсимволы=ёж-\r\n"
-                                 "приводить к нижнему регистру=1\r\nсогласовывать слова=1\r\n"
-                                 "без повторов=0\r\n"));
+                                 "приводить к нижнему регистру=1\r\nсогласовывать слова=0\r\n"
+                                 "без повторов=0\r\nформа фразы=2\r\n"));
     const auto again = start();
     EXPECT_EQ(again->wordChars(), Value(text::fromUtf8("ёж-")));
     EXPECT_EQ(again->lowerCaseFlag(), Value(1));
-    EXPECT_EQ(again->agreeFlag(), Value(1));
+    EXPECT_EQ(again->shapeNumber(), Value(2));
     EXPECT_EQ(again->noRepeatFlag(), Value(0));
 }
 
@@ -124,28 +163,28 @@ INSTANTIATE_TEST_SUITE_P(
             "[Настройки]\r\nсимволы=ёйцукенгшщзхъфывапролджэячсмитьбюЁЙЦУКЕНГШЩЗХЪФЫВАПРОЛ"
             "ДЖЭЯЧСМИТЬБЮqwertyuiopasdfghjklzxcvbnmQWERTYUIOPASDFGHJKLZXCVBNM\r\n"
             "приводить к нижнему регистру=0\r\nсогласовывать слова=0\r\n"
-            "без повторов=0\r\n"},
+            "без повторов=0\r\nформа фразы=0\r\n"},
         SavedFileCase{
             "SectionAddedAfterALastLineWithoutEnd", "[Форма]\r\nLeft=7",
             "[Форма]\r\nLeft=7\r\n\r\n[Настройки]\r\nсимволы=ёйцукенгшщзхъфывапролджэ"
             "ячсмитьбюЁЙЦУКЕНГШЩЗХЪФЫВАПРОЛДЖЭЯЧСМИТЬБЮqwertyuiopasdfghjklzxcvbnmQWERTYUIOPASD"
             "FGHJKLZXCVBNM\r\nприводить к нижнему регистру=0\r\nсогласовывать слова=0\r\n"
-            "без повторов=0\r\n"},
+            "без повторов=0\r\nформа фразы=0\r\n"},
         SavedFileCase{"OthersKeptOddValuesRewritten",
                       "; заметка\r\n[Форма]\r\nLeft=7\r\n\r\n[настройки]\r\nбез повторов = abc\r\n"
                       "чужой=да\r\nСИМВОЛЫ=  \"ёЁ№-абв\" \r\nприводить к нижнему регистру=2\r\n\r\n"
                       "[Прочее]\r\nk=v",
                       "; заметка\r\n[Форма]\r\nLeft=7\r\n\r\n[настройки]\r\nбез повторов = 0\r\n"
                       "чужой=да\r\nСИМВОЛЫ=  ёЁ№-абв\r\nприводить к нижнему регистру=1\r\n"
-                      "согласовывать слова=0\r\n\r\n[Прочее]\r\nk=v"},
+                      "согласовывать слова=0\r\nформа фразы=0\r\n\r\n[Прочее]\r\nk=v"},
         SavedFileCase{"UnchangedValuesKeepTheirLines",
                       "[Настройки]\nсимволы=абв\nсогласовывать слова=1\nбез повторов=1\n"
                       "приводить к нижнему регистру=0",
                       "[Настройки]\nсимволы=абв\nсогласовывать слова=1\nбез повторов=1\n"
-                      "приводить к нижнему регистру=0"},
+                      "приводить к нижнему регистру=0\r\nформа фразы=1\r\n"},
         SavedFileCase{"AnEmptySetStaysEmpty", "[Настройки]\r\nсимволы=\r\n",
                       "[Настройки]\r\nсимволы=\r\nприводить к нижнему регистру=0\r\n"
-                      "согласовывать слова=0\r\nбез повторов=0\r\n"}),
+                      "согласовывать слова=0\r\nбез повторов=0\r\nформа фразы=0\r\n"}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(SettingsWindowTest, AFileThatCannotBeWrittenIsReportedAndKept) {
@@ -165,12 +204,12 @@ TEST_F(SettingsWindowTest, ACharacterSetWithALineBreakIsNotWrittenButTheBoxesAre
     const auto window = start();
     window->findChild<QLineEdit*>(QStringLiteral("wordCharsEdit"))
         ->setText(QStringLiteral("аб\r\n[Форма]"));
-    window->findChild<QCheckBox*>(QStringLiteral("agreeBox"))->setChecked(true);
+    chooseShape(*window, 1);
     const auto failure = window->saveSettings();
     ASSERT_TRUE(failure.has_value());
     EXPECT_THAT(text::toUtf8(*failure), HasSubstr("символы"));
     EXPECT_EQ(readSettings(), "[Настройки]\r\nприводить к нижнему регистру=0\r\n"
-                              "согласовывать слова=1\r\nбез повторов=0\r\n");
+                              "согласовывать слова=1\r\nбез повторов=0\r\nформа фразы=1\r\n");
 }
 
 TEST_F(SettingsWindowTest, ModalWhileShownEnterDoesNotCloseItEscapeDoes) {
@@ -252,8 +291,7 @@ TEST_F(SettingsWindowTest, ControlsInTheirPlacesAndTabOrder) {
         EXPECT_EQ(
             window->findChild<QPushButton*>(QStringLiteral("closeButton"))->geometry().right(),
             389);
-        EXPECT_EQ(window->findChild<QCheckBox*>(QStringLiteral("agreeBox"))->geometry().topLeft(),
-                  QPoint(5, 80));
+        EXPECT_EQ(window->findChild<QComboBox*>(QStringLiteral("shapeBox"))->geometry().top(), 80);
         EXPECT_EQ(
             window->findChild<QCheckBox*>(QStringLiteral("noRepeatBox"))->geometry().topLeft(),
             QPoint(5, 105));
@@ -269,7 +307,7 @@ TEST_F(SettingsWindowTest, ControlsInTheirPlacesAndTabOrder) {
                               window->findChild<QLineEdit*>(QStringLiteral("wordCharsEdit")),
                               window->findChild<QPushButton*>(QStringLiteral("closeButton")),
                               window->findChild<QCheckBox*>(QStringLiteral("lowerCaseBox")),
-                              window->findChild<QCheckBox*>(QStringLiteral("agreeBox")),
+                              window->findChild<QComboBox*>(QStringLiteral("shapeBox")),
                               window->findChild<QCheckBox*>(QStringLiteral("noRepeatBox")),
                               window->findChild<QLineEdit*>(QStringLiteral("wordCharsEdit"))}));
 }
