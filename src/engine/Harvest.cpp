@@ -120,9 +120,12 @@ HarvestReport Harvest::harvestFile(const std::filesystem::path& file, HarvestOpt
     const std::string wordChars = options.wordChars;
     progress.started();
     auto lastPump = DictionaryStore::Clock::now();
-    // Lets pending work run when a pump interval has passed; false once a stop is asked for.
+    // Writes the queued lines that have waited long enough, and lets pending work run when a pump
+    // interval has passed; false once a stop is asked for.
     const auto pumpIfDue = [&](const auto& beforePump) {
-        if (DictionaryStore::Clock::now() - lastPump >= m_pumpInterval) {
+        const auto now = DictionaryStore::Clock::now();
+        m_store.flushIfDue(now);
+        if (now - lastPump >= m_pumpInterval) {
             beforePump();
             progress.pump(options);
             lastPump = DictionaryStore::Clock::now();
@@ -166,15 +169,23 @@ HarvestReport Harvest::harvestFile(const std::filesystem::path& file, HarvestOpt
             }
             m_store.queueLine(word.front(), word);
         };
+        // Most lines take well under a microsecond: the clock is read every few of them, and
+        // after every block read.
+        constexpr int ClockEvery = 32;
+        int sinceClock = 0;
         const auto onLine = [&] {
             ++done;
             wordsBeforeLine = report.words;
-            m_store.flushIfDue(DictionaryStore::Clock::now());
             if (done == report.lines) {
                 showDone();
                 progress.pump(options);
                 return false;
             }
+            if (m_pumpInterval > std::chrono::nanoseconds(0) && ++sinceClock < ClockEvery) {
+                report.stopped = report.stopped || progress.stopRequested();
+                return !report.stopped;
+            }
+            sinceClock = 0;
             return pumpIfDue(showDone);
         };
         readText(

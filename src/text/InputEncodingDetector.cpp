@@ -1,6 +1,6 @@
 #include "text/InputEncodingDetector.h"
 
-#include <algorithm>
+#include <cstring>
 
 namespace verbilon::text {
 namespace {
@@ -49,6 +49,8 @@ constexpr unsigned char ByteOrderMark[3] = {0xEF, 0xBB, 0xBF};
 namespace {
 
 struct InputEncodingScan {
+    // An invalid byte settles the judgement.
+    static constexpr bool EndsAtInvalid = true;
     Utf8Judgement& d;
 
     void ascii(std::string_view run) {
@@ -98,6 +100,18 @@ bool isLineEnd(char c) {
     return c == '\r' || c == '\n';
 }
 
+// The first CR or LF of the bytes, or their end.
+std::string_view::const_iterator findLineEnd(std::string_view bytes) {
+    if (bytes.empty()) {
+        return bytes.end();
+    }
+    const char* const begin = bytes.data();
+    const auto* lf = static_cast<const char*>(std::memchr(begin, '\n', bytes.size()));
+    const std::size_t before = lf ? static_cast<std::size_t>(lf - begin) : bytes.size();
+    const auto* cr = static_cast<const char*>(std::memchr(begin, '\r', before));
+    return bytes.begin() + static_cast<std::ptrdiff_t>(cr ? cr - begin : before);
+}
+
 } // namespace
 
 void Utf8Judgement::noteWindows1251Byte(unsigned char byte) {
@@ -142,7 +156,7 @@ void InputEncodingDetector::feed(std::string_view bytes) {
 void InputEncodingDetector::feedLines(std::string_view bytes) {
     while (!bytes.empty() && !m_utf8Line) {
         if (m_line.invalid) {
-            const auto end = std::find_if(bytes.begin(), bytes.end(), isLineEnd);
+            const auto end = findLineEnd(bytes);
             const auto skipped = static_cast<std::size_t>(end - bytes.begin());
             m_lineSize += skipped;
             bytes.remove_prefix(skipped);
@@ -152,7 +166,7 @@ void InputEncodingDetector::feedLines(std::string_view bytes) {
         } else {
             const std::size_t room = MaxLinePiece - m_lineSize;
             const std::string_view part = bytes.substr(0, room);
-            const auto end = std::find_if(part.begin(), part.end(), isLineEnd);
+            const auto end = findLineEnd(part);
             const auto taken = static_cast<std::size_t>(end - part.begin());
             m_line.feed(part.substr(0, taken));
             m_lineSize += taken;

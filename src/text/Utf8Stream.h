@@ -51,7 +51,8 @@ inline Utf8Step readUtf8Step(std::string_view s, std::size_t i) {
 // between two pieces is held back (at most three bytes) until the next piece or the end. Calls
 // ascii(run) for each run of bytes below 0x80, complete(codePoint) for each complete
 // sequence and invalid() for each byte that starts no complete sequence, in the text's order.
-// After an invalid byte, reading goes on at the next byte.
+// After an invalid byte, reading goes on at the next byte, unless the handler has a true
+// EndsAtInvalid: then the rest of the piece is passed over.
 class Utf8Stream {
 public:
     template <class Handler> void feed(std::string_view piece, Handler& handler) {
@@ -112,6 +113,11 @@ private:
             } else {
                 handler.invalid();
                 ++i;
+                if constexpr (requires { Handler::EndsAtInvalid; }) {
+                    if (Handler::EndsAtInvalid) {
+                        return s.size();
+                    }
+                }
             }
         }
         return i;
