@@ -1,7 +1,7 @@
 // The line rules of dictionary and input files, against a plain model of them.
 #include "FuzzCheck.h"
-#include "engine/HugePageArena.h"
 #include "files/EntrySlots.h"
+#include "files/HugePageArena.h"
 #include "files/LineCounter.h"
 #include "files/LineScanner.h"
 #include "files/LineStarts.h"

@@ -2,6 +2,8 @@
 
 #include "engine/LetterLines.h"
 #include "files/AppendFile.h"
+#include "files/FileNames.h"
+#include "files/FolderLock.h"
 #include "files/InputFile.h"
 #include "files/LineScanner.h"
 #include "text/Cp1251.h"
@@ -12,30 +14,12 @@
 #include <cstring>
 #include <span>
 
-#ifdef _WIN32
-#include "files/WindowsFiles.h"
-#else
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
-
 namespace verbilon {
 
 namespace {
 
 constexpr char EndOfFileMark = '\x1A';
 constexpr std::int64_t MarkWindow = 128;
-
-bool canNameFile(unsigned char byte) {
-#ifdef _WIN32
-    return byte >= 0x20 &&
-           std::string_view("\\/:*?\"<>|").find(static_cast<char>(byte)) == std::string_view::npos;
-#else
-    return byte != '/' && byte != '\0';
-#endif
-}
 
 std::filesystem::path fileNameOf(std::string_view letter) {
     return pathFromUtf8(text::toUtf8(letter) + ".txt");
@@ -206,53 +190,6 @@ std::error_code tailHasMark(const AppendFile& file, std::int64_t size, bool& fou
     return error;
 }
 
-// Holds the advisory lock of a folder while a letter file is looked up and made in it, so that
-// copies of the program making a letter's file at once (in either of its forms) make one.
-class FolderLock {
-public:
-    FolderLock() = default;
-    FolderLock(const FolderLock&) = delete;
-    FolderLock& operator=(const FolderLock&) = delete;
-    ~FolderLock() {
-#ifdef _WIN32
-        windows::unlockFolder(m_lock);
-#else
-        if (m_fd >= 0) {
-            ::close(m_fd);
-        }
-#endif
-    }
-
-    // Makes the folder when it is missing, never its missing parents. A folder that is there but
-    // cannot be opened is not locked; making the file in it tells what is wrong.
-    std::error_code lock(const std::filesystem::path& folder) {
-        std::error_code error;
-        if (!std::filesystem::is_directory(folder, error)) {
-            std::filesystem::create_directory(folder, error);
-            if (error) {
-                return error;
-            }
-        }
-#ifdef _WIN32
-        m_lock = windows::lockFolder(folder);
-#else
-        m_fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (m_fd >= 0) {
-            while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
-            }
-        }
-#endif
-        return {};
-    }
-
-private:
-#ifdef _WIN32
-    void* m_lock = nullptr;
-#else
-    int m_fd = -1;
-#endif
-};
-
 } // namespace
 
 namespace {
@@ -284,7 +221,7 @@ const DictionaryStore::Names& DictionaryStore::namesOf(std::string_view letter) 
         return names;
     }
     const char given = letter.front();
-    if (!canNameFile(static_cast<unsigned char>(given))) {
+    if (!canStandInFileName(static_cast<unsigned char>(given))) {
         return names;
     }
     const char upper = text::toUpper(given);
@@ -322,9 +259,7 @@ const DictionaryStore::LetterFile& DictionaryStore::findLetterFile(std::string_v
         return m_files[found.id];
     }
     if (m_lookUps == 0 || !m_folderLooked) {
-#ifndef _WIN32
         m_entries.check();
-#endif
         m_folderLooked = m_lookUps > 0;
         ++m_round;
     }
@@ -339,20 +274,14 @@ const DictionaryStore::LetterFile& DictionaryStore::findLetterFile(std::string_v
             file.path = names.paths[i];
             file.id = names.ids[i];
         }
-#ifdef _WIN32
-        file.exists = windows::regularFileStamp(file.path, file.stamp);
-        const bool isTakenName = file.exists || isTaken(file.path);
-#else
         const FolderEntries::Entry entry = m_entries.look(file.id, names.fileNames[i].c_str());
         file.exists = entry.regular;
         file.stamp = entry.stamp;
         file.fd = entry.fd;
-        const bool isTakenName = entry.taken;
-#endif
         if (file.exists) {
             return remember(file);
         }
-        if (taken == names.count && isTakenName) {
+        if (taken == names.count && entry.taken) {
             taken = i;
         }
     }
@@ -487,7 +416,7 @@ StoreResult DictionaryStore::openLetterFile(std::string_view letter, AppendFile&
     const Names& names = namesOf(letter);
     const auto openExisting = [&](StoreResult& result) {
         for (const std::filesystem::path& name : std::span(names.paths.data(), names.count)) {
-            std::error_code error = out.open(name, false);
+            std::error_code error = out.openFile(name, false);
             if (!error && out.isRegularFile()) {
                 path = name;
                 if (out.hasWriteBits()) {
@@ -495,7 +424,7 @@ StoreResult DictionaryStore::openLetterFile(std::string_view letter, AppendFile&
                 }
                 error = std::make_error_code(std::errc::permission_denied);
             }
-            out.close();
+            out.closeFile();
             if (error && error != std::errc::no_such_file_or_directory &&
                 error != std::errc::is_a_directory &&
                 error != std::errc::too_many_symbolic_link_levels) {
@@ -527,11 +456,11 @@ StoreResult DictionaryStore::openLetterFile(std::string_view letter, AppendFile&
     }
     path = names.paths[names.given];
     // A new file is never made through a link.
-    if (const std::error_code error = out.open(path, true)) {
+    if (const std::error_code error = out.openFile(path, true)) {
         return failure(error, path, Entry::File);
     }
     if (!out.isRegularFile()) {
-        out.close();
+        out.closeFile();
         return notAFileResult(path);
     }
     return {};
@@ -549,7 +478,7 @@ StoreResult DictionaryStore::write(std::string_view letter, std::string_view byt
                                    std::int64_t count, const LetterLines* lines,
                                    std::int64_t& notStored) const {
     notStored = count;
-    if (!letter.empty() && !canNameFile(static_cast<unsigned char>(letter.front()))) {
+    if (!letter.empty() && !canStandInFileName(static_cast<unsigned char>(letter.front()))) {
         return refusedName(letter.front());
     }
     if (count == 0) {
@@ -618,7 +547,7 @@ StoreResult DictionaryStore::write(std::string_view letter, std::string_view byt
             notStored = count - stored;
         }
     }
-    const std::error_code closeError = out.close();
+    const std::error_code closeError = out.closeFile();
     if (!error) {
         error = closeError;
     }

@@ -136,7 +136,7 @@ HarvestReport Harvest::harvestFile(const std::filesystem::path& file, HarvestOpt
     std::vector<char> block(BlockSize);
     InputFile input;
     FirstLook look;
-    look.error = input.open(file);
+    look.error = input.openFile(file);
     if (!look.error) {
         look = lookAt(input, block, [&] { return pumpIfDue([] {}); });
     }

@@ -7,12 +7,9 @@
 #include "grammar/Lexicon.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <memory>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <variant>
 
 namespace verbilon {
 
@@ -186,34 +183,51 @@ std::string readLine(int fd, std::uint64_t from, std::uint64_t textEnd, bool ski
 
 } // namespace
 
+namespace {
+
+template <typename... Ts> struct Overloaded : Ts... { using Ts::operator()...; };
+
+} // namespace
+
+std::size_t LetterIndex::Index::bytes() const {
+    std::size_t held = 256;
+    if (const auto* entries = std::get_if<Entries>(&lines)) {
+        held += entries->inSlots.bytes();
+    } else if (const auto* starts = std::get_if<Starts>(&lines)) {
+        held += starts->starts.capacity() * sizeof(std::uint64_t);
+    }
+    if (classes) {
+        held +=
+            (classes->adjectives.capacity() + classes->nouns.capacity()) * sizeof(std::uint32_t);
+    }
+    return held;
+}
+
 template <typename OnEntry> void LetterIndex::forEachEntryOf(const Index& index, OnEntry onEntry) {
-    if (!index.entriesKept) {
-        forEachEntry(index.fd, index.textEnd, onEntry);
-        return;
-    }
-    std::string entry;
-    for (std::size_t line = 0; line < index.entries.size(); ++line) {
-        entry.assign(index.entries[line]);
-        if (!onEntry(static_cast<std::int64_t>(line), entry)) {
-            return;
-        }
-    }
+    std::visit(
+        Overloaded{
+            [&](const Entries& entries) {
+                std::string entry;
+                for (std::size_t line = 0; line < entries.inSlots.size(); ++line) {
+                    entry.assign(entries.inSlots[line]);
+                    if (!onEntry(static_cast<std::int64_t>(line), entry)) {
+                        return;
+                    }
+                }
+            },
+            [&](const Starts& starts) { forEachEntry(starts.fd.get(), starts.textEnd, onEntry); },
+            [&](const ReadThrough& through) { forEachEntry(through.fd, through.textEnd, onEntry); },
+            [&](const Scan& scan) { forEachEntry(scan.fd.get(), scan.textEnd, onEntry); },
+            [](const Seen&) {},
+        },
+        index.lines);
 }
 
 LetterIndex::LetterIndex(std::size_t memoryBound) : m_bound(memoryBound) {}
 
-LetterIndex::~LetterIndex() {
-    for (auto& [id, index] : m_indexes) {
-        if (index.fd >= 0 && index.ownsFd) {
-            ::close(index.fd);
-        }
-    }
-}
+LetterIndex::~LetterIndex() = default;
 
 void LetterIndex::forget(std::unordered_map<std::uint32_t, Index>::iterator it) {
-    if (it->second.fd >= 0 && it->second.ownsFd) {
-        ::close(it->second.fd);
-    }
     m_bytes -= it->second.bytes();
     m_indexes.erase(it);
 }
@@ -227,6 +241,13 @@ void LetterIndex::makeRoom(std::size_t bytes) {
     }
 }
 
+LetterIndex::Index* LetterIndex::keepIndex(std::uint32_t id, Index index) {
+    makeRoom(index.bytes());
+    index.lastUse = ++m_uses;
+    m_bytes += index.bytes();
+    return &m_indexes.insert_or_assign(id, std::move(index)).first->second;
+}
+
 char* LetterIndex::block() {
     if (!m_block) {
         m_block = std::make_unique_for_overwrite<char[]>(ReadBlock);
@@ -236,6 +257,7 @@ char* LetterIndex::block() {
 
 bool LetterIndex::readThrough(int fd, std::int64_t size, Index& index) {
     LineCounter counter;
+    ReadThrough& through = std::get<ReadThrough>(index.lines);
     char* const buffer = block();
     std::int64_t offset = 0;
     while (offset < size && !counter.ended()) {
@@ -250,27 +272,27 @@ bool LetterIndex::readThrough(int fd, std::int64_t size, Index& index) {
             break;
         }
         for (std::size_t from = 0; from < got && !counter.ended(); from += PieceSize) {
-            index.lineEndsBefore.push_back(counter.lineEnds());
+            through.lineEndsBefore.push_back(counter.lineEnds());
             offset += static_cast<std::int64_t>(
                 counter.feed(std::string_view(buffer + from, std::min(PieceSize, got - from))));
         }
     }
     index.count = counter.count();
-    index.textEnd = static_cast<std::uint64_t>(offset);
-    index.startsKept = false;
+    through.textEnd = static_cast<std::uint64_t>(offset);
     return true;
 }
 
 LetterIndex::Index* LetterIndex::kept(const LetterFile& file) {
     const auto it = m_indexes.find(file.id);
-    if (it == m_indexes.end() || it->second.key != file.stamp || it->second.seenOnce) {
+    if (it == m_indexes.end() || it->second.key != file.stamp ||
+        std::holds_alternative<Seen>(it->second.lines)) {
         return nullptr;
     }
     it->second.lastUse = ++m_uses;
     return &it->second;
 }
 
-LetterIndex::Index* LetterIndex::current(const LetterFile& file, bool keep, Index& unkept) {
+LetterIndex::Index* LetterIndex::current(const LetterFile& file, bool keep, Index& scratch) {
     if (Index* index = kept(file)) {
         return index;
     }
@@ -282,180 +304,159 @@ LetterIndex::Index* LetterIndex::current(const LetterFile& file, bool keep, Inde
 
     // The descriptor of the look-up is read as it is; a file opened here is looked at again, as
     // it may have changed since.
-    const bool owned = file.fd < 0;
+    FileDescriptor owned;
     int fd = file.fd;
-    Index index;
-    index.key = file.stamp;
-    if (owned && InputFile::openRegular(file.path, fd, index.key, InputFile::Links::Refuse)) {
-        return nullptr;
-    }
-    const auto closeOwned = [&] {
-        if (owned) {
-            ::close(fd);
-        }
-    };
-    const std::int64_t size = index.key.size;
-    if (static_cast<std::uint64_t>(size) <= m_bound / 4 && !keep) {
-        if (!readThrough(fd, size, index)) {
-            closeOwned();
+    FileStamp key = file.stamp;
+    if (fd < 0) {
+        if (InputFile::openRegular(file.path, fd, key, InputFile::Links::Refuse)) {
             return nullptr;
         }
-        Index seen;
-        seen.key = index.key;
-        seen.seenOnce = true;
-        makeRoom(seen.bytes());
-        seen.lastUse = ++m_uses;
-        m_bytes += seen.bytes();
-        m_indexes.emplace(file.id, std::move(seen));
-        index.fd = fd;
-        index.ownsFd = owned;
-        unkept = std::move(index);
-        return nullptr;
+        owned.reset(fd);
     }
-    if (static_cast<std::uint64_t>(size) <= m_bound / 4) {
+    const std::int64_t size = key.size;
+    const bool small = static_cast<std::uint64_t>(size) <= m_bound / 4;
+    if (small && !keep) {
+        scratch = {key, 0, 0, ReadThrough{}, std::nullopt};
+        if (!readThrough(fd, size, scratch)) {
+            return nullptr;
+        }
+        std::get<ReadThrough>(scratch.lines).fd = fd;
+        std::get<ReadThrough>(scratch.lines).owned = std::move(owned);
+        keepIndex(file.id, {key, 0, 0, Seen{}, std::nullopt});
+        return &scratch;
+    }
+    if (small) {
         // Exactly the file's size, not filled before it is read into.
         const auto text = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(size));
         std::size_t got = 0;
         if (!readAt(fd, 0, text.get(), static_cast<std::size_t>(size), got)) {
-            closeOwned();
             return nullptr;
         }
         // A file of very short lines would take more slots than the bound holds: it is indexed
         // as a large file is.
         if (auto entries =
                 EntrySlots::within(std::string_view(text.get(), got), m_bound, m_memory)) {
-            closeOwned();
-            index.entries = std::move(*entries);
-            index.count = static_cast<std::int64_t>(index.entries.size());
-            index.entriesKept = true;
-            makeRoom(index.bytes());
-            index.lastUse = ++m_uses;
-            m_bytes += index.bytes();
-            return &m_indexes.emplace(file.id, std::move(index)).first->second;
+            const auto count = static_cast<std::int64_t>(entries->size());
+            return keepIndex(file.id, {key, count, 0, Entries{std::move(*entries)}, std::nullopt});
         }
     }
-    if (!owned) {
-#ifdef _WIN32
-        fd = ::_dup(fd);
-#else
-        fd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-#endif
-        if (fd < 0) {
+    if (!owned.valid()) {
+        owned = FileDescriptor::duplicate(fd);
+        if (!owned.valid()) {
             return nullptr;
         }
     }
-    index.fd = fd;
+    Starts starts{std::move(owned), {}, 0};
     const std::size_t maxStarts = m_bound / sizeof(std::uint64_t);
-    index.starts.reserve(std::min<std::size_t>(static_cast<std::size_t>(size) / 12, maxStarts));
-    const std::int64_t textEnd = scanLines(fd, size, [&](std::int64_t start) {
-        ++index.count;
-        if (index.startsKept && index.starts.size() < maxStarts) {
-            index.starts.push_back(static_cast<std::uint64_t>(start));
-        } else if (index.startsKept) {
-            index.startsKept = false;
-            index.starts = {};
+    starts.starts.reserve(std::min<std::size_t>(static_cast<std::size_t>(size) / 12, maxStarts));
+    bool startsKept = true;
+    std::int64_t count = 0;
+    const std::int64_t textEnd = scanLines(starts.fd.get(), size, [&](std::int64_t start) {
+        ++count;
+        if (startsKept && starts.starts.size() < maxStarts) {
+            starts.starts.push_back(static_cast<std::uint64_t>(start));
+        } else if (startsKept) {
+            startsKept = false;
+            starts.starts = {};
         }
         return true;
     });
     if (textEnd < 0) {
-        ::close(fd);
         return nullptr;
     }
-    index.textEnd = static_cast<std::uint64_t>(textEnd);
-    if (!index.startsKept) {
-        unkept = std::move(index);
-        return nullptr;
+    starts.textEnd = static_cast<std::uint64_t>(textEnd);
+    if (!startsKept) {
+        scratch = {key, count, 0, Scan{std::move(starts.fd), starts.textEnd}, std::nullopt};
+        return &scratch;
     }
-    index.starts.shrink_to_fit();
-    makeRoom(index.bytes());
-    index.lastUse = ++m_uses;
-    m_bytes += index.bytes();
-    return &m_indexes.emplace(file.id, std::move(index)).first->second;
+    starts.starts.shrink_to_fit();
+    return keepIndex(file.id, {key, count, 0, std::move(starts), std::nullopt});
 }
 
 std::string LetterIndex::entryAt(const Index& index, std::int64_t line) {
-    if (index.entriesKept) {
-        return std::string(index.entries[static_cast<std::size_t>(line)]);
-    }
-    if (index.startsKept) {
-        const auto at = static_cast<std::size_t>(line);
-        return readEntry(index.fd, index.starts[at],
-                         at + 1 < index.starts.size() ? index.starts[at + 1] : index.textEnd);
-    }
-    if (!index.lineEndsBefore.empty()) {
-        // The piece that holds the line end before the line, then the line from there.
-        char* const buffer = block();
-        std::uint64_t from = 0;
-        if (line > 0) {
-            const std::vector<std::uint64_t>& before = index.lineEndsBefore;
-            const auto at = static_cast<std::size_t>(
-                std::lower_bound(before.begin(), before.end(), static_cast<std::uint64_t>(line)) -
-                before.begin() - 1);
-            const std::uint64_t pieceFrom = std::uint64_t{at} * PieceSize;
-            std::size_t got = 0;
-            if (!readAt(index.fd, static_cast<std::int64_t>(pieceFrom), buffer,
-                        static_cast<std::size_t>(
-                            std::min<std::uint64_t>(PieceSize, index.textEnd - pieceFrom)),
-                        got)) {
-                return {};
-            }
-            const std::size_t after =
-                afterLineEnds(buffer, got, static_cast<std::uint64_t>(line) - before[at]);
-            if (after == std::string_view::npos) {
-                return {};
-            }
-            from = pieceFrom + after;
-        }
-        return readLine(index.fd, from, index.textEnd, line > 0, buffer);
-    }
-    // Too many lines to keep their starts: find the chosen one by reading through again.
-    std::int64_t seen = -1;
+    return std::visit(
+        Overloaded{
+            [&](const Entries& entries) {
+                return std::string(entries.inSlots[static_cast<std::size_t>(line)]);
+            },
+            [&](const Starts& starts) {
+                const auto at = static_cast<std::size_t>(line);
+                return readEntry(starts.fd.get(), starts.starts[at],
+                                 at + 1 < starts.starts.size() ? starts.starts[at + 1]
+                                                               : starts.textEnd);
+            },
+            [&](const ReadThrough& through) { return entryReadThrough(through, line); },
+            [&](const Scan& scan) {
+                // Too many lines to keep their starts: find the chosen one by reading through
+                // again.
+                std::int64_t seen = -1;
+                std::uint64_t from = 0;
+                std::uint64_t to = scan.textEnd;
+                scanLines(scan.fd.get(), static_cast<std::int64_t>(scan.textEnd),
+                          [&](std::int64_t start) {
+                              if (++seen == line) {
+                                  from = static_cast<std::uint64_t>(start);
+                                  return true;
+                              }
+                              if (seen > line) {
+                                  to = static_cast<std::uint64_t>(start);
+                                  return false;
+                              }
+                              return true;
+                          });
+                return readEntry(scan.fd.get(), from, to);
+            },
+            [](const Seen&) { return std::string(); },
+        },
+        index.lines);
+}
+
+// The piece that holds the line end before the line, then the line from there.
+std::string LetterIndex::entryReadThrough(const ReadThrough& through, std::int64_t line) {
+    char* const buffer = block();
     std::uint64_t from = 0;
-    std::uint64_t to = index.textEnd;
-    scanLines(index.fd, static_cast<std::int64_t>(index.textEnd), [&](std::int64_t start) {
-        if (++seen == line) {
-            from = static_cast<std::uint64_t>(start);
-            return true;
+    if (line > 0) {
+        const std::vector<std::uint64_t>& before = through.lineEndsBefore;
+        const auto at = static_cast<std::size_t>(
+            std::lower_bound(before.begin(), before.end(), static_cast<std::uint64_t>(line)) -
+            before.begin() - 1);
+        const std::uint64_t pieceFrom = std::uint64_t{at} * PieceSize;
+        std::size_t got = 0;
+        if (!readAt(through.fd, static_cast<std::int64_t>(pieceFrom), buffer,
+                    static_cast<std::size_t>(
+                        std::min<std::uint64_t>(PieceSize, through.textEnd - pieceFrom)),
+                    got)) {
+            return {};
         }
-        if (seen > line) {
-            to = static_cast<std::uint64_t>(start);
-            return false;
+        const std::size_t after =
+            afterLineEnds(buffer, got, static_cast<std::uint64_t>(line) - before[at]);
+        if (after == std::string_view::npos) {
+            return {};
         }
-        return true;
-    });
-    return readEntry(index.fd, from, to);
+        from = pieceFrom + after;
+    }
+    return readLine(through.fd, from, through.textEnd, line > 0, buffer);
 }
 
 std::string LetterIndex::pick(const LetterFile& file,
                               const std::function<std::int64_t(std::int64_t)>& choose) {
-    if (const Index* index = kept(file)) {
-        const std::int64_t chosen = choose(index->count);
-        return chosen >= 0 && chosen < index->count ? entryAt(*index, chosen) : std::string();
-    }
-    Index unkept;
-    const Index* index = current(file, false, unkept);
-    if (!index && unkept.fd < 0) {
+    Index scratch;
+    const Index* index = current(file, false, scratch);
+    if (!index) {
         choose(0);
         return {};
     }
-    const Index& lines = index ? *index : unkept;
-    const std::int64_t chosen = choose(lines.count);
-    std::string entry;
-    if (chosen >= 0 && chosen < lines.count) {
-        entry = entryAt(lines, chosen);
-    }
-    if (!index && unkept.ownsFd) {
-        ::close(unkept.fd);
-    }
-    return entry;
+    const std::int64_t chosen = choose(index->count);
+    return chosen >= 0 && chosen < index->count ? entryAt(*index, chosen) : std::string();
 }
 
 bool LetterIndex::classify(Index* index) {
-    if (index->classified) {
+    if (index->classes) {
         return true;
     }
-    std::vector<std::uint32_t> adjectives;
-    std::vector<std::uint32_t> nouns;
+    Classes classes;
+    std::vector<std::uint32_t>& adjectives = classes.adjectives;
+    std::vector<std::uint32_t>& nouns = classes.nouns;
     forEachEntryOf(*index, [&](std::int64_t line, const std::string& entry) {
         const WordClass found = Lexicon::classify(entry);
         if (found.adjective) {
@@ -477,9 +478,7 @@ bool LetterIndex::classify(Index* index) {
         std::find_if(m_indexes.begin(), m_indexes.end(),
                      [index](const auto& kept) { return &kept.second == index; }));
     m_bytes -= index->bytes();
-    index->adjectives = std::move(adjectives);
-    index->nouns = std::move(nouns);
-    index->classified = true;
+    index->classes = std::move(classes);
     makeRoom(index->bytes());
     m_bytes += index->bytes();
     m_indexes.insert(std::move(node));
@@ -490,9 +489,9 @@ std::optional<std::string>
 LetterIndex::pickFitting(const LetterFile& file, WordRole role,
                          const std::function<std::int64_t(std::int64_t)>& choose,
                          const Avoid& avoid) {
-    Index unkept;
-    Index* index = current(file, true, unkept);
-    if (!index && unkept.fd < 0) {
+    Index scratch;
+    Index* index = current(file, true, scratch);
+    if (!index) {
         return std::nullopt;
     }
     const auto within = [&](std::int64_t count) {
@@ -500,9 +499,14 @@ LetterIndex::pickFitting(const LetterFile& file, WordRole role,
     };
     const auto accepted = [&](const std::string& entry) { return !avoid || !avoid(entry); };
 
-    if (index && (role == WordRole::Any || classify(index))) {
-        const std::vector<std::uint32_t>& lines =
-            role == WordRole::Adjective ? index->adjectives : index->nouns;
+    // A file read through for this pick alone is read through as a file whose classes do not
+    // fit the bound.
+    if (index != &scratch && (role == WordRole::Any || classify(index))) {
+        static const std::vector<std::uint32_t> none;
+        const std::vector<std::uint32_t>& lines = role == WordRole::Any ? none
+                                                  : role == WordRole::Adjective
+                                                      ? index->classes->adjectives
+                                                      : index->classes->nouns;
         const std::int64_t count =
             role == WordRole::Any ? index->count : static_cast<std::int64_t>(lines.size());
         const auto lineOf = [&](std::int64_t k) {
@@ -535,7 +539,7 @@ LetterIndex::pickFitting(const LetterFile& file, WordRole role,
 
     // The classes do not fit the bound: read the file through, once to count the fitting
     // entries and once to take the chosen one.
-    const Index& lines = index ? *index : unkept;
+    const Index& lines = *index;
     const auto fits = [&](const std::string& entry) {
         return Lexicon::classify(entry).fits(role) && accepted(entry);
     };
@@ -554,9 +558,6 @@ LetterIndex::pickFitting(const LetterFile& file, WordRole role,
             }
             return true;
         });
-    }
-    if (!index && unkept.ownsFd) {
-        ::close(unkept.fd);
     }
     return chosen;
 }

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "engine/HugePageArena.h"
 #include "engine/LetterFile.h"
 #include "files/EntrySlots.h"
+#include "files/FileDescriptor.h"
+#include "files/HugePageArena.h"
 #include "grammar/WordClass.h"
 
 #include <cstddef>
@@ -13,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <variant>
 #include <vector>
 
 namespace verbilon {
@@ -53,42 +55,61 @@ public:
     static constexpr std::size_t MaxEntry = std::size_t{16} << 20;
 
 private:
-    struct Index {
-        FileStamp key;
+    // What an index holds of a file's lines, one type for each way of holding them. The first
+    // three are kept between picks; the last two serve one pick.
+    // A small file on its first use: nothing but that it was seen.
+    struct Seen {};
+    // A small file from its second use on: its entries.
+    struct Entries {
+        EntrySlots inSlots;
+    };
+    // A large file: where its lines start, read through a descriptor of its own.
+    struct Starts {
+        FileDescriptor fd;
+        std::vector<std::uint64_t> starts;
+        std::uint64_t textEnd = 0; // where the text ends in the file
+    };
+    // A small file on its first use, read through without new memory: the line ends before every
+    // piece of it, so that the chosen line is found by reading one piece. Read through the
+    // look-up's descriptor, or through one of its own.
+    struct ReadThrough {
         int fd = -1;
-        bool ownsFd = true;
-        std::vector<std::uint64_t> starts; // of each line
-        std::int64_t count = 0;            // of lines, also when their starts are not kept
-        bool startsKept = true;
-        // A small file's entries are held from its second use on. On its first it is only read
-        // through, which needs no new memory: the line ends before every piece of it are
-        // counted, so that the chosen line is found by reading one piece.
-        bool seenOnce = false;
+        FileDescriptor owned;
         std::vector<std::uint64_t> lineEndsBefore;
-        bool entriesKept = false;
-        EntrySlots entries;
-        std::uint64_t textEnd = 0; // where the text ends in the file, when its entries are not kept
-        std::uint64_t lastUse = 0;
-        // The lines that can serve as adjectives and as nouns, once asked for.
-        bool classified = false;
+        std::uint64_t textEnd = 0;
+    };
+    // A file with more lines than the bound holds the starts of: found by reading through again.
+    struct Scan {
+        FileDescriptor fd;
+        std::uint64_t textEnd = 0;
+    };
+    using Lines = std::variant<Seen, Entries, Starts, ReadThrough, Scan>;
+
+    // The lines that can serve as adjectives and as nouns.
+    struct Classes {
         std::vector<std::uint32_t> adjectives;
         std::vector<std::uint32_t> nouns;
-        std::size_t bytes() const {
-            return entries.bytes() +
-                   (starts.capacity() + lineEndsBefore.capacity()) * sizeof(std::uint64_t) +
-                   (adjectives.capacity() + nouns.capacity()) * sizeof(std::uint32_t) + 256;
-        }
+    };
+
+    struct Index {
+        FileStamp key;
+        std::int64_t count = 0; // of lines
+        std::uint64_t lastUse = 0;
+        Lines lines;
+        std::optional<Classes> classes; // once asked for
+        std::size_t bytes() const;
     };
 
     // The index of the file as it is now: the kept one while its stamp matches, else one made
-    // afresh and kept. When the starts of its lines pass the bound, or a small file is used for
-    // the first time and `keep` is false, the fresh index is left in `unkept` (its descriptor the
-    // caller's to close when it owns it) and nothing is returned; when the file cannot be read,
-    // unkept.fd stays -1.
-    Index* current(const LetterFile& file, bool keep, Index& unkept);
+    // afresh and kept, or, when it is not to be kept, made in `scratch`. When the starts of its
+    // lines pass the bound, or a small file is used for the first time and `keep` is false, the
+    // index is not kept. Null when the file cannot be read.
+    Index* current(const LetterFile& file, bool keep, Index& scratch);
     // The kept index while its stamp matches and it is more than seen, else null.
     Index* kept(const LetterFile& file);
+    Index* keepIndex(std::uint32_t id, Index index);
     std::string entryAt(const Index& index, std::int64_t line);
+    std::string entryReadThrough(const ReadThrough& through, std::int64_t line);
     // Reads the file through, counting the line ends before each piece.
     bool readThrough(int fd, std::int64_t size, Index& index);
     char* block();

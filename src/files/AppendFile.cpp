@@ -34,7 +34,7 @@ std::error_code AppendFile::createNew(const std::filesystem::path& path) {
     return error;
 }
 
-std::error_code AppendFile::open(const std::filesystem::path& path, bool create) {
+std::error_code AppendFile::openFile(const std::filesystem::path& path, bool create) {
     std::error_code error;
     m_fd = windows::open(path, create ? windows::Open::CreateAppend : windows::Open::Append, error);
     if (m_fd < 0) {
@@ -42,7 +42,7 @@ std::error_code AppendFile::open(const std::filesystem::path& path, bool create)
     }
     windows::FileInfo info;
     if ((error = windows::describe(m_fd, info))) {
-        close();
+        closeFile();
         return error;
     }
     m_regular = info.regular;
@@ -72,7 +72,7 @@ std::error_code AppendFile::append(std::string_view bytes, std::size_t& written)
     return windows::append(m_fd, bytes, written);
 }
 
-std::error_code AppendFile::close() {
+std::error_code AppendFile::closeFile() {
     if (m_fd < 0) {
         return {};
     }
@@ -95,7 +95,7 @@ std::error_code AppendFile::createNew(const std::filesystem::path& path) {
     return {};
 }
 
-std::error_code AppendFile::open(const std::filesystem::path& path, bool create) {
+std::error_code AppendFile::openFile(const std::filesystem::path& path, bool create) {
     const int flags = O_RDWR | O_APPEND | O_NOFOLLOW | O_CLOEXEC | (create ? O_CREAT | O_EXCL : 0);
     do {
         m_fd = ::open(path.c_str(), flags, 0666);
@@ -106,7 +106,7 @@ std::error_code AppendFile::open(const std::filesystem::path& path, bool create)
     struct stat status {};
     if (::fstat(m_fd, &status) != 0) {
         const std::error_code error = lastError();
-        close();
+        closeFile();
         return error;
     }
     m_regular = S_ISREG(status.st_mode);
@@ -163,7 +163,7 @@ std::error_code AppendFile::append(std::string_view bytes, std::size_t& written)
     return got < 0 ? lastError() : std::make_error_code(std::errc::no_space_on_device);
 }
 
-std::error_code AppendFile::close() {
+std::error_code AppendFile::closeFile() {
     if (m_fd < 0) {
         return {};
     }
@@ -183,7 +183,7 @@ void AppendFile::takeBack(std::int64_t expectedStart, std::size_t written, std::
 }
 
 AppendFile::~AppendFile() {
-    close();
+    closeFile();
 }
 
 } // namespace verbilon

@@ -22,7 +22,7 @@ public:
     // Opens an existing file, or with create set makes a new one (failing when anything, even a
     // link to nothing, holds the name), and looks at it. A link is never followed: opening one
     // fails with too_many_symbolic_link_levels.
-    std::error_code open(const std::filesystem::path& path, bool create);
+    std::error_code openFile(const std::filesystem::path& path, bool create);
     bool isRegularFile() const { return m_regular; }
     // Whether any write permission bit is set: a file without one is not written, even by root.
     bool hasWriteBits() const { return m_writable; }
@@ -39,7 +39,7 @@ public:
     // Takes back what a short append left after keep bytes of it, when nobody else has appended
     // since.
     void takeBack(std::int64_t expectedStart, std::size_t written, std::size_t keep);
-    std::error_code close();
+    std::error_code closeFile();
 
 private:
     int m_fd = -1;

@@ -190,16 +190,25 @@ FolderEntries::Entry FolderEntries::look(std::size_t at, const char* name) {
 
 #else
 
+#include "files/WindowsFiles.h"
+
 namespace verbilon {
 
-// Letter files are looked up by their paths here.
+// Names are looked at by their paths here, each time.
 FolderEntries::FolderEntries(std::filesystem::path folder) : m_folder(std::move(folder)) {}
 FolderEntries::~FolderEntries() = default;
 void FolderEntries::check() {}
 void FolderEntries::forget() {}
 
-FolderEntries::Entry FolderEntries::look(std::size_t, const std::filesystem::path::value_type*) {
-    return {};
+FolderEntries::Entry FolderEntries::look(std::size_t,
+                                         const std::filesystem::path::value_type* name) {
+    const std::filesystem::path path = m_folder / name;
+    Entry entry;
+    entry.regular = windows::regularFileStamp(path, entry.stamp);
+    std::error_code ignored;
+    entry.taken =
+        entry.regular || std::filesystem::exists(std::filesystem::symlink_status(path, ignored));
+    return entry;
 }
 
 } // namespace verbilon

@@ -16,7 +16,7 @@ namespace verbilon {
 // could hide a change (changed so recently that its times could repeat, or on a file system not
 // known to keep them) is looked at by name every time. A kept file is watched for changes, and
 // while none is reported its status stands without a look. A link is never followed: a name that
-// holds one holds no regular file.
+// holds one holds no regular file. On Windows every name is looked at by its path, every time.
 class FolderEntries {
 public:
     static constexpr std::size_t SlotCount = 257;

@@ -18,7 +18,7 @@ InputFile::~InputFile() {
     }
 }
 
-std::error_code InputFile::open(const std::filesystem::path& path) {
+std::error_code InputFile::openFile(const std::filesystem::path& path) {
     FileStamp stamp;
     const std::error_code error = openRegular(path, m_fd, stamp);
     m_size = stamp.size;

@@ -31,7 +31,7 @@ public:
         return std::make_error_code(std::errc::not_supported);
     }
 
-    std::error_code open(const std::filesystem::path& path);
+    std::error_code openFile(const std::filesystem::path& path);
     // The size when it was opened; reads never go past it, so that a file growing meanwhile (a
     // letter file being harvested) is read as it was.
     std::int64_t size() const { return m_size; }

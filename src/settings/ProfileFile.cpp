@@ -176,7 +176,7 @@ writeLarge(const fs::path& path, std::string_view section,
            const std::vector<std::pair<std::string, std::string>>& keyValues) {
     InputFile in;
     EditSpan span;
-    std::error_code error = in.open(path);
+    std::error_code error = in.openFile(path);
     if (!error) {
         error = findEditSpan(in, section, span);
     }

@@ -37,27 +37,27 @@ protected:
 TEST_F(SharedFileTest, AnAppendersLockKeepsOutTheNextAppenderButNoReader) {
     writeBytes(path, cp("кот\r\n"));
     AppendFile first;
-    ASSERT_FALSE(first.open(path, false));
+    ASSERT_FALSE(first.openFile(path, false));
     ASSERT_FALSE(first.lock());
 
     std::atomic<bool> secondLocked = false;
     std::jthread second([&] {
         AppendFile other;
-        ASSERT_FALSE(other.open(path, false));
+        ASSERT_FALSE(other.openFile(path, false));
         ASSERT_FALSE(other.lock());
         secondLocked = true;
         std::size_t written = 0;
         EXPECT_FALSE(other.append(cp("пёс\r\n"), written));
     });
     InputFile reader;
-    ASSERT_FALSE(reader.open(path));
+    ASSERT_FALSE(reader.openFile(path));
     EXPECT_EQ(readAll(reader), cp("кот\r\n"));
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_FALSE(secondLocked);
 
     std::size_t written = 0;
     EXPECT_FALSE(first.append(cp("кит\r\n"), written));
-    EXPECT_FALSE(first.close());
+    EXPECT_FALSE(first.closeFile());
     second.join();
     EXPECT_TRUE(secondLocked);
     EXPECT_EQ(readBytes(path), cp("кот\r\nкит\r\nпёс\r\n"));
@@ -68,8 +68,8 @@ TEST_F(SharedFileTest, AppendsOfTwoOpenFilesFollowEachOther) {
     writeBytes(path, cp("кот\r\n"));
     AppendFile first;
     AppendFile second;
-    ASSERT_FALSE(first.open(path, false));
-    ASSERT_FALSE(second.open(path, false));
+    ASSERT_FALSE(first.openFile(path, false));
+    ASSERT_FALSE(second.openFile(path, false));
     std::size_t written = 0;
     EXPECT_FALSE(second.append(cp("кит\r\n"), written));
     EXPECT_FALSE(first.append(cp("пёс\r\n"), written));
@@ -77,8 +77,8 @@ TEST_F(SharedFileTest, AppendsOfTwoOpenFilesFollowEachOther) {
     std::int64_t size = 0;
     EXPECT_FALSE(first.currentSize(size));
     EXPECT_EQ(size, 19);
-    first.close();
-    second.close();
+    first.closeFile();
+    second.closeFile();
     EXPECT_EQ(readBytes(path), cp("кот\r\nкит\r\nпёс\r\nёж\r\n"));
 }
 
@@ -87,7 +87,7 @@ TEST_F(SharedFileTest, AppendsOfTwoOpenFilesFollowEachOther) {
 TEST_F(SharedFileTest, AFileOpenForReadingIsReplacedWhole) {
     writeBytes(path, cp("старый\r\n"));
     InputFile reader;
-    ASSERT_FALSE(reader.open(path));
+    ASSERT_FALSE(reader.openFile(path));
     const std::optional<std::string> failure = replaceFile(path, cp("новый\r\n"));
 #ifdef _WIN32
     EXPECT_EQ(readBytes(path), failure ? cp("старый\r\n") : cp("новый\r\n"));

@@ -1,4 +1,4 @@
-#include "engine/HugePageArena.h"
+#include "files/HugePageArena.h"
 
 #include <algorithm>
 #include <cstdint>

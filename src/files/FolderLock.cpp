@@ -1,0 +1,58 @@
+#include "files/FolderLock.h"
+
+#ifdef _WIN32
+#include "files/WindowsFiles.h"
+#else
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#endif
+
+namespace verbilon {
+
+namespace {
+
+std::error_code makeFolder(const std::filesystem::path& folder) {
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error)) {
+        std::filesystem::create_directory(folder, error);
+        return error;
+    }
+    return {};
+}
+
+} // namespace
+
+#ifdef _WIN32
+
+FolderLock::~FolderLock() {
+    windows::unlockFolder(m_lock);
+}
+
+std::error_code FolderLock::lock(const std::filesystem::path& folder) {
+    if (const std::error_code error = makeFolder(folder)) {
+        return error;
+    }
+    m_lock = windows::lockFolder(folder);
+    return {};
+}
+
+#else
+
+FolderLock::~FolderLock() = default;
+
+std::error_code FolderLock::lock(const std::filesystem::path& folder) {
+    if (const std::error_code error = makeFolder(folder)) {
+        return error;
+    }
+    m_folder.reset(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (m_folder.valid()) {
+        while (::flock(m_folder.get(), LOCK_EX) != 0 && errno == EINTR) {
+        }
+    }
+    return {};
+}
+
+#endif
+
+} // namespace verbilon
