@@ -1,6 +1,7 @@
 #include "engine/DictionaryStore.h"
 
 #include "engine/LetterLines.h"
+#include "engine/MarkLayout.h"
 #include "files/AppendFile.h"
 #include "files/FileNames.h"
 #include "files/FolderLock.h"
@@ -12,14 +13,14 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <span>
 
 namespace verbilon {
 
 namespace {
 
-constexpr char EndOfFileMark = '\x1A';
-constexpr std::int64_t MarkWindow = 128;
+constexpr char EndOfFileMark = MarkLayout::EndOfFileMark;
 
 std::filesystem::path fileNameOf(std::string_view letter) {
     return pathFromUtf8(text::toUtf8(letter) + ".txt");
@@ -97,78 +98,6 @@ StoreResult notAFileResult(const std::filesystem::path& path) {
                   path);
 }
 
-// The lines of one write, laid out on a file of size bytes: how many of the file's bytes stay,
-// what goes after them, and where in that each line's part ends (a line cut away by a later
-// one's cut ends where the cut is).
-struct Layout {
-    std::int64_t kept = 0;
-    std::string pending;
-    std::vector<std::size_t> ends;
-};
-
-// Before each line goes in, an end-of-file mark among the last 128 bytes cuts the file at the
-// first such mark. Unless mayCutFile, marks among the file's own bytes are passed over.
-std::error_code layOut(const AppendFile& file, std::int64_t size, const LetterLines& lines,
-                       bool mayCutFile, Layout& layout) {
-    std::int64_t& kept = layout.kept;
-    std::string& pending = layout.pending;
-    std::vector<std::size_t>& ends = layout.ends;
-    kept = size;
-    pending.clear();
-    pending.reserve(lines.bytes().size());
-    ends.clear();
-    ends.reserve(lines.count());
-    const auto cutEnds = [&ends](std::size_t at) {
-        for (auto end = ends.rbegin(); end != ends.rend() && *end > at; ++end) {
-            *end = at;
-        }
-    };
-    char tail[MarkWindow];
-    std::int64_t tailFrom = -1; // the file's bytes [tailFrom, kept) are in tail
-    for (std::size_t i = 0; i < lines.count(); ++i) {
-        const auto total = kept + static_cast<std::int64_t>(pending.size());
-        const std::int64_t from = total - std::min(total, MarkWindow);
-        std::int64_t cut = -1;
-        if (mayCutFile && from < kept) {
-            if (tailFrom < 0) {
-                tailFrom = kept - std::min(kept, MarkWindow);
-                const std::error_code error =
-                    file.readAt(tailFrom, tail, static_cast<std::size_t>(kept - tailFrom));
-                if (error) {
-                    return error;
-                }
-            }
-            const char* begin = tail + (from - tailFrom);
-            const auto* mark = static_cast<const char*>(
-                std::memchr(begin, EndOfFileMark, static_cast<std::size_t>(kept - from)));
-            if (mark != nullptr) {
-                cut = tailFrom + (mark - tail);
-            }
-        }
-        if (cut < 0) {
-            const auto pendingFrom =
-                static_cast<std::size_t>(std::max<std::int64_t>(from - kept, 0));
-            const auto* mark = static_cast<const char*>(std::memchr(
-                pending.data() + pendingFrom, EndOfFileMark, pending.size() - pendingFrom));
-            if (mark != nullptr) {
-                cut = kept + (mark - pending.data());
-            }
-        }
-        if (cut >= 0 && cut < kept) {
-            kept = cut;
-            pending.clear();
-            cutEnds(0);
-            tailFrom = -1;
-        } else if (cut >= 0) {
-            pending.resize(static_cast<std::size_t>(cut - kept));
-            cutEnds(pending.size());
-        }
-        pending.append(lines.line(i));
-        ends.push_back(pending.size());
-    }
-    return {};
-}
-
 // Lines without CR, each ending with CR LF, one by one.
 LetterLines splitQueued(std::string_view bytes) {
     LetterLines lines;
@@ -180,14 +109,12 @@ LetterLines splitQueued(std::string_view bytes) {
     return lines;
 }
 
-// Whether the last 128 bytes of a file of size bytes hold an end-of-file mark.
-std::error_code tailHasMark(const AppendFile& file, std::int64_t size, bool& found) {
-    char tail[MarkWindow];
-    const std::int64_t from = size - std::min(size, MarkWindow);
-    const auto count = static_cast<std::size_t>(size - from);
-    const std::error_code error = file.readAt(from, tail, count);
-    found = !error && std::memchr(tail, EndOfFileMark, count) != nullptr;
-    return error;
+// The last bytes of a file of size bytes, up to count of them.
+std::error_code readTail(const AppendFile& file, std::int64_t size, std::int64_t count,
+                         std::string& tail) {
+    const std::int64_t from = size - std::min(size, count);
+    tail.resize(static_cast<std::size_t>(size - from));
+    return file.readAt(from, tail.data(), tail.size());
 }
 
 } // namespace
@@ -469,11 +396,8 @@ StoreResult DictionaryStore::openLetterFile(std::string_view letter, AppendFile&
 // The lines (bytes: each line and CR LF) are laid out as if each were appended alone; then the
 // file is cut once and all of them are written in one piece, under the file's lock. Lines given
 // without their split hold no CR and no end-of-file mark; they are split only when the file's
-// own tail holds a mark. Another program that does not
-// lock may append between the look at the file's tail and the cut: its size is checked again
-// right before the cut, and a file that grew is laid out anew, so that the cut never takes a
-// line appended meanwhile. A file that keeps growing is no longer cut. A short write keeps the
-// whole lines that reached the file and takes back the rest.
+// own tail holds a mark. A short write keeps the whole lines that reached the file and takes back
+// the rest.
 StoreResult DictionaryStore::write(std::string_view letter, std::string_view bytes,
                                    std::int64_t count, const LetterLines* lines,
                                    std::int64_t& notStored) const {
@@ -497,33 +421,29 @@ StoreResult DictionaryStore::write(std::string_view letter, std::string_view byt
     if (!error) {
         error = out.currentSize(size);
     }
-    LetterLines split;
-    if (!error && lines == nullptr) {
-        bool marked = false;
-        error = tailHasMark(out, size, marked);
-        if (marked) {
-            split = splitQueued(bytes);
-            lines = &split;
-        }
+    std::string tail;
+    if (!error) {
+        error = readTail(out, size, MarkLayout::Window, tail);
     }
-    Layout layout;
+    LetterLines split;
+    if (!error && lines == nullptr && tail.find(EndOfFileMark) != std::string::npos) {
+        split = splitQueued(bytes);
+        lines = &split;
+    }
+    MarkLayout layout;
     layout.kept = size;
     std::string_view toWrite = bytes;
     if (!error && lines != nullptr) {
-        constexpr int roundsWithCut = 8;
-        for (int round = 0;; ++round) {
-            error = layOut(out, size, *lines, round < roundsWithCut, layout);
-            if (error || layout.kept == size) {
-                break;
-            }
-            std::int64_t now = 0;
-            error = out.currentSize(now);
-            if (error || now == size) {
-                break;
-            }
-            size = now;
+        std::optional<MarkLayout> laid;
+        for (std::int64_t want = MarkLayout::Window;
+             !error && !(laid = MarkLayout::of(tail, size, *lines));) {
+            want *= 8;
+            error = readTail(out, size, want, tail);
         }
-        toWrite = layout.pending;
+        if (laid) {
+            layout = std::move(*laid);
+            toWrite = layout.pending;
+        }
     }
     if (!error && layout.kept < size) {
         error = out.truncate(layout.kept);
