@@ -1,9 +1,12 @@
-// Expansion of a ten-letter abbreviation on a dictionary of a million words: in the process again
-// and again (warm), on first use (cold, against reading the ten letter files), and many
-// abbreviations in one call of the command-line front end.
+// Expansion of a ten-letter abbreviation on a dictionary of a million words: in
+// the process again and again (warm), on first use (cold, against reading the
+// ten letter files), and many abbreviations in one call of the command-line
+// front end; and the letter index's speed-ups, each beside the index without
+// it.
 #include "BenchSupport.h"
 #include "engine/DictionaryStore.h"
 #include "engine/Expansion.h"
+#include "engine/LetterIndex.h"
 #include "engine/RandomSource.h"
 #include "files/ChangeWatch.h"
 #include "text/Cp1251.h"
@@ -12,6 +15,8 @@
 #include <algorithm>
 #include <fcntl.h>
 #include <fstream>
+#include <functional>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -59,10 +64,11 @@ void BM_StatLetterFiles(benchmark::State& state) {
 }
 BENCHMARK(BM_StatLetterFiles)->Unit(benchmark::kMicrosecond);
 
-// The letter files held open, as the store holds them, and each look at them as an expansion
-// takes it: the folder once by its path, which tells whether a name in it was made, removed or
-// renamed, and then either each file through its descriptor or, where the files are watched, the
-// reports of their changes once.
+// The letter files held open, as the store holds them, and each look at them as
+// an expansion takes it: the folder once by its path, which tells whether a
+// name in it was made, removed or renamed, and then either each file through
+// its descriptor or, where the files are watched, the reports of their changes
+// once.
 class HeldLetterFiles {
 public:
     HeldLetterFiles() {
@@ -122,8 +128,8 @@ void BM_LookAtWatchedLetterFiles(benchmark::State& state) {
 }
 BENCHMARK(BM_LookAtWatchedLetterFiles)->Unit(benchmark::kMicrosecond);
 
-// A copy of the dictionary for each round, so that nothing in the process has seen its files:
-// the ten letters copied, the other letters linked.
+// A copy of the dictionary for each round, so that nothing in the process has
+// seen its files: the ten letters copied, the other letters linked.
 class FreshCopies {
 public:
     explicit FreshCopies(const std::string& letters) {
@@ -177,7 +183,8 @@ void BM_ExpandCold(benchmark::State& state) {
 }
 BENCHMARK(BM_ExpandCold)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// The reference of the cold expansion: each of the ten letter files read whole once.
+// The reference of the cold expansion: each of the ten letter files read whole
+// once.
 void BM_ReadLetterFiles(benchmark::State& state) {
     const std::string abbreviation = tenLetters();
     FreshCopies copies(abbreviation);
@@ -204,8 +211,8 @@ void BM_ReadLetterFiles(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadLetterFiles)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// verbilon-cli expand with the first `count` of 10,001 ten-letter abbreviations, the phrases
-// written to a file.
+// verbilon-cli expand with the first `count` of 10,001 ten-letter
+// abbreviations, the phrases written to a file.
 void BM_CliExpand(benchmark::State& state) {
     const auto count = static_cast<std::size_t>(state.range(0));
     const std::vector<std::string> all = workload::makeAbbreviations(10'001, 10, 3);
@@ -243,6 +250,93 @@ BENCHMARK(BM_CliExpand)
     ->ArgName("abbreviations")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+// Each speed-up of the letter index beside the index without it, in the same
+// run.
+
+// Ten letter files, as looked up once.
+std::vector<LetterFile> lookUpTenLetters(DictionaryStore& store) {
+    std::vector<LetterFile> files;
+    for (const char letter : tenLetters()) {
+        files.push_back(store.findLetterFile(std::string_view(&letter, 1)));
+    }
+    return files;
+}
+
+std::function<std::int64_t(std::int64_t)> randomChoice(std::mt19937_64& random) {
+    return [&random](std::int64_t count) {
+        return count > 0 ? static_cast<std::int64_t>(random() % static_cast<std::uint64_t>(count))
+                         : 0;
+    };
+}
+
+// One pick at random from each of the ten letter files, their entries kept:
+// with the slots in blocks backed by huge pages, and with them from the usual
+// allocator.
+void BM_PickFromKeptFiles(benchmark::State& state) {
+    LetterIndex::Options options;
+    options.hugePageSlots = state.range(0) != 0;
+    LetterIndex index(LetterIndex::DefaultBound, options);
+    DictionaryStore store(Workloads::instance().dictionary());
+    const std::vector<LetterFile> files = lookUpTenLetters(store);
+    std::mt19937_64 random(1);
+    const auto choose = randomChoice(random);
+    bool found = true;
+    // The second use keeps a file's entries.
+    for (int use = 0; use < 2; ++use) {
+        for (const LetterFile& file : files) {
+            found = found && !index.pick(file, choose).empty();
+        }
+    }
+    for (auto _ : state) {
+        for (const LetterFile& file : files) {
+            benchmark::DoNotOptimize(index.pick(file, choose));
+        }
+    }
+    if (!found) {
+        state.SkipWithError("a letter file gave no entry");
+    }
+}
+BENCHMARK(BM_PickFromKeptFiles)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("hugePages")
+    ->Unit(benchmark::kMicrosecond);
+
+// The first pick from each of the ten letter files, none of them seen before in
+// the process: read through without keeping anything, and with its entries kept
+// at once.
+void BM_FirstPicks(benchmark::State& state) {
+    LetterIndex::Options options;
+    options.readThroughFirstUse = state.range(0) != 0;
+    FreshCopies copies(tenLetters());
+    std::mt19937_64 random(1);
+    const auto choose = randomChoice(random);
+    bool found = true;
+    for (auto _ : state) {
+        const fs::path dictionary = copies.next();
+        const auto start = std::chrono::steady_clock::now();
+        {
+            DictionaryStore store(dictionary);
+            LetterIndex index(LetterIndex::DefaultBound, options);
+            for (const char letter : tenLetters()) {
+                found =
+                    found &&
+                    !index.pick(store.findLetterFile(std::string_view(&letter, 1)), choose).empty();
+            }
+        }
+        state.SetIterationTime(secondsSince(start));
+    }
+    if (!found) {
+        state.SkipWithError("a letter file gave no entry");
+    }
+}
+BENCHMARK(BM_FirstPicks)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("readThrough")
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

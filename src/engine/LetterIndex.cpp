@@ -16,7 +16,8 @@ namespace verbilon {
 namespace {
 
 constexpr std::size_t MaxIndexes = 512;
-// A small file is read through in blocks on its first use, its line ends counted piece by piece.
+// A small file is read through in blocks on its first use, its line ends
+// counted piece by piece.
 constexpr std::size_t ReadBlock = std::size_t{64} << 10;
 constexpr std::size_t PieceSize = std::size_t{4} << 10;
 
@@ -25,9 +26,10 @@ bool readAt(int fd, std::int64_t offset, char* buffer, std::size_t count, std::s
     return !InputFile::readAt(fd, offset, buffer, count, got);
 }
 
-// Calls onStart(offset) at the start of each line among the first size bytes of the file, until
-// it returns false. Returns where the text ends (the size, an earlier end of the file, or a NUL
-// at the start of a line), or -1 when the file cannot be read.
+// Calls onStart(offset) at the start of each line among the first size bytes of
+// the file, until it returns false. Returns where the text ends (the size, an
+// earlier end of the file, or a NUL at the start of a line), or -1 when the
+// file cannot be read.
 template <typename OnStart> std::int64_t scanLines(int fd, std::int64_t size, OnStart onStart) {
     constexpr std::size_t blockSize = std::size_t{1} << 18;
     const auto block = std::make_unique_for_overwrite<char[]>(blockSize);
@@ -71,8 +73,8 @@ std::string readEntry(int fd, std::uint64_t from, std::uint64_t to) {
     return entry;
 }
 
-// Calls onEntry(line, entry) for each line among the first textEnd bytes of the file, in order,
-// until it returns false; each entry as readEntry gives it.
+// Calls onEntry(line, entry) for each line among the first textEnd bytes of the
+// file, in order, until it returns false; each entry as readEntry gives it.
 template <typename OnEntry> void forEachEntry(int fd, std::uint64_t textEnd, OnEntry onEntry) {
     constexpr std::size_t blockSize = std::size_t{1} << 18;
     std::vector<char> block(blockSize);
@@ -128,7 +130,8 @@ template <typename OnEntry> void forEachEntry(int fd, std::uint64_t textEnd, OnE
     }
 }
 
-// Where a text goes on after its n-th CR (n at least 1), or npos when it has fewer.
+// Where a text goes on after its n-th CR (n at least 1), or npos when it has
+// fewer.
 std::size_t afterLineEnds(const char* text, std::size_t size, std::uint64_t n) {
     constexpr std::size_t step = 256;
     std::size_t pos = 0;
@@ -153,8 +156,9 @@ std::size_t afterLineEnds(const char* text, std::size_t size, std::uint64_t n) {
     return std::string_view::npos;
 }
 
-// The entry of the line that starts at `from` (after the LF of a CR LF when skipLf), read
-// through buffer: its bytes up to its line end, a NUL or the text's end.
+// The entry of the line that starts at `from` (after the LF of a CR LF when
+// skipLf), read through buffer: its bytes up to its line end, a NUL or the
+// text's end.
 std::string readLine(int fd, std::uint64_t from, std::uint64_t textEnd, bool skipLf, char* buffer) {
     std::string entry;
     std::size_t want = 256;
@@ -223,7 +227,10 @@ template <typename OnEntry> void LetterIndex::forEachEntryOf(const Index& index,
         index.lines);
 }
 
-LetterIndex::LetterIndex(std::size_t memoryBound) : m_bound(memoryBound) {}
+LetterIndex::LetterIndex(std::size_t memoryBound) : LetterIndex(memoryBound, Options{}) {}
+
+LetterIndex::LetterIndex(std::size_t memoryBound, Options options)
+    : m_bound(memoryBound), m_options(options) {}
 
 LetterIndex::~LetterIndex() = default;
 
@@ -302,51 +309,70 @@ LetterIndex::Index* LetterIndex::current(const LetterFile& file, bool keep, Inde
         forget(it);
     }
 
-    // The descriptor of the look-up is read as it is; a file opened here is looked at again, as
-    // it may have changed since.
-    FileDescriptor owned;
-    int fd = file.fd;
-    FileStamp key = file.stamp;
-    if (fd < 0) {
-        if (InputFile::openRegular(file.path, fd, key, InputFile::Links::Refuse)) {
+    // The descriptor of the look-up is read as it is; a file opened here is
+    // looked at again, as it may have changed since.
+    Opened opened{file.fd, {}, file.stamp};
+    if (opened.fd < 0) {
+        if (InputFile::openRegular(file.path, opened.fd, opened.stamp, InputFile::Links::Refuse)) {
             return nullptr;
         }
-        owned.reset(fd);
+        opened.owned.reset(opened.fd);
     }
-    const std::int64_t size = key.size;
-    const bool small = static_cast<std::uint64_t>(size) <= m_bound / 4;
-    if (small && !keep) {
-        scratch = {key, 0, 0, ReadThrough{}, std::nullopt};
-        if (!readThrough(fd, size, scratch)) {
-            return nullptr;
+    if (static_cast<std::uint64_t>(opened.stamp.size) <= m_bound / 4) {
+        if (!keep && m_options.readThroughFirstUse) {
+            return seeFirst(file.id, std::move(opened), scratch);
         }
-        std::get<ReadThrough>(scratch.lines).fd = fd;
-        std::get<ReadThrough>(scratch.lines).owned = std::move(owned);
-        keepIndex(file.id, {key, 0, 0, Seen{}, std::nullopt});
-        return &scratch;
-    }
-    if (small) {
-        // Exactly the file's size, not filled before it is read into.
-        const auto text = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(size));
-        std::size_t got = 0;
-        if (!readAt(fd, 0, text.get(), static_cast<std::size_t>(size), got)) {
-            return nullptr;
-        }
-        // A file of very short lines would take more slots than the bound holds: it is indexed
-        // as a large file is.
-        if (auto entries =
-                EntrySlots::within(std::string_view(text.get(), got), m_bound, m_memory)) {
-            const auto count = static_cast<std::int64_t>(entries->size());
-            return keepIndex(file.id, {key, count, 0, Entries{std::move(*entries)}, std::nullopt});
+        bool unreadable = false;
+        if (Index* index = keepEntries(file.id, opened, unreadable); index || unreadable) {
+            return index;
         }
     }
-    if (!owned.valid()) {
-        owned = FileDescriptor::duplicate(fd);
-        if (!owned.valid()) {
-            return nullptr;
-        }
+    return indexStarts(file.id, std::move(opened), scratch);
+}
+
+LetterIndex::Index* LetterIndex::seeFirst(std::uint32_t id, Opened opened, Index& scratch) {
+    scratch = {opened.stamp, 0, 0, ReadThrough{}, std::nullopt};
+    if (!readThrough(opened.fd, opened.stamp.size, scratch)) {
+        return nullptr;
     }
-    Starts starts{std::move(owned), {}, 0};
+    std::get<ReadThrough>(scratch.lines).fd = opened.fd;
+    std::get<ReadThrough>(scratch.lines).owned = std::move(opened.owned);
+    keepIndex(id, {opened.stamp, 0, 0, Seen{}, std::nullopt});
+    return &scratch;
+}
+
+LetterIndex::Index* LetterIndex::keepEntries(std::uint32_t id, const Opened& opened,
+                                             bool& unreadable) {
+    // Exactly the file's size, not filled before it is read into.
+    const auto size = static_cast<std::size_t>(opened.stamp.size);
+    const auto text = std::make_unique_for_overwrite<char[]>(size);
+    std::size_t got = 0;
+    if (!readAt(opened.fd, 0, text.get(), size, got)) {
+        unreadable = true;
+        return nullptr;
+    }
+    std::pmr::memory_resource& memory = m_options.hugePageSlots
+                                            ? static_cast<std::pmr::memory_resource&>(m_memory)
+                                            : *std::pmr::new_delete_resource();
+    // A file of very short lines would take more slots than the bound holds: it
+    // is indexed as a large file is.
+    auto entries = EntrySlots::within(std::string_view(text.get(), got), m_bound, memory);
+    if (!entries) {
+        return nullptr;
+    }
+    const auto count = static_cast<std::int64_t>(entries->size());
+    return keepIndex(id, {opened.stamp, count, 0, Entries{std::move(*entries)}, std::nullopt});
+}
+
+LetterIndex::Index* LetterIndex::indexStarts(std::uint32_t id, Opened opened, Index& scratch) {
+    Starts starts{opened.owned.valid() ? std::move(opened.owned)
+                                       : FileDescriptor::duplicate(opened.fd),
+                  {},
+                  0};
+    if (!starts.fd.valid()) {
+        return nullptr;
+    }
+    const std::int64_t size = opened.stamp.size;
     const std::size_t maxStarts = m_bound / sizeof(std::uint64_t);
     starts.starts.reserve(std::min<std::size_t>(static_cast<std::size_t>(size) / 12, maxStarts));
     bool startsKept = true;
@@ -366,11 +392,12 @@ LetterIndex::Index* LetterIndex::current(const LetterFile& file, bool keep, Inde
     }
     starts.textEnd = static_cast<std::uint64_t>(textEnd);
     if (!startsKept) {
-        scratch = {key, count, 0, Scan{std::move(starts.fd), starts.textEnd}, std::nullopt};
+        scratch = {opened.stamp, count, 0, Scan{std::move(starts.fd), starts.textEnd},
+                   std::nullopt};
         return &scratch;
     }
     starts.starts.shrink_to_fit();
-    return keepIndex(file.id, {key, count, 0, std::move(starts), std::nullopt});
+    return keepIndex(id, {opened.stamp, count, 0, std::move(starts), std::nullopt});
 }
 
 std::string LetterIndex::entryAt(const Index& index, std::int64_t line) {
@@ -387,8 +414,8 @@ std::string LetterIndex::entryAt(const Index& index, std::int64_t line) {
             },
             [&](const ReadThrough& through) { return entryReadThrough(through, line); },
             [&](const Scan& scan) {
-                // Too many lines to keep their starts: find the chosen one by reading through
-                // again.
+                // Too many lines to keep their starts: find the chosen one by
+                // reading through again.
                 std::int64_t seen = -1;
                 std::uint64_t from = 0;
                 std::uint64_t to = scan.textEnd;
@@ -473,7 +500,8 @@ bool LetterIndex::classify(Index* index) {
     if (index->bytes() + added > m_bound) {
         return false;
     }
-    // Taken out while room is made, so that the room is not made by forgetting this index.
+    // Taken out while room is made, so that the room is not made by forgetting
+    // this index.
     auto node = m_indexes.extract(
         std::find_if(m_indexes.begin(), m_indexes.end(),
                      [index](const auto& kept) { return &kept.second == index; }));
@@ -499,8 +527,8 @@ LetterIndex::pickFitting(const LetterFile& file, WordRole role,
     };
     const auto accepted = [&](const std::string& entry) { return !avoid || !avoid(entry); };
 
-    // A file read through for this pick alone is read through as a file whose classes do not
-    // fit the bound.
+    // A file read through for this pick alone is read through as a file whose
+    // classes do not fit the bound.
     if (index != &scratch && (role == WordRole::Any || classify(index))) {
         static const std::vector<std::uint32_t> none;
         const std::vector<std::uint32_t>& lines = role == WordRole::Any ? none
@@ -515,8 +543,8 @@ LetterIndex::pickFitting(const LetterFile& file, WordRole role,
         if (count == 0) {
             return std::nullopt;
         }
-        // A few draws find an entry not passed over almost always; otherwise every entry is
-        // looked at, so that one is found whenever there is one.
+        // A few draws find an entry not passed over almost always; otherwise every
+        // entry is looked at, so that one is found whenever there is one.
         constexpr int draws = 8;
         for (int i = 0; i < draws; ++i) {
             std::string entry = entryAt(*index, lineOf(within(count)));
@@ -537,8 +565,8 @@ LetterIndex::pickFitting(const LetterFile& file, WordRole role,
             *index, left[static_cast<std::size_t>(within(static_cast<std::int64_t>(left.size())))]);
     }
 
-    // The classes do not fit the bound: read the file through, once to count the fitting
-    // entries and once to take the chosen one.
+    // The classes do not fit the bound: read the file through, once to count the
+    // fitting entries and once to take the chosen one.
     const Index& lines = *index;
     const auto fits = [&](const std::string& entry) {
         return Lexicon::classify(entry).fits(role) && accepted(entry);

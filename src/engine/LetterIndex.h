@@ -19,34 +19,46 @@
 
 namespace verbilon {
 
-// The entries of letter files, or where their lines start, kept between expansions. Every use
-// checks the file against what was indexed (device, inode, size, modification and change times),
-// so a file changed by anyone is indexed afresh and a pick always reflects the disk at that
-// moment. A file up to a quarter of the bound is read through on its first use, and from its
-// second on has its entries held in memory; a larger one keeps its line starts and has the chosen
-// line read. The indexes stay within a memory bound, the least recently used going first; a file
-// whose index alone would pass it is read through for every pick. Files are told apart by their
-// ids.
+// The entries of letter files, or where their lines start, kept between
+// expansions. Every use checks the file against what was indexed (device,
+// inode, size, modification and change times), so a file changed by anyone is
+// indexed afresh and a pick always reflects the disk at that moment. A file up
+// to a quarter of the bound is read through on its first use, and from its
+// second on has its entries held in memory; a larger one keeps its line starts
+// and has the chosen line read. The indexes stay within a memory bound, the
+// least recently used going first; a file whose index alone would pass it is
+// read through for every pick. Files are told apart by their ids.
 class LetterIndex {
 public:
-    explicit LetterIndex(std::size_t memoryBound = std::size_t{64} << 20);
+    static constexpr std::size_t DefaultBound = std::size_t{64} << 20;
+    // Two ways of saving time that a benchmark switches off to measure what each
+    // gains.
+    struct Options {
+        bool hugePageSlots = true;       // kept entries in blocks backed by huge pages
+        bool readThroughFirstUse = true; // a small file read through on its first use
+    };
+
+    explicit LetterIndex(std::size_t memoryBound = DefaultBound);
+    LetterIndex(std::size_t memoryBound, Options options);
     ~LetterIndex();
     LetterIndex(const LetterIndex&) = delete;
     LetterIndex& operator=(const LetterIndex&) = delete;
 
-    // The entry that choose picks from the count of the file's entries: choose(count) gives an
-    // index, and an index outside 0 ... count - 1 gives an empty entry. A file that cannot be
-    // read has no entries; an entry too long to hold counts as empty.
-    // The file is as just looked up: its stamp is checked against the index's, and it is read
-    // through its descriptor when it has one.
+    // The entry that choose picks from the count of the file's entries:
+    // choose(count) gives an index, and an index outside 0 ... count - 1 gives an
+    // empty entry. A file that cannot be read has no entries; an entry too long
+    // to hold counts as empty. The file is as just looked up: its stamp is
+    // checked against the index's, and it is read through its descriptor when it
+    // has one.
     std::string pick(const LetterFile& file,
                      const std::function<std::int64_t(std::int64_t)>& choose);
 
-    // An entry among those of the file that fit the role by their word class (every entry for
-    // WordRole::Any), chosen by choose(count of them), passing over entries that avoid rejects;
-    // nothing when the file has no such entry or cannot be read. The classes of a file's lines
-    // are found the first time a role is asked of it and kept with its index, which the stamp
-    // checks as for pick.
+    // An entry among those of the file that fit the role by their word class
+    // (every entry for WordRole::Any), chosen by choose(count of them), passing
+    // over entries that avoid rejects; nothing when the file has no such entry or
+    // cannot be read. The classes of a file's lines are found the first time a
+    // role is asked of it and kept with its index, which the stamp checks as for
+    // pick.
     using Avoid = std::function<bool(std::string_view entry)>;
     std::optional<std::string> pickFitting(const LetterFile& file, WordRole role,
                                            const std::function<std::int64_t(std::int64_t)>& choose,
@@ -55,8 +67,8 @@ public:
     static constexpr std::size_t MaxEntry = std::size_t{16} << 20;
 
 private:
-    // What an index holds of a file's lines, one type for each way of holding them. The first
-    // three are kept between picks; the last two serve one pick.
+    // What an index holds of a file's lines, one type for each way of holding
+    // them. The first three are kept between picks; the last two serve one pick.
     // A small file on its first use: nothing but that it was seen.
     struct Seen {};
     // A small file from its second use on: its entries.
@@ -69,16 +81,18 @@ private:
         std::vector<std::uint64_t> starts;
         std::uint64_t textEnd = 0; // where the text ends in the file
     };
-    // A small file on its first use, read through without new memory: the line ends before every
-    // piece of it, so that the chosen line is found by reading one piece. Read through the
-    // look-up's descriptor, or through one of its own.
+    // A small file on its first use, read through without new memory: the line
+    // ends before every piece of it, so that the chosen line is found by reading
+    // one piece. Read through the look-up's descriptor, or through one of its
+    // own.
     struct ReadThrough {
         int fd = -1;
         FileDescriptor owned;
         std::vector<std::uint64_t> lineEndsBefore;
         std::uint64_t textEnd = 0;
     };
-    // A file with more lines than the bound holds the starts of: found by reading through again.
+    // A file with more lines than the bound holds the starts of: found by reading
+    // through again.
     struct Scan {
         FileDescriptor fd;
         std::uint64_t textEnd = 0;
@@ -100,11 +114,27 @@ private:
         std::size_t bytes() const;
     };
 
-    // The index of the file as it is now: the kept one while its stamp matches, else one made
-    // afresh and kept, or, when it is not to be kept, made in `scratch`. When the starts of its
-    // lines pass the bound, or a small file is used for the first time and `keep` is false, the
-    // index is not kept. Null when the file cannot be read.
+    // The index of the file as it is now: the kept one while its stamp matches,
+    // else one made afresh and kept, or, when it is not to be kept, made in
+    // `scratch`. When the starts of its lines pass the bound, or a small file is
+    // used for the first time and `keep` is false, the index is not kept. Null
+    // when the file cannot be read.
     Index* current(const LetterFile& file, bool keep, Index& scratch);
+    // A letter file open for reading: through the look-up's descriptor, or one of
+    // its own.
+    struct Opened {
+        int fd = -1;
+        FileDescriptor owned;
+        FileStamp stamp;
+    };
+    // A small file's first use: read through, and only seen.
+    Index* seeFirst(std::uint32_t id, Opened opened, Index& scratch);
+    // A small file's entries kept; null when they would pass the bound, or when
+    // the file cannot be read (unreadable set).
+    Index* keepEntries(std::uint32_t id, const Opened& opened, bool& unreadable);
+    // A file's line starts kept, or, when they pass the bound, counted in
+    // scratch.
+    Index* indexStarts(std::uint32_t id, Opened opened, Index& scratch);
     // The kept index while its stamp matches and it is more than seen, else null.
     Index* kept(const LetterFile& file);
     Index* keepIndex(std::uint32_t id, Index index);
@@ -121,6 +151,7 @@ private:
     void forget(std::unordered_map<std::uint32_t, Index>::iterator it);
 
     std::size_t m_bound;
+    Options m_options;
     std::size_t m_bytes = 0;
     std::uint64_t m_uses = 0;
     HugePageArena m_memory; // for the entries of kept indexes, which it outlives

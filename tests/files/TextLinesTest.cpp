@@ -29,7 +29,8 @@ TEST_P(SplitTextLines, FollowsTheLineRules) {
     EXPECT_EQ(splitTextLines(GetParam().text), GetParam().lines);
 }
 
-// An expansion counts the lines and takes one of them without splitting the text.
+// An expansion counts the lines and takes one of them without splitting the
+// text.
 TEST_P(SplitTextLines, CountAndPickAgreeWithTheSplit) {
     const std::string& text = GetParam().text;
     const std::vector<std::string>& lines = GetParam().lines;
@@ -39,9 +40,9 @@ TEST_P(SplitTextLines, CountAndPickAgreeWithTheSplit) {
     }
 }
 
-// A text read in pieces, as a harvest reads its file: every cut between pieces gives the lines of
-// the whole. With every byte but the line rules' own a word character, each line that is not
-// empty is one word.
+// A text read in pieces, as a harvest reads its file: every cut between pieces
+// gives the lines of the whole. With every byte but the line rules' own a word
+// character, each line that is not empty is one word.
 TEST_P(SplitTextLines, PiecesOfAnySizeGiveTheLinesOfTheWhole) {
     const std::string& text = GetParam().text;
     std::vector<std::string> nonEmpty;
@@ -82,32 +83,37 @@ LetterFile letterFile(const fs::path& file) {
     return {file, true, stampOf(file)};
 }
 
-// An expansion reads a letter file through an index of its lines, or, when the index would pass
-// its memory bound, by reading through the file for every pick.
+// An expansion reads a letter file through an index of its lines, or, when the
+// index would pass its memory bound, by reading through the file for every
+// pick.
 TEST_P(SplitTextLines, TheIndexPicksEveryLine) {
     const TempFolder dir;
     const fs::path file = dir.path() / "lines.txt";
     writeBytes(file, GetParam().text);
     const std::vector<std::string>& lines = GetParam().lines;
-    // A bound that holds the whole file, one that holds the text of short ones but not a slot
-    // for each of their lines, and one that holds nothing.
+    // A bound that holds the whole file, one that holds the text of short ones
+    // but not a slot for each of their lines, and one that holds nothing; with
+    // the speed-ups and without.
     for (const std::size_t bound : {std::size_t{1} << 20, std::size_t{32}, std::size_t{16}}) {
-        LetterIndex index(bound);
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            std::int64_t count = -1;
-            const std::string entry = index.pick(letterFile(file), [&](std::int64_t n) {
-                count = n;
-                return static_cast<std::int64_t>(i);
-            });
-            ASSERT_EQ(count, static_cast<std::int64_t>(lines.size()));
-            ASSERT_EQ(entry, lines[i]) << i << " bound " << bound;
+        for (const bool plain : {false, true}) {
+            LetterIndex index(bound, {.hugePageSlots = !plain, .readThroughFirstUse = !plain});
+            for (std::size_t i = 0; i < lines.size(); ++i) {
+                std::int64_t count = -1;
+                const std::string entry = index.pick(letterFile(file), [&](std::int64_t n) {
+                    count = n;
+                    return static_cast<std::int64_t>(i);
+                });
+                ASSERT_EQ(count, static_cast<std::int64_t>(lines.size()));
+                ASSERT_EQ(entry, lines[i]) << i << " bound " << bound << (plain ? " plain" : "");
+            }
+            EXPECT_EQ(index.pick(letterFile(file), [](std::int64_t n) { return n; }), "");
         }
-        EXPECT_EQ(index.pick(letterFile(file), [](std::int64_t n) { return n; }), "");
     }
 }
 
-// The first pick of a small file reads it through without keeping it, by its path or through the
-// descriptor its look-up holds; it finds every line that the index finds.
+// The first pick of a small file reads it through without keeping it, by its
+// path or through the descriptor its look-up holds; it finds every line that
+// the index finds.
 TEST_P(SplitTextLines, TheFirstPickFindsEveryLine) {
     const TempFolder dir;
     const fs::path file = dir.path() / "lines.txt";
@@ -137,8 +143,8 @@ TEST_P(SplitTextLines, TheFirstPickFindsEveryLine) {
     ::close(fd);
 }
 
-// Picking among the entries of a role reads the file through when its index passes the bound;
-// that reading finds the same entries.
+// Picking among the entries of a role reads the file through when its index
+// passes the bound; that reading finds the same entries.
 TEST_P(SplitTextLines, ReadingThroughFindsTheEntriesOfTheIndex) {
     const TempFolder dir;
     const fs::path file = dir.path() / "lines.txt";
@@ -172,8 +178,8 @@ std::string longText() {
     return text + "\0after\r\n"s;
 }
 
-// Lines longer than the pieces and blocks a file is read in, one of them ending with its CR as
-// the last byte of a piece and its LF as the first of the next.
+// Lines longer than the pieces and blocks a file is read in, one of them ending
+// with its CR as the last byte of a piece and its LF as the first of the next.
 std::vector<std::string> longLines() {
     return {std::string(4095, 'a'),  std::string(70000, 'b'), "c", std::string(65536, 'd'), "",
             std::string(131073, 'e')};
