@@ -164,6 +164,9 @@ const DictionaryStore::Names& DictionaryStore::namesOf(std::string_view letter) 
 DictionaryStore::DictionaryStore(std::filesystem::path folder)
     : m_folder(std::move(folder)), m_entries(m_folder.empty() ? "." : m_folder) {
     m_slots.fill(-1);
+    for (std::size_t byte = 0; byte < m_capital.size(); ++byte) {
+        m_capital[byte] = static_cast<unsigned char>(text::toUpper(static_cast<char>(byte)));
+    }
 }
 
 DictionaryStore::~DictionaryStore() {
@@ -276,7 +279,7 @@ DictionaryStore::Batch::~Batch() {
 }
 
 void DictionaryStore::queueLine(char letter, std::string_view text) {
-    std::int16_t& slot = m_slots[static_cast<unsigned char>(text::toUpper(letter))];
+    std::int16_t& slot = m_slots[m_capital[static_cast<unsigned char>(letter)]];
     if (slot < 0) {
         if (m_used == 0) {
             m_oldest = Clock::now();
@@ -311,7 +314,7 @@ void DictionaryStore::flush() {
         if (pending.lines > 0) {
             writePending(pending);
         }
-        m_slots[static_cast<unsigned char>(text::toUpper(pending.letter))] = -1;
+        m_slots[m_capital[static_cast<unsigned char>(pending.letter)]] = -1;
     }
     m_used = 0;
 }

@@ -74,7 +74,9 @@ public:
                 if (!m_carry.empty() || m_overlong) {
                     endWord(onWord);
                 }
-                ++p;
+                do {
+                    ++p;
+                } while (p < end && m_kind[static_cast<unsigned char>(*p)] == Separator);
                 break;
             case LineEnd:
                 endWord(onWord);
