@@ -131,7 +131,7 @@ private:
     };
     std::uint32_t m_round = 0;
     std::array<Found, 257> m_found{};
-    std::array<std::int16_t, 256> m_slots{}; // a pending entry by a letter's capital form, or -1
+    std::array<std::int16_t, 256> m_slots{};    // a pending entry by a letter's capital form, or -1
     std::array<unsigned char, 256> m_capital{}; // each byte's capital form, looked up per word
     std::vector<Pending> m_pending;
     std::size_t m_used = 0;
