@@ -33,4 +33,18 @@ std::int32_t roundHalfEven(double real) {
     return static_cast<std::int32_t>(rounded);
 }
 
+const char* russianPlural(std::int64_t count, const char* one, const char* few, const char* many) {
+    const std::uint64_t magnitude =
+        count < 0 ? 0 - static_cast<std::uint64_t>(count) : static_cast<std::uint64_t>(count);
+    const std::uint64_t lastTwo = magnitude % 100;
+    const std::uint64_t last = magnitude % 10;
+    if (lastTwo >= 11 && lastTwo <= 14) {
+        return many;
+    }
+    if (last == 1) {
+        return one;
+    }
+    return last >= 2 && last <= 4 ? few : many;
+}
+
 } // namespace verbilon::text

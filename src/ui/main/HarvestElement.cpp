@@ -2,6 +2,7 @@
 
 #include "files/InputFile.h"
 #include "text/Cp1251.h"
+#include "text/Numbers.h"
 #include "ui/EventPump.h"
 #include "ui/MessageHost.h"
 #include "ui/StoreFailureText.h"
@@ -19,15 +20,8 @@ Value clampedCount(std::int64_t count) {
 }
 
 std::string wordsInRussian(std::int64_t count) {
-    const std::int64_t lastTwo = count % 100;
-    const std::int64_t last = count % 10;
-    const char* noun = "слов";
-    if (last == 1 && lastTwo != 11) {
-        noun = "слово";
-    } else if (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14)) {
-        noun = "слова";
-    }
-    return std::to_string(count) + " " + text::fromUtf8(noun);
+    return std::to_string(count) + " " +
+           text::fromUtf8(text::russianPlural(count, "слово", "слова", "слов"));
 }
 
 } // namespace
@@ -35,8 +29,8 @@ std::string wordsInRussian(std::int64_t count) {
 HarvestElement::HarvestElement(const EventDelivery& delivery, DictionaryStore& store,
                                EventPump& pump, MessageHost& messages)
     : onProgressVisible(delivery), onProgressMax(delivery), onProgressPos(delivery),
-      WordChars(delivery), LowerCaseFlag(delivery), m_harvest(store), m_pump(pump),
-      m_messages(messages) {}
+      onWordAdded(delivery), WordChars(delivery), LowerCaseFlag(delivery), m_harvest(store),
+      m_pump(pump), m_messages(messages) {}
 
 // The lower-case setting is read even after event delivery has gone off, so that a harvest still
 // running when the window closes files its last words with the setting the user chose.
@@ -47,11 +41,10 @@ HarvestOptions HarvestElement::options() const {
     return options;
 }
 
-void HarvestElement::doHarvest(const Value& fileName) {
-    const HarvestReport report =
-        m_harvest.harvestFile(pathFromUtf8(fileName.toText()), options(), *this);
+HarvestReport HarvestElement::doHarvest(const Value& fileName) {
+    HarvestReport report = m_harvest.harvestFile(pathFromUtf8(fileName.toText()), options(), *this);
     if (report.wordsNotStored == 0) {
-        return;
+        return report;
     }
     const std::string message =
         text::fromUtf8("Не удалось добавить в словарь ") + wordsInRussian(report.wordsNotStored) +
@@ -59,12 +52,15 @@ void HarvestElement::doHarvest(const Value& fileName) {
         text::fromUtf8(report.wordsNotStored == 1 ? "Причина: " : "Первая причина: ") +
         storeFailureText(report.firstFailure) + ".";
     m_messages.showMessageBox(message, text::fromUtf8("Слова не добавлены"));
+    return report;
 }
 
 void HarvestElement::doAddWord(const Value& word) {
     const std::string given = word.toText();
-    const StoreResult result = m_harvest.addWord(given, options());
+    const HarvestOptions wanted = options();
+    const StoreResult result = m_harvest.addWord(given, wanted);
     if (result.ok()) {
+        onWordAdded.fire(wanted.lowerCase ? text::toLower(given) : given);
         return;
     }
     const std::string message = text::fromUtf8("Не удалось добавить в словарь слово «") + given +

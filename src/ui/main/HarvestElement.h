@@ -24,10 +24,13 @@ public:
     Output onProgressVisible;
     Output onProgressMax;
     Output onProgressPos;
+    // The word as filed, once it reached its letter file.
+    Output onWordAdded;
     DataPoint WordChars;
     DataPoint LowerCaseFlag;
 
-    void doHarvest(const Value& fileName);
+    // How it went, for the window's status line.
+    HarvestReport doHarvest(const Value& fileName);
     void doAddWord(const Value& word);
     // Every harvest under way stops, its words written; so does every later one, at once (the
     // program is ending). Safe to call from a signal handler.

@@ -62,11 +62,12 @@ MainWindow::MainWindow(QWidget* parent)
 }
 
 void MainWindow::setRegions(QWidget* commandBar, QWidget* inputPanel, QWidget* list,
-                            QWidget* bottomBar) {
+                            QWidget* bottomBar, QWidget* statusLine) {
     m_regions->addWidget(commandBar);
     m_regions->addWidget(inputPanel);
     m_regions->addWidget(list, 1);
     m_regions->addWidget(bottomBar);
+    m_regions->addWidget(statusLine);
 }
 
 QMargins MainWindow::frameSize() const {

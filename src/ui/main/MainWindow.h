@@ -23,7 +23,8 @@ public:
     explicit MainWindow(QWidget* parent = nullptr);
 
     // The regions from top to bottom; the list takes the height the others leave.
-    void setRegions(QWidget* commandBar, QWidget* inputPanel, QWidget* list, QWidget* bottomBar);
+    void setRegions(QWidget* commandBar, QWidget* inputPanel, QWidget* list, QWidget* bottomBar,
+                    QWidget* statusLine);
 
     // Runs when a close has been accepted, after the child windows have been asked to close.
     void setCloseHandler(std::function<void()> handler) { m_closeHandler = std::move(handler); }

@@ -23,6 +23,7 @@
 #include "ui/main/ResultList.h"
 #include "ui/main/Scroller.h"
 #include "ui/main/Startup.h"
+#include "ui/main/StatusLine.h"
 #include "ui/settings/SettingsWindow.h"
 
 #include <QAction>
@@ -61,6 +62,7 @@ MainWiring::MainWiring(const DataFolders& folders, DesktopServices& desktop, Ran
         m_delivery, m_desktop, FileDialogRequest::Kind::Open, QStringLiteral("Загрузить"),
         ListFilter, m_mainWindow.get());
     m_progressBar = std::make_unique<HarvestProgressBar>(m_mainWindow.get());
+    m_statusLine = std::make_unique<StatusLine>(m_mainWindow.get());
     m_commandActions = std::make_unique<CommandActions>(m_mainWindow.get());
     m_commandBar = std::make_unique<CommandBar>(*m_commandActions, m_mainWindow.get());
     m_helpMenu = std::make_unique<HelpMenu>(*m_commandActions, m_mainWindow.get());
@@ -76,7 +78,7 @@ MainWiring::MainWiring(const DataFolders& folders, DesktopServices& desktop, Ran
     m_settingsWindow = std::make_unique<SettingsWindow>(m_mainWindow.get(), m_settingsFile);
 
     m_mainWindow->setRegions(m_commandBar.get(), m_abbreviationPanel.get(), m_resultList.get(),
-                             m_progressBar.get());
+                             m_progressBar.get(), m_statusLine.get());
     link();
     linkCommands();
     m_mainWindow->setCloseHandler([this] {
@@ -149,7 +151,14 @@ void MainWiring::link() {
 
     HarvestElement& harvest = *m_harvest;
     HarvestProgressBar& bar = *m_progressBar;
-    m_harvestDialog->onFileChosen.link([&harvest](const Value& v) { harvest.doHarvest(v); });
+    StatusLine& status = *m_statusLine;
+    m_harvestDialog->onFileChosen.link([&harvest, &status](const Value& v) {
+        status.clearMessage();
+        const HarvestReport report = harvest.doHarvest(v);
+        if (!report.stopped) {
+            status.doTellHarvest(v, report);
+        }
+    });
     harvest.onProgressVisible.link([&bar](const Value& v) { bar.doSetVisible(v); });
     harvest.onProgressMax.link([&bar](const Value& v) { bar.doSetMax(v); });
     harvest.onProgressPos.link([&bar](const Value& v) { bar.doSetPosition(v); });
@@ -159,7 +168,11 @@ void MainWiring::link() {
 
     AddWordWindow& addWord = *m_addWordWindow;
     SettingsWindow& settings = *m_settingsWindow;
-    addWord.onWordEntered.link([&harvest](const Value& v) { harvest.doAddWord(v); });
+    addWord.onWordEntered.link([&harvest, &status](const Value& v) {
+        status.clearMessage();
+        harvest.doAddWord(v);
+    });
+    harvest.onWordAdded.link([&status](const Value& v) { status.doTellWordAdded(v); });
     harvest.WordChars.link([&settings] { return settings.wordChars(); });
     harvest.LowerCaseFlag.link([&settings] { return settings.lowerCaseFlag(); });
     expansion.ShapeNumber.link([&settings] { return settings.shapeNumber(); });

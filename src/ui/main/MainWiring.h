@@ -31,6 +31,7 @@ class RandomSource;
 class ResultList;
 class Scroller;
 class Startup;
+class StatusLine;
 class TerminationRequests;
 
 // The wiring of the main window: builds every element of the window in a fixed order, links them,
@@ -74,6 +75,7 @@ private:
     std::unique_ptr<FileDialogElement> m_saveDialog;
     std::unique_ptr<FileDialogElement> m_loadDialog;
     std::unique_ptr<HarvestProgressBar> m_progressBar;
+    std::unique_ptr<StatusLine> m_statusLine;
     std::unique_ptr<CommandActions> m_commandActions; // the commands
     std::unique_ptr<CommandBar> m_commandBar;
     std::unique_ptr<AddWordWindow> m_addWordWindow;

@@ -1,0 +1,52 @@
+#include "ui/main/StatusLine.h"
+
+#include "engine/Harvest.h"
+#include "text/Numbers.h"
+#include "ui/QtText.h"
+
+#include <QFileInfo>
+#include <QLocale>
+
+namespace verbilon {
+
+namespace {
+
+// Long enough to read a harvest's line after looking back from another window.
+constexpr int ShownMs = 10000;
+
+// "81 234 слова": the thousands apart as Russian writes them.
+QString wordCount(std::int64_t count) {
+    return QLocale(QLocale::Russian, QLocale::Russia).toString(static_cast<qlonglong>(count)) +
+           QLatin1Char(' ') +
+           QString::fromUtf8(text::russianPlural(count, "слово", "слова", "слов"));
+}
+
+} // namespace
+
+StatusLine::StatusLine(QWidget* parent) : QStatusBar(parent) {
+    setObjectName(QStringLiteral("statusLine"));
+    setSizeGripEnabled(false);
+    setVisible(false);
+    connect(this, &QStatusBar::messageChanged, this,
+            [this](const QString& message) { setVisible(!message.isEmpty()); });
+}
+
+void StatusLine::tell(const QString& message) {
+    showMessage(message, ShownMs);
+}
+
+void StatusLine::doTellWordAdded(const Value& word) {
+    tell(QStringLiteral("Добавлено слово «%1»").arg(toQString(word.toText())));
+}
+
+void StatusLine::doTellHarvest(const Value& fileName, const HarvestReport& report) {
+    const QString name = QFileInfo(QString::fromStdString(fileName.toText())).fileName();
+    if (!report.fileRead) {
+        tell(QStringLiteral("Не удалось прочитать файл %1").arg(name));
+        return;
+    }
+    tell(QStringLiteral("Из файла %1 добавлено %2")
+             .arg(name, wordCount(report.words - report.wordsNotStored)));
+}
+
+} // namespace verbilon
