@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QMessageBox>
+#include <QPointer>
 #include <QUrl>
 
 namespace verbilon {
@@ -14,7 +15,25 @@ namespace {
 
 constexpr int TitleBarRoom = 160;
 
+// Makes the window that was active when a modal dialog opened active again when it closes, with
+// the focus where it was. Most window managers do so by themselves; not all do.
+class ActiveAgain {
+public:
+    ActiveAgain() : m_window(QApplication::activeWindow()) {}
+    ~ActiveAgain() {
+        if (m_window && m_window->isVisible() && QApplication::activeWindow() != m_window) {
+            m_window->activateWindow();
+        }
+    }
+    ActiveAgain(const ActiveAgain&) = delete;
+    ActiveAgain& operator=(const ActiveAgain&) = delete;
+
+private:
+    QPointer<QWidget> m_window;
+};
+
 void showBox(QWidget* owner, QMessageBox::Icon icon, const QString& text, const QString& caption) {
+    const ActiveAgain activeAgain;
     QWidget* active = QApplication::activeWindow();
     QMessageBox box(icon, caption, text, QMessageBox::Ok, active ? active : owner);
     // A short text makes a narrow box, and the desktop cuts the caption to fit its title bar:
@@ -48,6 +67,7 @@ bool QtDesktopServices::openDocument(const QString& nameOrAddress) {
 
 std::optional<FileDialogAnswer> QtDesktopServices::askFileName(QWidget* owner,
                                                                const FileDialogRequest& request) {
+    const ActiveAgain activeAgain;
     QFileDialog dialog(owner, request.title, request.directory);
     const bool save = request.kind == FileDialogRequest::Kind::Save;
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);

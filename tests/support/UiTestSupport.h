@@ -85,9 +85,10 @@ protected:
                    bytes);
     }
 
-    void build() {
-        m_window = std::make_unique<MainWiring>(DataFolders::portable(folder()), m_desktop,
-                                                m_random, m_pumpInterval);
+    void build() { build(m_desktop); }
+    void build(DesktopServices& desktop) {
+        m_window = std::make_unique<MainWiring>(DataFolders::portable(folder()), desktop, m_random,
+                                                m_pumpInterval);
     }
     bool isBuilt() const { return m_window != nullptr; }
     void destroy() { m_window.reset(); }

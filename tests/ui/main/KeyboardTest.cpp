@@ -1,5 +1,7 @@
 #include "support/UiTestSupport.h"
+#include "ui/QtDesktopServices.h"
 
+#include <QMenu>
 #include <QPushButton>
 
 namespace verbilon::test {
@@ -12,11 +14,13 @@ protected:
     void SetUp() override {
         MainWiringTest::SetUp();
         writeLetter("К", {"кот"});
-        build();
+        build(desktop());
         ASSERT_TRUE(waitUntilShown());
         ASSERT_TRUE(QTest::qWaitForWindowActive(&mainWindow()));
         ASSERT_EQ(QApplication::focusWidget(), &abbreviationEdit());
     }
+
+    virtual DesktopServices& desktop() { return m_desktop; }
 
     // The keys go where the focus is, as a keyboard's do.
     static void key(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
@@ -130,6 +134,63 @@ INSTANTIATE_TEST_SUITE_P(Keys, CloseKeys, ::testing::Values(Qt::Key_Q, Qt::Key_W
                          [](const auto& testInfo) {
                              return std::string(testInfo.param == Qt::Key_Q ? "CtrlQ" : "CtrlW");
                          });
+
+// The real boxes and file dialogs; no document opens, so help is the program's own window.
+class RealDialogs : public QtDesktopServices {
+public:
+    bool openDocument(const QString&) override { return false; }
+};
+
+struct AwayCase {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    // A window the key shows, closed as by its close box; else a modal dialog, closed by Escape.
+    const char* window;
+    friend void PrintTo(const AwayCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class FocusComesBack : public KeyboardTest, public ::testing::WithParamInterface<AwayCase> {
+protected:
+    DesktopServices& desktop() override { return m_realDialogs; }
+    RealDialogs m_realDialogs;
+};
+
+TEST_P(FocusComesBack, AfterEveryWindowAndDialogTheFieldHasTheFocus) {
+    const AwayCase& c = GetParam();
+    if (c.window) {
+        key(c.key, c.modifiers);
+        QWidget* window = findNamed<QWidget>(QString::fromLatin1(c.window));
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(becomesActive(window));
+        window->close();
+    } else {
+        bool shown = false;
+        whenShown([] { return QApplication::activeModalWidget(); },
+                  [&shown](QWidget* away) {
+                      shown = true;
+                      QTest::keyClick(away, Qt::Key_Escape);
+                  });
+        key(c.key, c.modifiers);
+        EXPECT_TRUE(QTest::qWaitFor([&shown] { return shown; }));
+    }
+    EXPECT_TRUE(becomesActive(&mainWindow()));
+    ASSERT_EQ(QApplication::focusWidget(), &abbreviationEdit());
+    typingGoesToTheField();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Away, FocusComesBack,
+    ::testing::Values(AwayCase{"AddWordWindow", Qt::Key_D, Qt::ControlModifier, "addWordWindow"},
+                      AwayCase{"HelpWindow", Qt::Key_F1, Qt::NoModifier, "helpWindow"},
+                      AwayCase{"SupportWindow", Qt::Key_H, Qt::ControlModifier | Qt::ShiftModifier,
+                               "supportWindow"},
+                      AwayCase{"About", Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier,
+                               nullptr},
+                      AwayCase{"LoadDialog", Qt::Key_O, Qt::ControlModifier, nullptr},
+                      AwayCase{"SaveDialog", Qt::Key_S, Qt::ControlModifier, nullptr},
+                      AwayCase{"HarvestDialog", Qt::Key_I, Qt::ControlModifier, nullptr}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(KeyboardTest, TabReachesEveryCommandButtonAndSpacePressesIt) {
     QStringList order;
