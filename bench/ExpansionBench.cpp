@@ -276,7 +276,7 @@ std::function<std::int64_t(std::int64_t)> randomChoice(std::mt19937_64& random) 
 void BM_PickFromKeptFiles(benchmark::State& state) {
     LetterIndex::Options options;
     options.hugePageSlots = state.range(0) != 0;
-    LetterIndex index(LetterIndex::DefaultBound, options);
+    LetterIndex index(LetterIndex::defaultBound(), options);
     DictionaryStore store(Workloads::instance().dictionary());
     const std::vector<LetterFile> files = lookUpTenLetters(store);
     std::mt19937_64 random(1);
@@ -318,7 +318,7 @@ void BM_FirstPicks(benchmark::State& state) {
         const auto start = std::chrono::steady_clock::now();
         {
             DictionaryStore store(dictionary);
-            LetterIndex index(LetterIndex::DefaultBound, options);
+            LetterIndex index(LetterIndex::defaultBound(), options);
             for (const char letter : tenLetters()) {
                 found =
                     found &&

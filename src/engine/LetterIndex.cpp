@@ -4,10 +4,12 @@
 #include "files/LineCounter.h"
 #include "files/LineScanner.h"
 #include "files/LineStarts.h"
+#include "files/PhysicalMemory.h"
 #include "grammar/Lexicon.h"
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <variant>
 
@@ -16,6 +18,8 @@ namespace verbilon {
 namespace {
 
 constexpr std::size_t MaxIndexes = 512;
+// What an index takes besides the lines it holds.
+constexpr std::size_t IndexOverhead = 256;
 // A small file is read through in blocks on its first use, its line ends
 // counted piece by piece.
 constexpr std::size_t ReadBlock = std::size_t{64} << 10;
@@ -130,6 +134,11 @@ template <typename OnEntry> void forEachEntry(int fd, std::uint64_t textEnd, OnE
     }
 }
 
+// An entry too long to hold counts as empty.
+std::string_view held(std::string_view entry) {
+    return entry.size() > LetterIndex::MaxEntry ? std::string_view() : entry;
+}
+
 // Where a text goes on after its n-th CR (n at least 1), or npos when it has
 // fewer.
 std::size_t afterLineEnds(const char* text, std::size_t size, std::uint64_t n) {
@@ -176,6 +185,9 @@ std::string readLine(int fd, std::uint64_t from, std::uint64_t textEnd, bool ski
         skipLf = false;
         const std::size_t end = bytes.find_first_of(std::string_view("\r\0", 2));
         entry.append(bytes.substr(0, end));
+        if (entry.size() > LetterIndex::MaxEntry) {
+            return {};
+        }
         if (end != std::string_view::npos) {
             break;
         }
@@ -194,11 +206,13 @@ template <typename... Ts> struct Overloaded : Ts... { using Ts::operator()...; }
 } // namespace
 
 std::size_t LetterIndex::Index::bytes() const {
-    std::size_t held = 256;
+    std::size_t held = IndexOverhead;
     if (const auto* entries = std::get_if<Entries>(&lines)) {
         held += entries->inSlots.bytes();
-    } else if (const auto* starts = std::get_if<Starts>(&lines)) {
-        held += starts->starts.capacity() * sizeof(std::uint64_t);
+    } else if (const auto* starts = std::get_if<Starts<std::uint32_t>>(&lines)) {
+        held += starts->starts.capacity() * sizeof(std::uint32_t);
+    } else if (const auto* wide = std::get_if<Starts<std::uint64_t>>(&lines)) {
+        held += wide->starts.capacity() * sizeof(std::uint64_t);
     }
     if (classes) {
         held +=
@@ -213,18 +227,28 @@ template <typename OnEntry> void LetterIndex::forEachEntryOf(const Index& index,
             [&](const Entries& entries) {
                 std::string entry;
                 for (std::size_t line = 0; line < entries.inSlots.size(); ++line) {
-                    entry.assign(entries.inSlots[line]);
+                    entry.assign(held(entries.inSlots[line]));
                     if (!onEntry(static_cast<std::int64_t>(line), entry)) {
                         return;
                     }
                 }
             },
-            [&](const Starts& starts) { forEachEntry(starts.fd.get(), starts.textEnd, onEntry); },
+            [&]<typename Offset>(const Starts<Offset>& starts) {
+                forEachEntry(starts.fd.get(), starts.textEnd, onEntry);
+            },
             [&](const ReadThrough& through) { forEachEntry(through.fd, through.textEnd, onEntry); },
             [&](const Scan& scan) { forEachEntry(scan.fd.get(), scan.textEnd, onEntry); },
             [](const Seen&) {},
+            [](const LetGo&) {},
         },
         index.lines);
+}
+
+std::size_t LetterIndex::defaultBound() {
+    constexpr std::size_t least = std::size_t{64} << 20;
+    const std::uint64_t share = physicalMemory() / 8;
+    return static_cast<std::size_t>(
+        std::clamp<std::uint64_t>(share, least, std::numeric_limits<std::size_t>::max() / 2));
 }
 
 LetterIndex::LetterIndex(std::size_t memoryBound) : LetterIndex(memoryBound, Options{}) {}
@@ -240,11 +264,24 @@ void LetterIndex::forget(std::unordered_map<std::uint32_t, Index>::iterator it) 
 }
 
 void LetterIndex::makeRoom(std::size_t bytes) {
+    // Files whose entries were let go are forgotten last, so that they keep
+    // their starts rather than their entries when next used.
+    const auto earlier = [](const auto& a, const auto& b) {
+        const bool aLetGo = std::holds_alternative<LetGo>(a.second.lines);
+        const bool bLetGo = std::holds_alternative<LetGo>(b.second.lines);
+        return aLetGo != bLetGo ? bLetGo : a.second.lastUse < b.second.lastUse;
+    };
     while (!m_indexes.empty() && (m_bytes + bytes > m_bound || m_indexes.size() >= MaxIndexes)) {
-        forget(
-            std::min_element(m_indexes.begin(), m_indexes.end(), [](const auto& a, const auto& b) {
-                return a.second.lastUse < b.second.lastUse;
-            }));
+        const auto oldest = std::min_element(m_indexes.begin(), m_indexes.end(), earlier);
+        Index& index = oldest->second;
+        if (std::holds_alternative<Entries>(index.lines) && m_indexes.size() < MaxIndexes) {
+            m_bytes -= index.bytes();
+            index.lines = LetGo{};
+            index.classes.reset();
+            m_bytes += index.bytes();
+        } else {
+            forget(oldest);
+        }
     }
 }
 
@@ -263,6 +300,7 @@ char* LetterIndex::block() {
 }
 
 bool LetterIndex::readThrough(int fd, std::int64_t size, Index& index) {
+    ++m_readings;
     LineCounter counter;
     ReadThrough& through = std::get<ReadThrough>(index.lines);
     char* const buffer = block();
@@ -292,7 +330,8 @@ bool LetterIndex::readThrough(int fd, std::int64_t size, Index& index) {
 LetterIndex::Index* LetterIndex::kept(const LetterFile& file) {
     const auto it = m_indexes.find(file.id);
     if (it == m_indexes.end() || it->second.key != file.stamp ||
-        std::holds_alternative<Seen>(it->second.lines)) {
+        std::holds_alternative<Seen>(it->second.lines) ||
+        std::holds_alternative<LetGo>(it->second.lines)) {
         return nullptr;
     }
     it->second.lastUse = ++m_uses;
@@ -304,7 +343,9 @@ LetterIndex::Index* LetterIndex::current(const LetterFile& file, bool keep, Inde
         return index;
     }
     auto it = m_indexes.find(file.id);
-    keep = keep || (it != m_indexes.end() && it->second.key == file.stamp);
+    const bool known = it != m_indexes.end() && it->second.key == file.stamp;
+    keep = keep || known;
+    const bool startsOnly = known && std::holds_alternative<LetGo>(it->second.lines);
     if (it != m_indexes.end()) {
         forget(it);
     }
@@ -318,7 +359,9 @@ LetterIndex::Index* LetterIndex::current(const LetterFile& file, bool keep, Inde
         }
         opened.owned.reset(opened.fd);
     }
-    if (static_cast<std::uint64_t>(opened.stamp.size) <= m_bound / 4) {
+    // The slots of a small file tell an entry's size in four bytes.
+    const auto size = static_cast<std::uint64_t>(opened.stamp.size);
+    if (size <= m_bound / 4 && size <= std::numeric_limits<std::uint32_t>::max() && !startsOnly) {
         if (!keep && m_options.readThroughFirstUse) {
             return seeFirst(file.id, std::move(opened), scratch);
         }
@@ -327,7 +370,10 @@ LetterIndex::Index* LetterIndex::current(const LetterFile& file, bool keep, Inde
             return index;
         }
     }
-    return indexStarts(file.id, std::move(opened), scratch);
+    if (size <= std::numeric_limits<std::uint32_t>::max()) {
+        return indexStarts<std::uint32_t>(file.id, std::move(opened), scratch);
+    }
+    return indexStarts<std::uint64_t>(file.id, std::move(opened), scratch);
 }
 
 LetterIndex::Index* LetterIndex::seeFirst(std::uint32_t id, Opened opened, Index& scratch) {
@@ -347,6 +393,7 @@ LetterIndex::Index* LetterIndex::keepEntries(std::uint32_t id, const Opened& ope
     const auto size = static_cast<std::size_t>(opened.stamp.size);
     const auto text = std::make_unique_for_overwrite<char[]>(size);
     std::size_t got = 0;
+    ++m_readings;
     if (!readAt(opened.fd, 0, text.get(), size, got)) {
         unreadable = true;
         return nullptr;
@@ -354,9 +401,11 @@ LetterIndex::Index* LetterIndex::keepEntries(std::uint32_t id, const Opened& ope
     std::pmr::memory_resource& memory = m_options.hugePageSlots
                                             ? static_cast<std::pmr::memory_resource&>(m_memory)
                                             : *std::pmr::new_delete_resource();
-    // A file of very short lines would take more slots than the bound holds: it
-    // is indexed as a large file is.
-    auto entries = EntrySlots::within(std::string_view(text.get(), got), m_bound, memory);
+    // Entries that would not fit beside the indexes kept would have others
+    // forgotten and indexed again on their next use: the file is indexed as a
+    // large file is, in a quarter of the memory, or less.
+    const std::size_t room = m_bound - std::min(m_bound, m_bytes + IndexOverhead);
+    auto entries = EntrySlots::within(std::string_view(text.get(), got), room, memory);
     if (!entries) {
         return nullptr;
     }
@@ -364,23 +413,25 @@ LetterIndex::Index* LetterIndex::keepEntries(std::uint32_t id, const Opened& ope
     return keepIndex(id, {opened.stamp, count, 0, Entries{std::move(*entries)}, std::nullopt});
 }
 
+template <typename Offset>
 LetterIndex::Index* LetterIndex::indexStarts(std::uint32_t id, Opened opened, Index& scratch) {
-    Starts starts{opened.owned.valid() ? std::move(opened.owned)
-                                       : FileDescriptor::duplicate(opened.fd),
-                  {},
-                  0};
+    Starts<Offset> starts{opened.owned.valid() ? std::move(opened.owned)
+                                               : FileDescriptor::duplicate(opened.fd),
+                          {},
+                          0};
     if (!starts.fd.valid()) {
         return nullptr;
     }
     const std::int64_t size = opened.stamp.size;
-    const std::size_t maxStarts = m_bound / sizeof(std::uint64_t);
+    const std::size_t maxStarts = m_bound / sizeof(Offset);
     starts.starts.reserve(std::min<std::size_t>(static_cast<std::size_t>(size) / 12, maxStarts));
     bool startsKept = true;
     std::int64_t count = 0;
+    ++m_readings;
     const std::int64_t textEnd = scanLines(starts.fd.get(), size, [&](std::int64_t start) {
         ++count;
         if (startsKept && starts.starts.size() < maxStarts) {
-            starts.starts.push_back(static_cast<std::uint64_t>(start));
+            starts.starts.push_back(static_cast<Offset>(start));
         } else if (startsKept) {
             startsKept = false;
             starts.starts = {};
@@ -404,9 +455,9 @@ std::string LetterIndex::entryAt(const Index& index, std::int64_t line) {
     return std::visit(
         Overloaded{
             [&](const Entries& entries) {
-                return std::string(entries.inSlots[static_cast<std::size_t>(line)]);
+                return std::string(held(entries.inSlots[static_cast<std::size_t>(line)]));
             },
-            [&](const Starts& starts) {
+            [&]<typename Offset>(const Starts<Offset>& starts) {
                 const auto at = static_cast<std::size_t>(line);
                 return readEntry(starts.fd.get(), starts.starts[at],
                                  at + 1 < starts.starts.size() ? starts.starts[at + 1]
@@ -434,6 +485,7 @@ std::string LetterIndex::entryAt(const Index& index, std::int64_t line) {
                 return readEntry(scan.fd.get(), from, to);
             },
             [](const Seen&) { return std::string(); },
+            [](const LetGo&) { return std::string(); },
         },
         index.lines);
 }

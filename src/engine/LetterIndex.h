@@ -24,13 +24,19 @@ namespace verbilon {
 // inode, size, modification and change times), so a file changed by anyone is
 // indexed afresh and a pick always reflects the disk at that moment. A file up
 // to a quarter of the bound is read through on its first use, and from its
-// second on has its entries held in memory; a larger one keeps its line starts
-// and has the chosen line read. The indexes stay within a memory bound, the
-// least recently used going first; a file whose index alone would pass it is
-// read through for every pick. Files are told apart by their ids.
+// second on has its entries held in memory while they fit beside the indexes
+// already kept; otherwise, as a larger file, it keeps its line starts (four
+// bytes each in a file under 4 GiB) and has the chosen line read. To make room,
+// the least recently used entries are let go, their file keeping its starts
+// from its next use on, and only then whole indexes: each file is indexed at
+// most three times per change while the starts of all fit the bound. A file
+// whose index alone would pass it is read through for every pick. Files are
+// told apart by their ids.
 class LetterIndex {
 public:
-    static constexpr std::size_t DefaultBound = std::size_t{64} << 20;
+    // An eighth of the machine's memory, at least 64 MiB: a dictionary's
+    // entries take about 16 bytes a word, its starts 4.
+    static std::size_t defaultBound();
     // Two ways of saving time that a benchmark switches off to measure what each
     // gains.
     struct Options {
@@ -38,7 +44,7 @@ public:
         bool readThroughFirstUse = true; // a small file read through on its first use
     };
 
-    explicit LetterIndex(std::size_t memoryBound = DefaultBound);
+    explicit LetterIndex(std::size_t memoryBound = defaultBound());
     LetterIndex(std::size_t memoryBound, Options options);
     ~LetterIndex();
     LetterIndex(const LetterIndex&) = delete;
@@ -66,19 +72,25 @@ public:
 
     static constexpr std::size_t MaxEntry = std::size_t{16} << 20;
 
+    // How often a file has been read through to index it.
+    std::uint64_t readings() const { return m_readings; }
+
 private:
     // What an index holds of a file's lines, one type for each way of holding
-    // them. The first three are kept between picks; the last two serve one pick.
+    // them. The first four are kept between picks; the last two serve one pick.
     // A small file on its first use: nothing but that it was seen.
     struct Seen {};
+    // A file whose entries were let go to make room: it keeps its starts from
+    // its next use on.
+    struct LetGo {};
     // A small file from its second use on: its entries.
     struct Entries {
         EntrySlots inSlots;
     };
     // A large file: where its lines start, read through a descriptor of its own.
-    struct Starts {
+    template <typename Offset> struct Starts {
         FileDescriptor fd;
-        std::vector<std::uint64_t> starts;
+        std::vector<Offset> starts;
         std::uint64_t textEnd = 0; // where the text ends in the file
     };
     // A small file on its first use, read through without new memory: the line
@@ -97,7 +109,8 @@ private:
         FileDescriptor fd;
         std::uint64_t textEnd = 0;
     };
-    using Lines = std::variant<Seen, Entries, Starts, ReadThrough, Scan>;
+    using Lines = std::variant<Seen, LetGo, Entries, Starts<std::uint32_t>, Starts<std::uint64_t>,
+                               ReadThrough, Scan>;
 
     // The lines that can serve as adjectives and as nouns.
     struct Classes {
@@ -129,13 +142,13 @@ private:
     };
     // A small file's first use: read through, and only seen.
     Index* seeFirst(std::uint32_t id, Opened opened, Index& scratch);
-    // A small file's entries kept; null when they would pass the bound, or when
-    // the file cannot be read (unreadable set).
+    // A small file's entries kept; null when they would not fit beside the
+    // indexes kept, or when the file cannot be read (unreadable set).
     Index* keepEntries(std::uint32_t id, const Opened& opened, bool& unreadable);
     // A file's line starts kept, or, when they pass the bound, counted in
     // scratch.
-    Index* indexStarts(std::uint32_t id, Opened opened, Index& scratch);
-    // The kept index while its stamp matches and it is more than seen, else null.
+    template <typename Offset> Index* indexStarts(std::uint32_t id, Opened opened, Index& scratch);
+    // The kept index while its stamp matches and it holds lines, else null.
     Index* kept(const LetterFile& file);
     Index* keepIndex(std::uint32_t id, Index index);
     std::string entryAt(const Index& index, std::int64_t line);
@@ -154,6 +167,7 @@ private:
     Options m_options;
     std::size_t m_bytes = 0;
     std::uint64_t m_uses = 0;
+    std::uint64_t m_readings = 0;
     HugePageArena m_memory; // for the entries of kept indexes, which it outlives
     std::unordered_map<std::uint32_t, Index> m_indexes;
     std::unique_ptr<char[]> m_block;
