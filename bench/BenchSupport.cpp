@@ -64,10 +64,10 @@ const fs::path& Workloads::text(int mebibytes, bool lfOnly) {
     return m_known.emplace_back(file);
 }
 
-const fs::path& Workloads::dictionary() {
-    const fs::path folder = m_folder / ("dictionary-" + std::to_string(dictionaryWords));
+const fs::path& Workloads::dictionary(std::uint64_t words) {
+    const fs::path folder = m_folder / ("dictionary-" + std::to_string(words));
     if (!fs::exists(folder)) {
-        workload::writeDictionary(folder, dictionaryWords, 1);
+        workload::writeDictionary(folder, words, 1);
     }
     return m_known.emplace_back(folder);
 }
@@ -90,6 +90,10 @@ std::string cliPath() {
         return given;
     }
     return VERBILON_CLI;
+}
+
+std::string readOncePath() {
+    return VERBILON_BENCH_READ_ONCE;
 }
 
 ChildRun runChild(const std::vector<std::string>& args, const fs::path& stdoutFile) {

@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -26,7 +27,7 @@ public:
     // text-<MiB>mib.txt (CR LF) or text-<MiB>mib-lf.txt
     const fs::path& text(int mebibytes, bool lfOnly = false);
     // dictionary-<words>/
-    const fs::path& dictionary();
+    const fs::path& dictionary(std::uint64_t words = dictionaryWords);
 
 private:
     Workloads();
@@ -34,7 +35,7 @@ private:
 
     fs::path m_folder;
     bool m_owned = false;
-    std::vector<fs::path> m_known;
+    std::deque<fs::path> m_known; // a deque, as callers keep references to what it holds
 };
 
 // A fresh folder for one benchmark's scratch work, removed with its contents.
@@ -56,6 +57,8 @@ private:
 
 // verbilon-cli as built beside the benchmark (VERBILON_CLI overrides it).
 std::string cliPath();
+// The read-once reference of the expansion of many abbreviations.
+std::string readOncePath();
 
 struct ChildRun {
     double seconds = 0;          // from start to its end, wall clock

@@ -1,8 +1,9 @@
 // Expansion of a ten-letter abbreviation on a dictionary of a million words: in
-// the process again and again (warm), on first use (cold, against reading the
-// ten letter files), and many abbreviations in one call of the command-line
-// front end; and the letter index's speed-ups, each beside the index without
-// it.
+// the process again and again (warm, also on ten million words), on first use
+// (cold, against reading the ten letter files), and many abbreviations in one
+// call of the command-line front end (also on ten million words, against a
+// program that reads each letter file once); and the letter index's speed-ups,
+// each beside the index without it.
 #include "BenchSupport.h"
 #include "engine/DictionaryStore.h"
 #include "engine/Expansion.h"
@@ -35,7 +36,8 @@ fs::path letterFile(const fs::path& dictionary, char letter) {
 }
 
 void BM_ExpandWarm(benchmark::State& state) {
-    DictionaryStore store(Workloads::instance().dictionary());
+    DictionaryStore store(
+        Workloads::instance().dictionary(static_cast<std::uint64_t>(state.range(0))));
     RandomSource random(1);
     Expansion expansion(store, random);
     const std::string abbreviation = tenLetters();
@@ -47,7 +49,11 @@ void BM_ExpandWarm(benchmark::State& state) {
         state.SkipWithError("the expansion did not find every letter");
     }
 }
-BENCHMARK(BM_ExpandWarm)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ExpandWarm)
+    ->Arg(1'000'000)
+    ->Arg(10'000'000)
+    ->ArgName("words")
+    ->Unit(benchmark::kMicrosecond);
 
 // Each letter file looked at by its full path.
 void BM_StatLetterFiles(benchmark::State& state) {
@@ -211,6 +217,19 @@ void BM_ReadLetterFiles(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadLetterFiles)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+// Whether the file holds `count` lines, each a phrase of ten words.
+bool holdsWholePhrases(const fs::path& phrases, std::size_t count) {
+    std::ifstream in(phrases);
+    std::string line;
+    std::size_t lines = 0;
+    bool whole = true;
+    while (std::getline(in, line)) {
+        ++lines;
+        whole = whole && std::count(line.begin(), line.end(), ' ') == 10;
+    }
+    return lines == count && whole;
+}
+
 // verbilon-cli expand with the first `count` of 10,001 ten-letter
 // abbreviations, the phrases written to a file.
 void BM_CliExpand(benchmark::State& state) {
@@ -231,15 +250,7 @@ void BM_CliExpand(benchmark::State& state) {
         }
         state.SetIterationTime(run.seconds);
     }
-    std::ifstream in(phrases);
-    std::string line;
-    std::size_t lines = 0;
-    bool whole = true;
-    while (std::getline(in, line)) {
-        ++lines;
-        whole = whole && std::count(line.begin(), line.end(), ' ') == 10;
-    }
-    if (lines != count || !whole) {
+    if (!holdsWholePhrases(phrases, count)) {
         state.SkipWithError("verbilon-cli expand did not print one whole phrase per abbreviation");
     }
     state.counters["abbreviations"] = static_cast<double>(count);
@@ -248,6 +259,45 @@ BENCHMARK(BM_CliExpand)
     ->Arg(1)
     ->Arg(10'001)
     ->ArgName("abbreviations")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// 1,000 ten-letter abbreviations in one call, the phrases written to a file:
+// verbilon-cli expand, or the program that reads each letter file once.
+void BM_ExpandThousand(benchmark::State& state) {
+    const auto words = static_cast<std::uint64_t>(state.range(0));
+    const bool readOnce = state.range(1) != 0;
+    const std::string dictionary = Workloads::instance().dictionary(words).string();
+    std::vector<std::string> args =
+        readOnce
+            ? std::vector<std::string>{readOncePath(), dictionary}
+            : std::vector<std::string>{cliPath(), "--dict", dictionary, "--seed", "1", "expand"};
+    for (const std::string& abbreviation : workload::makeAbbreviations(1'000, 10, 3)) {
+        args.push_back(readOnce ? abbreviation : text::toUtf8(abbreviation));
+    }
+    ScratchFolder scratch;
+    const fs::path phrases = scratch.path() / "phrases.txt";
+    std::int64_t peakKiB = 0;
+    for (auto _ : state) {
+        const ChildRun run = runChild(args, phrases);
+        if (run.exitStatus != 0) {
+            state.SkipWithError("the expansion failed");
+            return;
+        }
+        state.SetIterationTime(run.seconds);
+        peakKiB = std::max(peakKiB, run.peakRssKiB);
+    }
+    if (!holdsWholePhrases(phrases, 1'000)) {
+        state.SkipWithError("the expansion did not print one whole phrase per abbreviation");
+    }
+    state.counters["peak_MiB"] = static_cast<double>(peakKiB) / 1024;
+}
+BENCHMARK(BM_ExpandThousand)
+    ->Args({1'000'000, 0})
+    ->Args({1'000'000, 1})
+    ->Args({10'000'000, 0})
+    ->Args({10'000'000, 1})
+    ->ArgNames({"words", "readOnce"})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -123,13 +123,16 @@ def main():
         peak = r.counter(name, "peak_MiB")
         absolute(f"Harvest peak memory, {label}", 40, "MiB", peak, r.error(name),
                  f"{peak:.1f} MiB" if peak is not None else "")
-    warm, looks = r.seconds("BM_ExpandWarm"), r.seconds("BM_StatLetterFiles")
+    warm1m, warm10m = "BM_ExpandWarm/words:1000000", "BM_ExpandWarm/words:10000000"
+    warm, looks = r.seconds(warm1m), r.seconds("BM_StatLetterFiles")
     held, watched = r.seconds("BM_LookAtHeldLetterFiles"), r.seconds("BM_LookAtWatchedLetterFiles")
     absolute("Warm expansion, 10 letters, 1,000,000-word dictionary", 20, "µs",
-             warm * 1e6 if warm is not None else None, r.error("BM_ExpandWarm"),
+             warm * 1e6 if warm is not None else None, r.error(warm1m),
              f"{duration(warm)} (its status looks alone: {duration(watched)} as it looks, "
              f"the folder by path and the reports of changes once; each file through its "
              f"descriptor instead: {duration(held)}; 10 by full path: {duration(looks)})")
+    relative("Warm expansion, 10 letters, 10,000,000-word dictionary", 1.5, warm10m, warm1m,
+             "1,000,000 words")
     relative("Cold expansion (first use) of the same", 1.5, "BM_ExpandCold",
              "BM_ReadLetterFiles", "reading the 10 letter files")
     one, many = "BM_CliExpand/abbreviations:1", "BM_CliExpand/abbreviations:10001"
@@ -138,6 +141,12 @@ def main():
     absolute("`verbilon-cli expand` of 10,000 abbreviations: each beyond the first", 20, "µs",
              per * 1e6 if per is not None else None, r.error(one) or r.error(many),
              f"{duration(per)} ({duration(t2)} for 10,001, {duration(t1)} for 1)")
+
+    for words, label in ((1000000, "1,000,000"), (10000000, "10,000,000")):
+        name = f"BM_ExpandThousand/words:{words}/readOnce:0"
+        relative(f"`verbilon-cli expand` of 1,000 abbreviations, {label}-word dictionary", 1.5,
+                 name, f"BM_ExpandThousand/words:{words}/readOnce:1",
+                 "a program reading each letter file once")
 
     relative("200 phrases with agreement, starter dictionary", 2, "BM_Phrases/shape:1",
              "BM_Phrases/shape:0", "random words")
@@ -171,6 +180,12 @@ def main():
     if paints is not None:
         notes.append(f"window harvest: {paints:.0f} progress bar paints, "
                      f"{r.counter('BM_WindowHarvest/MiB:50', 'bar_positions'):.0f} positions")
+    for words, label in ((1000000, "1M"), (10000000, "10M")):
+        cli = r.counter(f"BM_ExpandThousand/words:{words}/readOnce:0", "peak_MiB")
+        once = r.counter(f"BM_ExpandThousand/words:{words}/readOnce:1", "peak_MiB")
+        if cli is not None and once is not None:
+            notes.append(f"peak memory of 1,000 abbreviations on {label} words: {cli:.0f} MiB "
+                         f"(the read-once program: {once:.0f} MiB)")
     if notes:
         print("\n" + "; ".join(notes) + ".")
 

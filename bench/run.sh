@@ -35,6 +35,7 @@ started=$(date +%s.%N)
 "$workload" text 200 "$data/text-200mib.txt" >&2
 "$workload" text 50 "$data/text-50mib-lf.txt" --lf >&2
 "$workload" dictionary 1000000 "$data/dictionary-1000000" >&2
+"$workload" dictionary 10000000 "$data/dictionary-10000000" >&2
 awk -v a="$started" -v b="$(date +%s.%N)" 'BEGIN { printf "Workloads written in %.1f s\n", b - a }' >&2
 
 result="${json:-$data/result.json}"
