@@ -139,6 +139,7 @@ FolderEntries::Entry FolderEntries::find(Slot& slot, const char* name) {
     slot.kind = Kind::File;
     slot.fd = fd;
     slot.watched = m_watch.watch(fd);
+    slot.lookedAt = std::chrono::steady_clock::now();
     const Entry entry = kept(slot);
     return entry.regular ? entry : byName(name);
 }
@@ -171,11 +172,20 @@ FolderEntries::Entry FolderEntries::look(std::size_t at, const char* name) {
     case Kind::Other:
         return {false, true, {}, -1};
     case Kind::File: {
-        if (slot.watched && slot.round == m_watch.round()) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - slot.lookedAt < RelookAfter && slot.watched && slot.round == m_watch.round()) {
             return {true, true, slot.stamp, slot.fd};
         }
         const Entry entry = kept(slot);
-        if (entry.regular) {
+        if (entry.regular && now - slot.lookedAt >= RelookAfter) {
+            if (byName(name).stamp == entry.stamp) {
+                slot.lookedAt = now;
+                return entry;
+            }
+            // Another file under the name: looked for afresh.
+            ::close(slot.fd);
+            slot = {};
+        } else if (entry.regular) {
             return entry;
         }
         break;

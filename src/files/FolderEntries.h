@@ -4,6 +4,7 @@
 #include "files/FileStamp.h"
 
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
 
@@ -15,11 +16,15 @@ namespace verbilon {
 // then looked at through its descriptor, which is cheaper than by its name. A folder whose status
 // could hide a change (changed so recently that its times could repeat, or on a file system not
 // known to keep them) is looked at by name every time. A kept file is watched for changes, and
-// while none is reported its status stands without a look. A link is never followed: a name that
-// holds one holds no regular file. On Windows every name is looked at by its path, every time.
+// while none is reported its status stands without a look, for at most RelookAfter: some changes
+// come with no report (a write through a shared mapping, a mount over the name), so a kept file
+// last looked at longer ago is looked at again, through its descriptor and by its name. A link is
+// never followed: a name that holds one holds no regular file. On Windows every name is looked at
+// by its path, every time.
 class FolderEntries {
 public:
     static constexpr std::size_t SlotCount = 257;
+    static constexpr std::chrono::milliseconds RelookAfter{100};
 
     explicit FolderEntries(std::filesystem::path folder);
     ~FolderEntries();
@@ -47,6 +52,7 @@ private:
         bool watched = false;
         std::uint64_t round = 0; // of the watch, when the stamp was read
         FileStamp stamp;
+        std::chrono::steady_clock::time_point lookedAt; // by its name
     };
 
     // Forgets what the names held.
