@@ -34,6 +34,9 @@ SettingsWindow::SettingsWindow(QWidget* owner, ProgramSettings settingsFile)
     m_shapeBox->addItems({QStringLiteral("Случайные слова"),
                           QStringLiteral("Прилагательные и существительное"),
                           QStringLiteral("Как название учреждения")});
+    // Sized by the place it has, not by its longest item: wider fonts would widen the window.
+    m_shapeBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_shapeBox->setMinimumContentsLength(12);
     m_shapeLabel->setBuddy(m_shapeBox);
     m_shapeBox->setAccessibleName(QStringLiteral("Форма фразы"));
     m_noRepeatBox->setObjectName(QStringLiteral("noRepeatBox"));
