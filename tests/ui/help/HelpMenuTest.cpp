@@ -59,7 +59,8 @@ TEST_F(HelpMenuTest, ItemsShowTheirKeysWithTheSeparatorBetween) {
     QStringList drawn;
     for (QAction* action : menu()->actions()) {
         QStyleOptionMenuItem option;
-        static_cast<DrawnMenu*>(menu())->initStyleOption(&option, action);
+        // Through a pointer to the protected member: the menu is no DrawnMenu.
+        (menu()->*(&DrawnMenu::initStyleOption))(&option, action);
         drawn << (action->isSeparator() ? QStringLiteral("-") : option.text);
     }
     EXPECT_EQ(drawn, (QStringList{QStringLiteral("Вызов справки\tF1"),
