@@ -4,7 +4,6 @@
 #include "text/InputEncodingDetector.h"
 
 #include <algorithm>
-#include <unistd.h>
 
 namespace verbilon {
 
@@ -14,16 +13,13 @@ constexpr std::size_t BlockSize = std::size_t{1} << 20;
 
 } // namespace
 
-InputLines::~InputLines() {
-    if (m_fd >= 0) {
-        ::close(m_fd);
-    }
-}
-
 std::error_code InputLines::open(const std::filesystem::path& path, std::int64_t maxSize) {
     FileStamp stamp;
-    if (const std::error_code error = InputFile::openRegular(path, m_fd, stamp)) {
-        return error;
+    int fd = -1;
+    const std::error_code opened = InputFile::openRegular(path, fd, stamp);
+    m_file.reset(fd);
+    if (opened) {
+        return opened;
     }
     m_size = stamp.size;
     if (m_size > maxSize) {
@@ -35,7 +31,7 @@ std::error_code InputLines::open(const std::filesystem::path& path, std::int64_t
     for (std::int64_t offset = 0; offset <= m_size;) {
         std::size_t got = 0;
         if (const std::error_code error =
-                InputFile::readAt(m_fd, offset, m_block.data(), m_block.size(), got)) {
+                InputFile::readAt(m_file.get(), offset, m_block.data(), m_block.size(), got)) {
             return error;
         }
         if (got == 0) {
@@ -53,7 +49,7 @@ bool InputLines::readBlock() {
     const auto wanted = static_cast<std::size_t>(
         std::clamp<std::int64_t>(m_size - m_offset, 0, static_cast<std::int64_t>(BlockSize)));
     std::size_t got = 0;
-    if (m_fileEnded || InputFile::readAt(m_fd, m_offset, m_block.data(), wanted, got) || got == 0) {
+    if (m_fileEnded || InputFile::readAt(m_file.get(), m_offset, m_block.data(), wanted, got) || got == 0) {
         if (!m_fileEnded) {
             m_fileEnded = true;
             m_decoder->finish(m_pending);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files/FileDescriptor.h"
 #include "files/InputFile.h"
 #include "text/InputDecoder.h"
 
@@ -21,7 +22,6 @@ public:
     InputLines() = default;
     InputLines(const InputLines&) = delete;
     InputLines& operator=(const InputLines&) = delete;
-    ~InputLines();
 
     // Opens the file and reads it once to tell its encoding; a file larger than maxSize gives
     // file_too_large and is not read.
@@ -39,7 +39,7 @@ private:
     // Reads and converts the next block into m_pending; false at the end of the file.
     bool readBlock();
 
-    int m_fd = -1;
+    FileDescriptor m_file;
     std::int64_t m_size = 0;
     std::optional<text::InputDecoder> m_decoder;
     std::vector<char> m_block;
