@@ -49,7 +49,8 @@ bool InputLines::readBlock() {
     const auto wanted = static_cast<std::size_t>(
         std::clamp<std::int64_t>(m_size - m_offset, 0, static_cast<std::int64_t>(BlockSize)));
     std::size_t got = 0;
-    if (m_fileEnded || InputFile::readAt(m_file.get(), m_offset, m_block.data(), wanted, got) || got == 0) {
+    if (m_fileEnded || InputFile::readAt(m_file.get(), m_offset, m_block.data(), wanted, got) ||
+        got == 0) {
         if (!m_fileEnded) {
             m_fileEnded = true;
             m_decoder->finish(m_pending);
