@@ -202,6 +202,8 @@ std::string readLine(int fd, std::uint64_t from, std::uint64_t textEnd, bool ski
 namespace {
 
 template <typename... Ts> struct Overloaded : Ts... { using Ts::operator()...; };
+// Spelled out for compilers that do not deduce an aggregate's arguments (clang 14).
+template <typename... Ts> Overloaded(Ts...) -> Overloaded<Ts...>;
 
 } // namespace
 
