@@ -68,6 +68,8 @@ void FolderEntries::closeFolder() {
 }
 
 void FolderEntries::check() {
+    // One clock read a check: the looks that follow belong to the same moment.
+    m_checkedAt = std::chrono::steady_clock::now();
     if (m_watch.collect() == ChangeWatch::Seen::LostWatch) {
         forget();
     }
@@ -139,7 +141,7 @@ FolderEntries::Entry FolderEntries::find(Slot& slot, const char* name) {
     slot.kind = Kind::File;
     slot.fd = fd;
     slot.watched = m_watch.watch(fd);
-    slot.lookedAt = std::chrono::steady_clock::now();
+    slot.lookedAt = m_checkedAt;
     const Entry entry = kept(slot);
     return entry.regular ? entry : byName(name);
 }
@@ -172,7 +174,7 @@ FolderEntries::Entry FolderEntries::look(std::size_t at, const char* name) {
     case Kind::Other:
         return {false, true, {}, -1};
     case Kind::File: {
-        const auto now = std::chrono::steady_clock::now();
+        const auto now = m_checkedAt;
         if (now - slot.lookedAt < RelookAfter && slot.watched && slot.round == m_watch.round()) {
             return {true, true, slot.stamp, slot.fd};
         }

@@ -67,6 +67,7 @@ private:
     FileStamp m_stamp;
     bool m_knownFileSystem = false;
     bool m_trusted = false;
+    std::chrono::steady_clock::time_point m_checkedAt; // of the last check
     std::array<Slot, SlotCount> m_slots{};
     ChangeWatch m_watch;
 };

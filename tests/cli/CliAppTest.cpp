@@ -603,19 +603,22 @@ void expectWholeLinesCounted(const Interrupted& result, bool oneLine) {
               std::to_string(words) + " words from " + std::to_string(lines) + " lines\n");
 }
 
+// A large input: the line (UTF-8 here, Windows-1251 in the file) that many times.
+void writeRepeated(const fs::path& path, std::string_view utf8Line, int times) {
+    std::ofstream out(path, std::ios::binary);
+    const std::string line = text::fromUtf8(utf8Line);
+    for (int i = 0; i < times; ++i) {
+        out << line;
+    }
+}
+
 // An interrupt stops a harvest: what was filed is on disk as whole lines, the summary counts
 // the lines harvested, and the program says so and ends with 130. (On Windows a console's Ctrl+C
 // reaches only the programs of that console, which a test cannot give the program alone.)
 TEST(Interrupt, StopsAHarvestWithEveryFiledWordWritten) {
     const test::TempFolder folder;
     const fs::path input = folder.path() / "big.txt";
-    {
-        std::ofstream out(input, std::ios::binary);
-        const std::string line = text::fromUtf8("кот\r\n");
-        for (int i = 0; i < 8'000'000; ++i) {
-            out << line;
-        }
-    }
+    writeRepeated(input, "кот\r\n", 8'000'000);
     const Interrupted result =
         interruptHarvest(input, [](std::uintmax_t filed) { return filed > 0; });
     EXPECT_LT(result.filed.size(), fs::file_size(input));
@@ -627,13 +630,7 @@ TEST(Interrupt, StopsAHarvestWithEveryFiledWordWritten) {
 TEST(Interrupt, StopsAHarvestInsideALongLine) {
     const test::TempFolder folder;
     const fs::path input = folder.path() / "lf.txt";
-    {
-        std::ofstream out(input, std::ios::binary);
-        const std::string line = text::fromUtf8("кот\n");
-        for (int i = 0; i < 10'000'000; ++i) {
-            out << line;
-        }
-    }
+    writeRepeated(input, "кот\n", 10'000'000);
     const Interrupted result =
         interruptHarvest(input, [](std::uintmax_t filed) { return filed > 0; });
     EXPECT_LT(result.filed.size(), fs::file_size(input));
