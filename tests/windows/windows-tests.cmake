@@ -18,4 +18,7 @@ if(CMAKE_CROSSCOMPILING_EMULATOR)
              COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows/installer_test.sh
                      ${CMAKE_CROSSCOMPILING_EMULATOR} ${CMAKE_BINARY_DIR})
     set_tests_properties(window_start_to_close windows_installer PROPERTIES TIMEOUT 300)
+    # Beside the test shards under wine, the window took more than two minutes to appear; alone,
+    # about 20 s.
+    set_tests_properties(window_start_to_close PROPERTIES RUN_SERIAL TRUE)
 endif()
