@@ -1,72 +1,115 @@
-// The line rules of dictionary and input files, against a plain model of them.
+// The line rules of dictionary and input files: every reader of lines against a plain model.
 #include "FuzzCheck.h"
+#include "engine/WordSplitter.h"
 #include "files/EntrySlots.h"
 #include "files/HugePageArena.h"
 #include "files/LineCounter.h"
 #include "files/LineScanner.h"
-#include "files/LineStarts.h"
 #include "files/TextLines.h"
+#include "support/LineModel.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace {
 
-// Lines end at CR, taking an LF right after it along; a NUL at a line's start ends the text, one
-// inside a line cuts the line's entry; a line end at the very end starts no further line.
-// textEnd is where a NUL ended the text, or its size; starts holds where each line starts.
-std::vector<std::string> modelLines(std::string_view text, std::size_t& textEnd,
-                                    std::vector<std::int64_t>& starts) {
-    std::vector<std::string> lines;
-    std::size_t i = 0;
-    textEnd = text.size();
-    while (i < text.size()) {
-        if (text[i] == '\0') {
-            textEnd = i;
-            break;
-        }
-        starts.push_back(static_cast<std::int64_t>(i));
-        const std::size_t cr = text.find('\r', i);
-        const std::string_view line =
-            text.substr(i, cr == std::string_view::npos ? std::string_view::npos : cr - i);
-        lines.emplace_back(line.substr(0, line.find('\0')));
-        if (cr == std::string_view::npos) {
-            break;
-        }
-        i = cr + 1;
-        if (i < text.size() && text[i] == '\n') {
-            ++i;
-        }
+// Everything the scanner tells, in pieces.
+struct Recorder : verbilon::EntrySink {
+    std::vector<std::int64_t> starts;
+    std::vector<std::string> entries;
+    bool open = false;
+    bool whole = false;
+
+    bool lineStart(std::int64_t offset) {
+        check(!open);
+        starts.push_back(offset);
+        entries.emplace_back();
+        open = true;
+        whole = false;
+        return true;
     }
-    return lines;
-}
+    void entry(std::string_view bytes, bool isWhole) {
+        check(open && !whole);
+        entries.back().append(bytes);
+        whole = isWhole;
+    }
+    bool lineEnd() {
+        check(open);
+        open = false;
+        return true;
+    }
+};
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using verbilon::LineScanner;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    std::size_t textEnd = 0;
-    std::vector<std::int64_t> expectedStarts;
-    const std::vector<std::string> expected = modelLines(text, textEnd, expectedStarts);
+    const verbilon::test::LineModel model(text);
+    const std::vector<std::string>& expected = model.entries;
+    // The length of the piece that starts at pos: one to forty bytes, so that some take the
+    // sixteen-byte steps.
+    const auto pieceAt = [&](std::size_t pos) { return text.substr(pos, 1 + data[pos] % 40); };
 
     check(verbilon::splitTextLines(text) == expected);
 
-    LineScanner scanner(text);
-    std::string_view line;
-    std::size_t index = 0;
-    while (scanner.next(line)) {
-        check(index < expected.size() && LineScanner::entry(line) == expected[index]);
-        ++index;
+    // Fed in pieces, every event in its place.
+    {
+        LineScanner scanner;
+        Recorder recorder;
+        std::size_t taken = 0;
+        for (std::size_t pos = 0; pos < text.size(); pos += pieceAt(pos).size()) {
+            taken += scanner.feed(pieceAt(pos), recorder);
+        }
+        scanner.finish(recorder);
+        check(!recorder.open);
+        check(recorder.starts == model.starts && recorder.entries == expected);
+        check(taken == model.textEnd && scanner.ended() == (model.textEnd < text.size()));
     }
-    check(index == expected.size());
 
-    check(LineScanner::countLines(text) == expected.size());
+    // Counted in pieces, some with a NUL and some without.
+    {
+        verbilon::LineCounter counter;
+        std::size_t taken = 0;
+        for (std::size_t pos = 0; pos < text.size(); pos += pieceAt(pos).size()) {
+            taken += counter.feed(pieceAt(pos));
+        }
+        check(taken == model.textEnd && counter.ended() == (model.textEnd < text.size()));
+        check(counter.count() == static_cast<std::int64_t>(expected.size()));
+    }
+
+    // Words in pieces, the word bytes chosen by the input's first byte.
+    {
+        const unsigned char pick = size > 0 ? data[0] : 0;
+        const auto isWord = [pick](char c) {
+            const auto b = static_cast<unsigned char>(c);
+            return (b & 0x0F) != (pick & 0x0F) && b != '\r' && b != '\0' && b != ' ';
+        };
+        std::string wordChars;
+        for (int b = 1; b < 256; ++b) {
+            if (isWord(static_cast<char>(b))) {
+                wordChars += static_cast<char>(b);
+            }
+        }
+        verbilon::WordSplitter splitter(wordChars);
+        std::vector<std::string> words;
+        std::size_t lines = 0;
+        const auto onWord = [&](std::string_view word) { words.emplace_back(word); };
+        const auto onLine = [&] {
+            ++lines;
+            return true;
+        };
+        for (std::size_t pos = 0; pos < text.size(); pos += pieceAt(pos).size()) {
+            splitter.feed(pieceAt(pos), onWord, onLine);
+        }
+        splitter.finish(onWord, onLine);
+        check(lines == expected.size() && words == model.words(isWord));
+    }
 
     // From the heap, where the sanitizer sees every byte, and from huge pages, as kept indexes are.
     static verbilon::HugePageArena arena;
@@ -77,39 +120,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(slots[i] == expected[i] && slotsInBlocks[i] == expected[i]);
     }
 
-    // Counted in pieces of one to eight bytes.
-    verbilon::LineCounter counter;
-    std::size_t taken = 0;
-    for (std::size_t pos = 0; pos < text.size();) {
-        const std::size_t length = 1 + (size > 0 ? data[pos % size] % 8 : 0);
-        taken += counter.feed(text.substr(pos, length));
-        pos += length;
+    // An entry read from where its line starts, and a line found after so many line ends.
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const std::string_view from = text.substr(static_cast<std::size_t>(model.starts[i]));
+        check(LineScanner::firstEntry(from) == expected[i]);
     }
-    check(taken == textEnd && counter.ended() == (textEnd < text.size()));
-    check(counter.count() == static_cast<std::int64_t>(expected.size()));
-
-    // Line starts, in pieces of one to forty bytes, so that some take the sixteen-byte steps.
-    verbilon::LineStarts lineStarts;
-    std::vector<std::int64_t> starts;
-    std::int64_t end = -1;
-    for (std::size_t pos = 0; pos < text.size() && end < 0;) {
-        const std::size_t length = std::min<std::size_t>(text.size() - pos, 1 + data[pos] % 40);
-        end = lineStarts.feed(text.data() + pos, length, static_cast<std::int64_t>(pos),
-                              [&starts](std::int64_t start) {
-                                  starts.push_back(start);
-                                  return true;
-                              });
-        pos += length;
+    std::uint64_t crs = 0;
+    for (std::size_t i = 0; i < model.textEnd; ++i) {
+        if (text[i] == '\r') {
+            ++crs;
+            check(LineScanner::afterLineEnds(text, crs) == i + 1);
+        }
     }
-    check(starts == expectedStarts);
-    check(end == (textEnd < text.size() ? static_cast<std::int64_t>(textEnd) : -1));
-    // Every entry of a short text; the first, the last and a few between of a long one.
-    const std::size_t step = expected.size() <= 64 ? 1 : expected.size() / 16;
-    for (std::size_t i = 0; i < expected.size(); i += step) {
-        check(LineScanner::entryAt(text, i) == expected[i]);
-    }
-    if (!expected.empty()) {
-        check(LineScanner::entryAt(text, expected.size() - 1) == expected.back());
-    }
+    check(LineScanner::afterLineEnds(text.substr(0, model.textEnd), crs + 1) ==
+          std::string_view::npos);
     return 0;
 }

@@ -100,13 +100,17 @@ StoreResult notAFileResult(const std::filesystem::path& path) {
 
 // Lines without CR, each ending with CR LF, one by one.
 LetterLines splitQueued(std::string_view bytes) {
-    LetterLines lines;
-    for (std::size_t start = 0; start < bytes.size();) {
-        const std::size_t cr = bytes.find('\r', start);
-        lines.add(bytes.substr(start, cr - start));
-        start = cr + 2;
-    }
-    return lines;
+    struct Lines : EntrySink {
+        LetterLines lines;
+        std::string_view line;
+        void entry(std::string_view part, bool) { line = part; }
+        bool lineEnd() {
+            lines.add(line);
+            return true;
+        }
+    } sink;
+    LineScanner().feed(bytes, sink);
+    return std::move(sink.lines);
 }
 
 // The last bytes of a file of size bytes, up to count of them.

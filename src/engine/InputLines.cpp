@@ -63,42 +63,31 @@ bool InputLines::readBlock() {
 }
 
 bool InputLines::next(std::string& lines, std::size_t bytes) {
+    struct Append : EntrySink {
+        std::string& lines;
+        std::size_t enough;
+        void entry(std::string_view part, bool) { lines.append(part); }
+        bool lineEnd() {
+            lines.append("\r\n", 2);
+            return lines.size() < enough;
+        }
+    } sink{{}, lines, lines.size() + bytes};
     const std::size_t start = lines.size();
-    while (!m_textEnded && lines.size() - start < bytes) {
-        const std::string_view rest = std::string_view(m_pending).substr(m_used);
-        if (!rest.empty() && rest.front() == '\0') {
-            m_textEnded = true;
-            break;
-        }
-        // Whole lines only: until the file has ended, the last line may go on in the next block,
-        // and a CR at the very end may yet be followed by its LF.
-        std::size_t whole = rest.size();
-        if (!m_fileEnded) {
-            const std::size_t cr =
-                rest.size() < 2 ? std::string_view::npos : rest.rfind('\r', rest.size() - 2);
-            whole = cr == std::string_view::npos ? 0 : cr + (rest[cr + 1] == '\n' ? 2 : 1);
-        }
-        if (whole == 0) {
+    // Whole lines only: a line begun goes on in the next block.
+    while (!m_textEnded && (lines.size() < sink.enough || m_scanner.inLine())) {
+        if (m_used == m_pending.size()) {
             if (m_fileEnded) {
+                m_scanner.finish(sink);
                 m_textEnded = true;
                 break;
             }
-            m_pending.erase(0, m_used);
+            m_pending.clear();
             m_used = 0;
             readBlock();
             continue;
         }
-        LineScanner scanner(rest.substr(0, whole));
-        std::string_view line;
-        std::size_t used = 0;
-        while (lines.size() - start < bytes && scanner.next(line)) {
-            lines.append(LineScanner::entry(line));
-            lines.append("\r\n", 2);
-            used = static_cast<std::size_t>(line.data() + line.size() - rest.data());
-            used += used < whole && rest[used] == '\r' ? 1 : 0;
-            used += used < whole && rest[used] == '\n' ? 1 : 0;
-        }
-        m_used += used;
+        m_used += m_scanner.feed(std::string_view(m_pending).substr(m_used), sink);
+        m_textEnded = m_scanner.ended();
     }
     return lines.size() > start;
 }

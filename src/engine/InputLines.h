@@ -2,6 +2,7 @@
 
 #include "files/FileDescriptor.h"
 #include "files/InputFile.h"
+#include "files/LineScanner.h"
 #include "text/InputDecoder.h"
 
 #include <cstddef>
@@ -15,8 +16,7 @@
 namespace verbilon {
 
 // A file the user hands us (a list to load) read as its lines of Windows-1251 text, a few at a
-// time and never held whole. Lines are as splitTextLines gives them: they end at CR or CR LF, an
-// LF alone stays in its line, a NUL at a line start ends the text and one inside a line cuts it.
+// time and never held whole, by the line rules of LineScanner.
 class InputLines {
 public:
     InputLines() = default;
@@ -43,6 +43,7 @@ private:
     std::int64_t m_size = 0;
     std::optional<text::InputDecoder> m_decoder;
     std::vector<char> m_block;
+    LineScanner m_scanner;
     std::string m_pending;  // converted text not yet given as lines
     std::size_t m_used = 0; // of m_pending
     std::int64_t m_offset = 0;

@@ -3,7 +3,6 @@
 #include "files/InputFile.h"
 #include "files/LineCounter.h"
 #include "files/LineScanner.h"
-#include "files/LineStarts.h"
 #include "files/PhysicalMemory.h"
 #include "grammar/Lexicon.h"
 
@@ -30,108 +29,103 @@ bool readAt(int fd, std::int64_t offset, char* buffer, std::size_t count, std::s
     return !InputFile::readAt(fd, offset, buffer, count, got);
 }
 
-// Calls onStart(offset) at the start of each line among the first size bytes of
-// the file, until it returns false. Returns where the text ends (the size, an
-// earlier end of the file, or a NUL at the start of a line), or -1 when the
-// file cannot be read.
-template <typename OnStart> std::int64_t scanLines(int fd, std::int64_t size, OnStart onStart) {
-    constexpr std::size_t blockSize = std::size_t{1} << 18;
-    const auto block = std::make_unique_for_overwrite<char[]>(blockSize);
-    LineStarts lines;
-    std::int64_t offset = 0;
-    while (offset < size) {
+// Reads the file from `from` up to `end` through the buffer (its first read of `first` bytes at
+// most) and feeds it to the scanner and its sink. Returns where it stopped: `end`, an earlier end
+// of the file, a NUL at the start of a line, or where the sink stopped; -1 when the file cannot
+// be read.
+template <typename Sink>
+std::int64_t scanFile(int fd, std::int64_t from, std::int64_t end, LineScanner& scanner,
+                      Sink& sink, char* buffer, std::size_t size, std::size_t first) {
+    std::size_t want = first;
+    std::int64_t offset = from;
+    while (offset < end) {
         std::size_t got = 0;
-        if (!readAt(fd, offset, block.get(),
-                    static_cast<std::size_t>(std::min<std::int64_t>(
-                        size - offset, static_cast<std::int64_t>(blockSize))),
+        if (!readAt(fd, offset, buffer,
+                    static_cast<std::size_t>(
+                        std::min<std::int64_t>(end - offset, static_cast<std::int64_t>(want))),
                     got)) {
             return -1;
         }
         if (got == 0) {
             break;
         }
-        const std::int64_t end = lines.feed(block.get(), got, offset, onStart);
-        if (end >= 0) {
-            return end;
+        const std::size_t took = scanner.feed(std::string_view(buffer, got), sink);
+        offset += static_cast<std::int64_t>(took);
+        if (took < got) {
+            return offset;
         }
-        offset += static_cast<std::int64_t>(got);
+        want = size;
     }
+    scanner.finish(sink);
     return offset;
 }
 
-// The entry of the line at [from, to): its bytes up to its line end or a NUL.
+// The same through a block of its own.
+template <typename Sink> std::int64_t scanFile(int fd, std::int64_t end, Sink& sink) {
+    constexpr std::size_t blockSize = std::size_t{1} << 18;
+    const auto block = std::make_unique_for_overwrite<char[]>(blockSize);
+    LineScanner scanner;
+    return scanFile(fd, 0, end, scanner, sink, block.get(), blockSize, blockSize);
+}
+
+// Calls onStart(offset) at the start of each line among the first size bytes of the file, until
+// it returns false. Returns where the text ends (the size, an earlier end of the file, or a NUL at
+// the start of a line), or -1 when the file cannot be read.
+template <typename OnStart> std::int64_t scanLines(int fd, std::int64_t size, OnStart onStart) {
+    struct Starts : LineSink {
+        OnStart& onStart;
+        bool lineStart(std::int64_t offset) { return onStart(offset); }
+    } sink{{}, onStart};
+    return scanFile(fd, size, sink);
+}
+
+// The entry of the line at [from, to), which starts a line.
 std::string readEntry(int fd, std::uint64_t from, std::uint64_t to) {
     if (to <= from || to - from > LetterIndex::MaxEntry) {
         return {};
     }
-    std::string entry(static_cast<std::size_t>(to - from), '\0');
+    std::string bytes(static_cast<std::size_t>(to - from), '\0');
     std::size_t got = 0;
-    if (!readAt(fd, static_cast<std::int64_t>(from), entry.data(), entry.size(), got)) {
+    if (!readAt(fd, static_cast<std::int64_t>(from), bytes.data(), bytes.size(), got)) {
         return {};
     }
-    entry.resize(got);
-    const std::size_t end = entry.find_first_of(std::string_view("\r\0", 2));
-    if (end != std::string::npos) {
-        entry.resize(end);
-    }
-    return entry;
+    return std::string(LineScanner::firstEntry(std::string_view(bytes.data(), got)));
 }
 
-// Calls onEntry(line, entry) for each line among the first textEnd bytes of the
-// file, in order, until it returns false; each entry as readEntry gives it.
-template <typename OnEntry> void forEachEntry(int fd, std::uint64_t textEnd, OnEntry onEntry) {
-    constexpr std::size_t blockSize = std::size_t{1} << 18;
-    std::vector<char> block(blockSize);
-    std::string entry;
+// Gathers each line's entry; an entry too long to hold counts as empty.
+template <typename OnEntry> struct EntriesOf : EntrySink {
+    explicit EntriesOf(OnEntry& found) : onEntry(found) {}
+
+    OnEntry& onEntry;
     std::int64_t line = -1;
-    bool inLine = false;
-    bool afterCr = false;
-    bool cut = false;
-    std::uint64_t offset = 0;
-    while (offset < textEnd) {
-        std::size_t got = 0;
-        if (!readAt(fd, static_cast<std::int64_t>(offset), block.data(),
-                    static_cast<std::size_t>(std::min<std::uint64_t>(textEnd - offset, blockSize)),
-                    got) ||
-            got == 0) {
-            break;
-        }
-        for (std::size_t k = 0; k < got; ++k) {
-            const char c = block[k];
-            if (!inLine) {
-                const bool lineFeedOfCrLf = afterCr && c == '\n';
-                afterCr = false;
-                if (lineFeedOfCrLf) {
-                    continue;
-                }
-                inLine = true;
-                cut = false;
-                entry.clear();
-                ++line;
-            }
-            if (c == '\r') {
-                if (entry.size() > LetterIndex::MaxEntry) {
-                    entry.clear();
-                }
-                if (!onEntry(line, entry)) {
-                    return;
-                }
-                inLine = false;
-                afterCr = true;
-            } else if (c == '\0') {
-                cut = true;
-            } else if (!cut && entry.size() <= LetterIndex::MaxEntry) {
-                entry += c;
-            }
-        }
-        offset += got;
+    std::string gathered;
+    bool tooLong = false;
+
+    bool lineStart(std::int64_t) {
+        ++line;
+        gathered.clear();
+        tooLong = false;
+        return true;
     }
-    if (inLine) {
-        if (entry.size() > LetterIndex::MaxEntry) {
-            entry.clear();
+    void entry(std::string_view bytes, bool) {
+        tooLong = tooLong || gathered.size() + bytes.size() > LetterIndex::MaxEntry;
+        if (!tooLong) {
+            gathered.append(bytes);
         }
-        onEntry(line, entry);
     }
+    bool lineEnd() {
+        if (tooLong) {
+            gathered.clear();
+        }
+        return onEntry(line, gathered);
+    }
+};
+
+// Calls onEntry(line, entry) for each line among the first textEnd bytes of the file, in order,
+// until it returns false.
+template <typename OnEntry> void forEachEntry(int fd, std::uint64_t textEnd, OnEntry onEntry) {
+    EntriesOf<OnEntry> sink(onEntry);
+    scanFile(fd, static_cast<std::int64_t>(textEnd), sink);
 }
 
 // An entry too long to hold counts as empty.
@@ -139,64 +133,21 @@ std::string_view held(std::string_view entry) {
     return entry.size() > LetterIndex::MaxEntry ? std::string_view() : entry;
 }
 
-// Where a text goes on after its n-th CR (n at least 1), or npos when it has
-// fewer.
-std::size_t afterLineEnds(const char* text, std::size_t size, std::uint64_t n) {
-    constexpr std::size_t step = 256;
-    std::size_t pos = 0;
-    while (pos + step <= size) {
-        const std::size_t crs = LineScanner::countCr(text + pos, step);
-        if (crs >= n) {
-            break;
-        }
-        n -= crs;
-        pos += step;
-    }
-    while (pos < size) {
-        const auto* cr = static_cast<const char*>(std::memchr(text + pos, '\r', size - pos));
-        if (cr == nullptr) {
-            break;
-        }
-        pos = static_cast<std::size_t>(cr - text) + 1;
-        if (--n == 0) {
-            return pos;
-        }
-    }
-    return std::string_view::npos;
-}
-
-// The entry of the line that starts at `from` (after the LF of a CR LF when
-// skipLf), read through buffer: its bytes up to its line end, a NUL or the
-// text's end.
-std::string readLine(int fd, std::uint64_t from, std::uint64_t textEnd, bool skipLf, char* buffer) {
+// The entry of the line that starts at `from` (after the LF of a CR LF when afterCr), read
+// through buffer.
+std::string readLine(int fd, std::uint64_t from, std::uint64_t textEnd, bool afterCr,
+                     char* buffer) {
     std::string entry;
-    std::size_t want = 256;
-    while (from < textEnd) {
-        std::size_t got = 0;
-        if (!readAt(fd, static_cast<std::int64_t>(from), buffer,
-                    static_cast<std::size_t>(std::min<std::uint64_t>(want, textEnd - from)), got) ||
-            got == 0) {
-            break;
-        }
-        std::string_view bytes(buffer, got);
-        if (skipLf && bytes.front() == '\n') {
-            bytes.remove_prefix(1);
-        }
-        skipLf = false;
-        const std::size_t end = bytes.find_first_of(std::string_view("\r\0", 2));
-        entry.append(bytes.substr(0, end));
-        if (entry.size() > LetterIndex::MaxEntry) {
-            return {};
-        }
-        if (end != std::string_view::npos) {
-            break;
-        }
-        from += got;
-        want = ReadBlock;
-    }
+    const auto onEntry = [&entry](std::int64_t, std::string& found) {
+        entry = std::move(found);
+        return false;
+    };
+    EntriesOf<const decltype(onEntry)> sink(onEntry);
+    LineScanner scanner = afterCr ? LineScanner::afterLineEnd() : LineScanner();
+    scanFile(fd, static_cast<std::int64_t>(from), static_cast<std::int64_t>(textEnd), scanner, sink,
+             buffer, ReadBlock, 256);
     return entry;
 }
-
 } // namespace
 
 namespace {
@@ -510,7 +461,8 @@ std::string LetterIndex::entryReadThrough(const ReadThrough& through, std::int64
             return {};
         }
         const std::size_t after =
-            afterLineEnds(buffer, got, static_cast<std::uint64_t>(line) - before[at]);
+            LineScanner::afterLineEnds(std::string_view(buffer, got),
+                                       static_cast<std::uint64_t>(line) - before[at]);
         if (after == std::string_view::npos) {
             return {};
         }

@@ -1,116 +1,95 @@
 #pragma once
 
+#include "files/LineScanner.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 
 namespace verbilon {
 
-// Cuts a text, fed in pieces of any size, into lines by the rules of LineScanner and each line
-// into words: the longest runs of word characters. Calls onWord(std::string_view) for every word
-// and then onLine() at the end of every line; onLine returns false to stop. A word longer than
-// MaxWord is not passed on but counted.
+// Cuts a text, fed in pieces of any size, into lines by the rules of LineScanner and each line's
+// entry into words: the longest runs of word characters. Calls onWord(std::string_view) for every
+// word and then onLine() at the end of every line; onLine returns false to stop. A word longer
+// than MaxWord is not passed on but counted.
 class WordSplitter {
 public:
     static constexpr std::size_t MaxWord = std::size_t{16} << 20;
 
     explicit WordSplitter(std::string_view wordChars) {
-        m_kind.fill(Separator);
         for (const char c : wordChars) {
-            m_kind[static_cast<unsigned char>(c)] = Word;
+            m_word[static_cast<unsigned char>(c)] = true;
         }
-        m_kind['\r'] = LineEnd;
-        m_kind['\0'] = Nul;
     }
 
     // False once the text has ended or onLine asked to stop.
     template <typename OnWord, typename OnLine>
     bool feed(std::string_view piece, OnWord&& onWord, OnLine&& onLine) {
-        const char* p = piece.data();
-        const char* const end = p + piece.size();
-        while (p < end && !m_ended) {
-            if (m_atLineStart) {
-                if (m_afterCr) {
-                    m_afterCr = false;
-                    if (*p == '\n') {
-                        ++p;
-                        continue;
-                    }
-                }
-                if (*p == '\0') {
-                    m_ended = true;
-                    break;
-                }
-                m_atLineStart = false;
-            }
-            if (m_cutAtNul) {
-                const auto* cr = static_cast<const char*>(std::memchr(p, '\r', end - p));
-                if (cr == nullptr) {
-                    return true;
-                }
-                p = cr;
-                m_cutAtNul = false;
-            }
-            switch (m_kind[static_cast<unsigned char>(*p)]) {
-            case Word: {
-                const char* start = p;
-                while (p < end && m_kind[static_cast<unsigned char>(*p)] == Word) {
-                    ++p;
-                }
-                if (p == end) {
-                    carry(start, p);
-                } else if (m_carry.empty() && !m_overlong) {
-                    onWord(std::string_view(start, static_cast<std::size_t>(p - start)));
-                } else {
-                    carry(start, p);
-                    endWord(onWord);
-                }
-                break;
-            }
-            case Separator:
-                if (!m_carry.empty() || m_overlong) {
-                    endWord(onWord);
-                }
-                do {
-                    ++p;
-                } while (p < end && m_kind[static_cast<unsigned char>(*p)] == Separator);
-                break;
-            case LineEnd:
-                endWord(onWord);
-                ++p;
-                m_atLineStart = true;
-                m_afterCr = true;
-                if (!onLine()) {
-                    m_ended = true;
-                }
-                break;
-            case Nul:
-                endWord(onWord);
-                ++p;
-                m_cutAtNul = true;
-                break;
-            }
+        if (m_stopped) {
+            return false;
         }
-        return !m_ended;
+        Sink<OnWord, OnLine> sink{{}, *this, onWord, onLine};
+        m_scanner.feed(piece, sink);
+        return !m_stopped && !m_scanner.ended();
     }
 
     // The end of the text: a last line without a line end is a line.
     template <typename OnWord, typename OnLine> void finish(OnWord&& onWord, OnLine&& onLine) {
-        if (m_ended || m_atLineStart) {
+        if (m_stopped) {
             return;
         }
-        endWord(onWord);
-        m_ended = true;
-        onLine();
+        Sink<OnWord, OnLine> sink{{}, *this, onWord, onLine};
+        m_scanner.finish(sink);
     }
 
     std::int64_t overlongWords() const { return m_overlongWords; }
 
 private:
-    enum Kind : std::uint8_t { Separator, Word, LineEnd, Nul };
+    template <typename OnWord, typename OnLine> struct Sink : EntrySink {
+        WordSplitter& splitter;
+        OnWord& onWord;
+        OnLine& onLine;
+        void entry(std::string_view bytes, bool whole) { splitter.split(bytes, whole, onWord); }
+        bool lineEnd() {
+            splitter.endWord(onWord);
+            splitter.m_stopped = !onLine();
+            return !splitter.m_stopped;
+        }
+    };
+
+    bool isWord(char c) const { return m_word[static_cast<unsigned char>(c)]; }
+
+    // Words of a part of a line's entry; when more of the entry may follow, a word that reaches
+    // the part's end is carried over.
+    template <typename OnWord> void split(std::string_view part, bool whole, OnWord& onWord) {
+        const char* p = part.data();
+        const char* const end = p + part.size();
+        while (p < end) {
+            if (!isWord(*p)) {
+                if (!m_carry.empty() || m_overlong) {
+                    endWord(onWord);
+                }
+                do {
+                    ++p;
+                } while (p < end && !isWord(*p));
+                continue;
+            }
+            const char* start = p;
+            do {
+                ++p;
+            } while (p < end && isWord(*p));
+            if (p == end && !whole) {
+                carry(start, p);
+            } else if (m_carry.empty() && !m_overlong) {
+                onWord(std::string_view(start, static_cast<std::size_t>(p - start)));
+            } else {
+                carry(start, p);
+                endWord(onWord);
+            }
+        }
+    }
 
     void carry(const char* from, const char* to) {
         const auto size = static_cast<std::size_t>(to - from);
@@ -132,14 +111,12 @@ private:
         m_carry.clear();
     }
 
-    std::array<Kind, 256> m_kind{};
+    std::array<bool, 256> m_word{};
+    LineScanner m_scanner;
     std::string m_carry; // the start of a word that runs on into the next piece
     bool m_overlong = false;
     std::int64_t m_overlongWords = 0;
-    bool m_atLineStart = true;
-    bool m_afterCr = false;
-    bool m_cutAtNul = false;
-    bool m_ended = false;
+    bool m_stopped = false;
 };
 
 } // namespace verbilon

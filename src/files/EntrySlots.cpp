@@ -1,9 +1,7 @@
 #include "files/EntrySlots.h"
 
-#include "files/LineCounter.h"
 #include "files/LineScanner.h"
 
-#include <bit>
 #include <cstring>
 
 namespace verbilon {
@@ -18,12 +16,8 @@ void EntrySlots::holdLong(Slot& slot, std::string_view entry) {
 }
 
 // Inlined: a call would cost as much as the copy.
-[[gnu::always_inline]] inline void EntrySlots::fill(Slot& slot, std::string_view text,
-                                                    std::size_t from, std::size_t to, bool nuls) {
-    std::string_view entry(text.data() + from, to - from);
-    if (nuls) {
-        entry = LineScanner::entry(entry);
-    }
+[[gnu::always_inline]] inline void EntrySlots::fill(Slot& slot, std::string_view entry,
+                                                    const char* textEnd) {
     if (entry.size() > sizeof slot.bytes) {
         holdLong(slot, entry);
         return;
@@ -31,7 +25,7 @@ void EntrySlots::holdLong(Slot& slot, std::string_view entry) {
     slot.size = static_cast<std::uint8_t>(entry.size());
     // A whole slot's worth where the text has it: a copy of fixed size is cheaper, and the bytes
     // past the entry are never read.
-    if (from + sizeof slot.bytes <= text.size()) {
+    if (entry.data() + sizeof slot.bytes <= textEnd) {
         std::memcpy(slot.bytes, entry.data(), sizeof slot.bytes);
     } else {
         std::memcpy(slot.bytes, entry.data(), entry.size());
@@ -60,32 +54,22 @@ EntrySlots::EntrySlots(std::string_view text, std::size_t capacity,
                        std::pmr::memory_resource& memory)
     : m_slots(static_cast<Slot*>(memory.allocate(capacity * sizeof(Slot), alignof(Slot))),
               Release{&memory, capacity}) {
-    // Most texts hold no NUL; only one that does must be cut where a NUL starts a line, and each
-    // of its lines where a NUL stands in it. The slots are filled in order, none read before it
-    // is.
-    const bool nuls = text.find('\0') != std::string_view::npos;
-    if (nuls) {
-        text = text.substr(0, LineCounter().feed(text));
-    }
-    // Every CR ends a line; the next starts after it, and after the LF of a CR LF.
-    Slot* slot = m_slots.get();
-    std::size_t lineFrom = 0;
-    for (std::size_t i = 0; i < text.size(); i += 16) {
-        for (unsigned crs = LineScanner::crMask(text.data() + i, text.size() - i); crs != 0;
-             crs &= crs - 1) {
-            const std::size_t cr = i + static_cast<std::size_t>(std::countr_zero(crs));
-            fill(*slot++, text, lineFrom, cr, nuls);
-            lineFrom = cr + 1;
-            if (lineFrom < text.size() && text[lineFrom] == '\n') {
-                ++lineFrom;
-            }
+    // The slots are filled in order, none read before it is.
+    struct Filler : EntrySink {
+        EntrySlots& slots;
+        Slot* slot;
+        const char* textEnd;
+        std::string_view line;
+        void entry(std::string_view bytes, bool) { line = bytes; }
+        bool lineEnd() {
+            slots.fill(*slot++, line, textEnd);
+            return true;
         }
-    }
-    // A line end at the very end starts no further line.
-    if (lineFrom < text.size()) {
-        fill(*slot++, text, lineFrom, text.size(), nuls);
-    }
-    m_count = static_cast<std::size_t>(slot - m_slots.get());
+    } filler{{}, *this, m_slots.get(), text.data() + text.size(), {}};
+    LineScanner scanner;
+    scanner.feed(text, filler);
+    scanner.finish(filler);
+    m_count = static_cast<std::size_t>(filler.slot - m_slots.get());
 }
 
 std::string_view EntrySlots::longEntry(const Slot& slot) const {

@@ -55,8 +55,8 @@ private:
 
     EntrySlots(std::string_view text, std::size_t capacity, std::pmr::memory_resource& memory);
     static std::size_t slotsFor(std::string_view text);
-    // Fills the slot with the entry of the line at [from, to) of the text.
-    void fill(Slot& slot, std::string_view text, std::size_t from, std::size_t to, bool nuls);
+    // Fills the slot with an entry of a text that ends at textEnd.
+    void fill(Slot& slot, std::string_view entry, const char* textEnd);
     void holdLong(Slot& slot, std::string_view entry);
     std::string_view longEntry(const Slot& slot) const;
 

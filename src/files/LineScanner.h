@@ -1,6 +1,7 @@
 #pragma once
 
-#include <algorithm>
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -11,81 +12,122 @@
 
 namespace verbilon {
 
-// Walks a text line by line without copying it. A line ends at CR, or CR LF; an LF alone stays in
-// its line; a NUL at the start of a line ends the text; a line end at the very end of the text
-// starts no further line.
+// The line rules of letter files and of inputs, kept here alone: a line ends at CR, or at CR LF;
+// an LF alone stays in its line; a NUL at the start of a line ends the text, and one inside a line
+// cuts the line's entry there; a line end at the very end of the text starts no further line.
+//
+// A text is fed in pieces of any size, in order. The scanner tells a sink what it finds:
+//   bool lineStart(std::int64_t offset)  a line starts at offset (counted from the text's start);
+//   void entry(std::string_view bytes, bool whole)  the line's entry, in one part or in several
+//       when the line runs over pieces; whole when no more of it follows (only to an EntrySink);
+//   bool lineEnd()  the line has ended: at its CR, or at the end of the text (finish());
+// and stops where lineStart or lineEnd returns false.
 class LineScanner {
 public:
-    explicit LineScanner(std::string_view text)
-        : m_pos(text.data()), m_end(text.data() + text.size()) {}
+    LineScanner() = default;
 
-    // The next line's bytes up to its line end, a NUL inside not yet cut (see entry()).
-    bool next(std::string_view& line) {
-        if (m_pos == m_end || *m_pos == '\0') {
-            return false;
-        }
-        const auto* cr = static_cast<const char*>(std::memchr(m_pos, '\r', m_end - m_pos));
-        if (cr == nullptr) {
-            line = std::string_view(m_pos, m_end - m_pos);
-            m_pos = m_end;
-            return true;
-        }
-        line = std::string_view(m_pos, cr - m_pos);
-        m_pos = cr + 1;
-        if (m_pos != m_end && *m_pos == '\n') {
-            ++m_pos;
-        }
-        return true;
+    // A scanner that starts right after a line end, so that an LF first belongs to it.
+    static LineScanner afterLineEnd() {
+        LineScanner scanner;
+        scanner.m_afterCr = true;
+        return scanner;
     }
 
-    // A line's entry: its bytes up to the first NUL.
-    static std::string_view entry(std::string_view line) {
-        const auto* nul = static_cast<const char*>(std::memchr(line.data(), '\0', line.size()));
-        return nul == nullptr ? line : line.substr(0, nul - line.data());
-    }
-
-    // The number of lines of a text, counted without walking it line by line.
-    static std::size_t countLines(std::string_view text) {
-        text = text.substr(0, textEnd(text));
-        if (text.empty()) {
+    // Returns how many bytes of the piece it took: all of them, unless the text ended in the
+    // piece or the sink stopped.
+    template <typename Sink> std::size_t feed(std::string_view piece, Sink& sink) {
+        const char* const text = piece.data();
+        const std::size_t size = piece.size();
+        if (m_ended || size == 0) {
             return 0;
         }
-        const bool endsWithLineEnd = text.ends_with('\r') || text.ends_with("\r\n");
-        return countCr(text.data(), text.size()) + (endsWithLineEnd ? 0 : 1);
-    }
-
-    // The entry of line index, which must be below countLines(text).
-    static std::string_view entryAt(std::string_view text, std::size_t index) {
-        std::size_t start = 0;
-        if (index > 0) {
-            constexpr std::size_t block = 4096;
-            std::size_t left = index; // line ends still to pass
-            std::size_t pos = 0;
-            while (true) {
-                const std::size_t size = std::min(block, text.size() - pos);
-                if (size == 0) {
-                    return {};
+        // Most texts hold no NUL: only a piece that does has its lines looked through for one.
+        bool nuls = false;
+        if constexpr (Sink::Entries) {
+            nuls = std::memchr(text, '\0', size) != nullptr;
+        }
+        std::size_t block = 0;
+        unsigned crs = crMask(text, size); // of block, those not yet passed
+        std::size_t i = 0;
+        std::size_t took = size;
+        while (true) {
+            if (!m_inLine) {
+                if (m_afterCr) {
+                    if (i == size) {
+                        break;
+                    }
+                    m_afterCr = false;
+                    i += text[i] == '\n' ? 1 : 0;
                 }
-                const std::size_t inBlock = countCr(text.data() + pos, size);
-                if (inBlock < left) {
-                    left -= inBlock;
-                    pos += size;
-                    continue;
+                if (i == size) {
+                    break;
                 }
-                start = pos;
-                for (; left > 0; --left) {
-                    start = text.find('\r', start) + 1;
+                if (text[i] == '\0') {
+                    m_ended = true;
+                    took = i;
+                    break;
                 }
+                if (!sink.lineStart(m_taken + static_cast<std::int64_t>(i))) {
+                    took = i;
+                    break;
+                }
+                m_inLine = true;
+                m_cut = false;
+            }
+            while (crs == 0 && block + 16 < size) {
+                block += 16;
+                crs = crMask(text + block, size - block);
+            }
+            const std::size_t cr =
+                crs != 0 ? block + static_cast<std::size_t>(std::countr_zero(crs)) : size;
+            if constexpr (Sink::Entries) {
+                if (!m_cut) {
+                    std::size_t to = cr;
+                    if (nuls) {
+                        if (const auto* nul =
+                                static_cast<const char*>(std::memchr(text + i, '\0', cr - i))) {
+                            to = static_cast<std::size_t>(nul - text);
+                            m_cut = true;
+                        }
+                    }
+                    sink.entry(std::string_view(text + i, to - i), m_cut || cr < size);
+                }
+            }
+            if (cr == size) {
                 break;
             }
-            if (start < text.size() && text[start] == '\n') {
-                ++start;
+            crs &= crs - 1;
+            i = cr + 1;
+            m_inLine = false;
+            m_afterCr = true;
+            if (!sink.lineEnd()) {
+                took = i;
+                break;
             }
         }
-        std::string_view line;
-        LineScanner(text.substr(start)).next(line);
-        return entry(line);
+        m_taken += static_cast<std::int64_t>(took);
+        return took;
     }
+
+    // The end of the text: a last line without a line end ends here.
+    template <typename Sink> void finish(Sink& sink) {
+        if (m_inLine && !m_ended) {
+            m_inLine = false;
+            sink.lineEnd();
+        }
+    }
+
+    // What feed() finds with a sink that counts the line starts and the line ends, found sixteen
+    // bytes at a time where the piece holds no NUL.
+    std::size_t count(std::string_view piece, std::int64_t& starts, std::int64_t& ends);
+
+    // Whether a NUL at the start of a line has ended the text.
+    bool ended() const { return m_ended; }
+    // Whether the last byte taken left a line open.
+    bool inLine() const { return m_inLine; }
+
+    // The entry of the first line of a text.
+    static std::string_view firstEntry(std::string_view text);
 
     // Which of the sixteen bytes from p (or the n left, when fewer) are CRs, one bit each.
     static unsigned crMask(const char* p, std::size_t n) {
@@ -130,6 +172,32 @@ public:
         return count + countCrWords(p, n);
     }
 
+    // Where a text goes on after its n-th CR (n at least 1), or npos when it has fewer.
+    static std::size_t afterLineEnds(std::string_view text, std::uint64_t n) {
+        constexpr std::size_t step = 256;
+        std::size_t pos = 0;
+        while (pos + step <= text.size()) {
+            const std::size_t crs = countCr(text.data() + pos, step);
+            if (crs >= n) {
+                break;
+            }
+            n -= crs;
+            pos += step;
+        }
+        while (pos < text.size()) {
+            const auto* cr =
+                static_cast<const char*>(std::memchr(text.data() + pos, '\r', text.size() - pos));
+            if (cr == nullptr) {
+                break;
+            }
+            pos = static_cast<std::size_t>(cr - text.data()) + 1;
+            if (--n == 0) {
+                return pos;
+            }
+        }
+        return std::string_view::npos;
+    }
+
 private:
     // Eight at a time: a byte of x is zero exactly where the text has a CR, and the high bit of
     // each byte of ~t marks the zero bytes of x.
@@ -156,26 +224,73 @@ private:
         return count;
     }
 
-    // Where the text ends: at its end, or at the first NUL that stands at the start of a line.
-    static std::size_t textEnd(std::string_view text) {
-        std::size_t from = 0;
-        while (true) {
-            const auto* nul =
-                static_cast<const char*>(std::memchr(text.data() + from, '\0', text.size() - from));
-            if (nul == nullptr) {
-                return text.size();
-            }
-            const std::size_t pos = static_cast<std::size_t>(nul - text.data());
-            if (pos == 0 || text[pos - 1] == '\r' ||
-                (pos >= 2 && text[pos - 1] == '\n' && text[pos - 2] == '\r')) {
-                return pos;
-            }
-            from = pos + 1;
-        }
-    }
-
-    const char* m_pos;
-    const char* m_end;
+    std::int64_t m_taken = 0; // bytes taken before the piece fed now
+    bool m_inLine = false;
+    bool m_afterCr = false;
+    bool m_cut = false;
+    bool m_ended = false;
 };
+
+// A sink that wants nothing: sinks take it as a base and define only what they want.
+struct LineSink {
+    static constexpr bool Entries = false;
+    bool lineStart(std::int64_t) { return true; }
+    void entry(std::string_view, bool) {}
+    bool lineEnd() { return true; }
+};
+
+// The base of a sink that wants the entries.
+struct EntrySink : LineSink {
+    static constexpr bool Entries = true;
+};
+
+inline std::size_t LineScanner::count(std::string_view piece, std::int64_t& starts,
+                                      std::int64_t& ends) {
+    const std::size_t size = piece.size();
+    if (m_ended || size == 0 || std::memchr(piece.data(), '\0', size) != nullptr) {
+        struct Counts : LineSink {
+            std::int64_t& starts;
+            std::int64_t& ends;
+            bool lineStart(std::int64_t) {
+                ++starts;
+                return true;
+            }
+            bool lineEnd() {
+                ++ends;
+                return true;
+            }
+        } sink{{}, starts, ends};
+        return feed(piece, sink);
+    }
+    const bool openBefore = m_inLine;
+    const auto crs = static_cast<std::int64_t>(countCr(piece.data(), size));
+    // The piece's last line: after its last CR, or the line it went on with.
+    const std::size_t lastCr = crs > 0 ? piece.rfind('\r') : std::string_view::npos;
+    const bool crInPiece = lastCr != std::string_view::npos;
+    if (crInPiece || !m_inLine) {
+        std::size_t from = crInPiece ? lastCr + 1 : 0;
+        bool afterCr = crInPiece || m_afterCr;
+        if (afterCr && from < size && piece[from] == '\n') {
+            ++from;
+            afterCr = false;
+        }
+        m_inLine = from < size;
+        m_afterCr = afterCr && !m_inLine;
+    }
+    starts += crs + (m_inLine ? 1 : 0) - (openBefore ? 1 : 0);
+    ends += crs;
+    m_taken += static_cast<std::int64_t>(size);
+    return size;
+}
+
+inline std::string_view LineScanner::firstEntry(std::string_view text) {
+    struct First : EntrySink {
+        std::string_view line;
+        void entry(std::string_view bytes, bool) { line = bytes; }
+        bool lineEnd() { return false; }
+    } first;
+    LineScanner().feed(text, first);
+    return first.line;
+}
 
 } // namespace verbilon

@@ -5,13 +5,17 @@
 namespace verbilon {
 
 std::vector<std::string> splitTextLines(std::string_view text) {
-    std::vector<std::string> lines;
-    LineScanner scanner(text);
-    std::string_view line;
-    while (scanner.next(line)) {
-        lines.emplace_back(LineScanner::entry(line));
-    }
-    return lines;
+    struct Lines : EntrySink {
+        std::vector<std::string> lines;
+        bool lineStart(std::int64_t) {
+            lines.emplace_back();
+            return true;
+        }
+        void entry(std::string_view bytes, bool) { lines.back().append(bytes); }
+    } sink;
+    LineScanner scanner;
+    scanner.feed(text, sink);
+    return std::move(sink.lines);
 }
 
 } // namespace verbilon

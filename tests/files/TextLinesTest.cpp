@@ -1,11 +1,13 @@
 #include "files/TextLines.h"
 
+#include "engine/InputLines.h"
 #include "engine/LetterIndex.h"
 #include "engine/WordSplitter.h"
 #include "files/InputFile.h"
 #include "files/LineCounter.h"
 #include "files/LineScanner.h"
 #include "support/EngineTestSupport.h"
+#include "text/Cp1251.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -29,14 +31,25 @@ TEST_P(SplitTextLines, FollowsTheLineRules) {
     EXPECT_EQ(splitTextLines(GetParam().text), GetParam().lines);
 }
 
-// An expansion counts the lines and takes one of them without splitting the
-// text.
-TEST_P(SplitTextLines, CountAndPickAgreeWithTheSplit) {
+// An index counts the lines, keeps where each starts, and reads an entry from its start.
+TEST_P(SplitTextLines, CountStartsAndEntriesAgreeWithTheSplit) {
     const std::string& text = GetParam().text;
     const std::vector<std::string>& lines = GetParam().lines;
-    ASSERT_EQ(LineScanner::countLines(text), lines.size());
+    LineCounter counter;
+    counter.feed(text);
+    ASSERT_EQ(counter.count(), static_cast<std::int64_t>(lines.size()));
+    struct Starts : LineSink {
+        std::vector<std::size_t> at;
+        bool lineStart(std::int64_t offset) {
+            at.push_back(static_cast<std::size_t>(offset));
+            return true;
+        }
+    } starts;
+    LineScanner().feed(text, starts);
+    ASSERT_EQ(starts.at.size(), lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        ASSERT_EQ(LineScanner::entryAt(text, i), lines[i]) << i;
+        ASSERT_EQ(LineScanner::firstEntry(std::string_view(text).substr(starts.at[i])), lines[i])
+            << i;
     }
 }
 
@@ -168,6 +181,46 @@ TEST_P(SplitTextLines, ReadingThroughFindsTheEntriesOfTheIndex) {
     }
 }
 
+// A list file is loaded a few lines at a time: one line a time here, each followed by CR LF.
+TEST_P(SplitTextLines, AListFileGivesEveryLineOnce) {
+    const TempFolder dir;
+    const fs::path file = dir.path() / "list.txt";
+    writeBytes(file, GetParam().text);
+    InputLines input;
+    ASSERT_FALSE(input.open(file, std::int64_t{1} << 30));
+    std::string expected;
+    for (const std::string& line : GetParam().lines) {
+        expected += text::fromUtf8(line) + "\r\n";
+    }
+    std::string lines;
+    while (input.next(lines, 1)) {
+        ASSERT_TRUE(lines.ends_with("\r\n"));
+    }
+    EXPECT_EQ(lines, expected);
+}
+
+// Lines over the blocks a list file is read in, one CR LF split between two of them.
+TEST(ListFile, LinesOverBlocksAreWhole) {
+    const TempFolder dir;
+    const fs::path file = dir.path() / "list.txt";
+    std::string text(std::size_t{1} << 20, 'a');
+    text[text.size() - 1] = '\r';
+    text += "\nb\r\n" + std::string(3 << 20, 'c') + "\r\nd";
+    writeBytes(file, text);
+    InputLines input;
+    ASSERT_FALSE(input.open(file, std::int64_t{1} << 30));
+    std::vector<std::string> parts;
+    std::string lines;
+    while (input.next(lines, 64 << 10)) {
+        parts.push_back(std::move(lines));
+        lines.clear();
+    }
+    ASSERT_EQ(parts.size(), 3u);
+    EXPECT_EQ(parts[0], std::string((1 << 20) - 1, 'a') + "\r\n");
+    EXPECT_EQ(parts[1], "b\r\n" + std::string(3 << 20, 'c') + "\r\n");
+    EXPECT_EQ(parts[2], "d\r\n");
+}
+
 // Thousands of lines of every kind, so that counting runs over many blocks.
 std::string longText() {
     std::string text;
@@ -205,8 +258,11 @@ std::vector<std::string> longTextLines() {
 // Every byte a line end: counted sixteen bytes at a time, no count may wrap.
 TEST(LineCount, ATextOfNothingButLineEndsIsCountedWhole) {
     const std::string text(20'000, '\r');
-    EXPECT_EQ(LineScanner::countLines(text), 20'000u);
-    EXPECT_EQ(LineScanner::countLines(text + "last"), 20'001u);
+    LineCounter counter;
+    counter.feed(text);
+    EXPECT_EQ(counter.count(), 20'000);
+    counter.feed("last");
+    EXPECT_EQ(counter.count(), 20'001);
 }
 
 INSTANTIATE_TEST_SUITE_P(
