@@ -34,8 +34,8 @@ bool readAt(int fd, std::int64_t offset, char* buffer, std::size_t count, std::s
 // of the file, a NUL at the start of a line, or where the sink stopped; -1 when the file cannot
 // be read.
 template <typename Sink>
-std::int64_t scanFile(int fd, std::int64_t from, std::int64_t end, LineScanner& scanner,
-                      Sink& sink, char* buffer, std::size_t size, std::size_t first) {
+std::int64_t scanFile(int fd, std::int64_t from, std::int64_t end, LineScanner& scanner, Sink& sink,
+                      char* buffer, std::size_t size, std::size_t first) {
     std::size_t want = first;
     std::int64_t offset = from;
     while (offset < end) {
@@ -460,9 +460,8 @@ std::string LetterIndex::entryReadThrough(const ReadThrough& through, std::int64
                     got)) {
             return {};
         }
-        const std::size_t after =
-            LineScanner::afterLineEnds(std::string_view(buffer, got),
-                                       static_cast<std::uint64_t>(line) - before[at]);
+        const std::size_t after = LineScanner::afterLineEnds(
+            std::string_view(buffer, got), static_cast<std::uint64_t>(line) - before[at]);
         if (after == std::string_view::npos) {
             return {};
         }
