@@ -83,20 +83,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(counter.count() == static_cast<std::int64_t>(expected.size()));
     }
 
-    // Words in pieces, the word bytes chosen by the input's first byte.
-    {
-        const unsigned char pick = size > 0 ? data[0] : 0;
-        const auto isWord = [pick](char c) {
-            const auto b = static_cast<unsigned char>(c);
-            return (b & 0x0F) != (pick & 0x0F) && b != '\r' && b != '\0' && b != ' ';
-        };
+    // Words in pieces, byte by byte and many bytes at a time: with a set of many ranges of bytes
+    // chosen by the input's first byte, and with one of three ranges chosen by its next six.
+    const auto checkWords = [&](const auto& isWord, bool vectors) {
         std::string wordChars;
         for (int b = 1; b < 256; ++b) {
             if (isWord(static_cast<char>(b))) {
                 wordChars += static_cast<char>(b);
             }
         }
-        verbilon::WordSplitter splitter(wordChars);
+        verbilon::WordSplitter splitter(wordChars, vectors);
         std::vector<std::string> words;
         std::size_t lines = 0;
         const auto onWord = [&](std::string_view word) { words.emplace_back(word); };
@@ -109,7 +105,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         splitter.finish(onWord, onLine);
         check(lines == expected.size() && words == model.words(isWord));
+    };
+    const unsigned char pick = size > 0 ? data[0] : 0;
+    const auto manyRanges = [pick](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return (b & 0x0F) != (pick & 0x0F) && b != '\r' && b != '\0' && b != ' ';
+    };
+    std::array<unsigned char, 6> bounds{'A', 'Z', 'a', 'z', 0xC0, 0xFF};
+    for (std::size_t i = 0; i < bounds.size() && i + 1 < size; ++i) {
+        bounds[i] = data[i + 1];
     }
+    const auto fewRanges = [&bounds](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        for (std::size_t r = 0; r < bounds.size(); r += 2) {
+            if (b != 0 && b >= bounds[r] && b <= bounds[r + 1]) {
+                return true;
+            }
+        }
+        return false;
+    };
+    checkWords(manyRanges, true);
+    checkWords(fewRanges, true);
+    checkWords(fewRanges, false);
 
     // From the heap, where the sanitizer sees every byte, and from huge pages, as kept indexes are.
     static verbilon::HugePageArena arena;

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "engine/WordBytes.h"
 #include "files/LineScanner.h"
 
-#include <array>
+#include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -18,11 +20,9 @@ class WordSplitter {
 public:
     static constexpr std::size_t MaxWord = std::size_t{16} << 20;
 
-    explicit WordSplitter(std::string_view wordChars) {
-        for (const char c : wordChars) {
-            m_word[static_cast<unsigned char>(c)] = true;
-        }
-    }
+    // vectors: whether word bytes may be told many at a time (see WordBytes).
+    explicit WordSplitter(std::string_view wordChars, bool vectors = true)
+        : m_bytes(wordChars, vectors) {}
 
     // False once the text has ended or onLine asked to stop.
     template <typename OnWord, typename OnLine>
@@ -59,37 +59,58 @@ private:
         }
     };
 
-    bool isWord(char c) const { return m_word[static_cast<unsigned char>(c)]; }
-
     // Words of a part of a line's entry; when more of the entry may follow, a word that reaches
     // the part's end is carried over.
     template <typename OnWord> void split(std::string_view part, bool whole, OnWord& onWord) {
-        const char* p = part.data();
-        const char* const end = p + part.size();
-        while (p < end) {
-            if (!isWord(*p)) {
-                if (!m_carry.empty() || m_overlong) {
-                    endWord(onWord);
-                }
-                do {
-                    ++p;
-                } while (p < end && !isWord(*p));
-                continue;
-            }
-            const char* start = p;
-            do {
-                ++p;
-            } while (p < end && isWord(*p));
-            if (p == end && !whole) {
-                carry(start, p);
-            } else if (m_carry.empty() && !m_overlong) {
-                onWord(std::string_view(start, static_cast<std::size_t>(p - start)));
-            } else {
-                carry(start, p);
+        Masks masks{m_bytes, part.data(), part.size()};
+        const std::size_t n = part.size();
+        for (std::size_t i = 0; i < n;) {
+            const std::size_t start = masks.next(i, true);
+            if (start > i && (!m_carry.empty() || m_overlong)) {
                 endWord(onWord);
             }
+            if (start == n) {
+                return;
+            }
+            const std::size_t end = masks.next(start, false);
+            const char* word = part.data() + start;
+            if (end == n && !whole) {
+                carry(word, part.data() + end);
+            } else if (m_carry.empty() && !m_overlong) {
+                onWord(std::string_view(word, end - start));
+            } else {
+                carry(word, part.data() + end);
+                endWord(onWord);
+            }
+            i = end;
         }
     }
+
+    // The word masks of a part, block by block.
+    struct Masks {
+        const WordBytes& bytes;
+        const char* p;
+        std::size_t n;
+        std::size_t base = 1; // of the block masked, a multiple of 64 once one is
+        std::uint64_t mask = 0;
+
+        // The first byte from i on that is (or is not) a word's, or n.
+        std::size_t next(std::size_t i, bool word) {
+            while (i < n) {
+                const std::size_t block = i & ~std::size_t{63};
+                if (block != base) {
+                    base = block;
+                    mask = bytes.mask(p + block, std::min<std::size_t>(64, n - block));
+                }
+                const std::uint64_t left = (word ? mask : ~mask) >> (i - block);
+                if (left != 0) {
+                    return std::min(n, i + static_cast<std::size_t>(std::countr_zero(left)));
+                }
+                i = block + 64;
+            }
+            return n;
+        }
+    };
 
     void carry(const char* from, const char* to) {
         const auto size = static_cast<std::size_t>(to - from);
@@ -111,7 +132,7 @@ private:
         m_carry.clear();
     }
 
-    std::array<bool, 256> m_word{};
+    WordBytes m_bytes;
     LineScanner m_scanner;
     std::string m_carry; // the start of a word that runs on into the next piece
     bool m_overlong = false;
