@@ -96,6 +96,10 @@ std::string readOncePath() {
     return VERBILON_BENCH_READ_ONCE;
 }
 
+std::string floorPath() {
+    return VERBILON_BENCH_FLOOR;
+}
+
 ChildRun runChild(const std::vector<std::string>& args, const fs::path& stdoutFile) {
     static const fs::path resultFile = [] {
         static const ScratchFolder folder;

@@ -59,6 +59,8 @@ private:
 std::string cliPath();
 // The read-once reference of the expansion of many abbreviations.
 std::string readOncePath();
+// The floor program of the harvest.
+std::string floorPath();
 
 struct ChildRun {
     double seconds = 0;          // from start to its end, wall clock

@@ -113,12 +113,14 @@ def main():
         rows.append((scenario, f"≤ {target} {unit}", shown, f"{ratio:.2f}",
                      "yes" if ratio <= 1 else "no"))
 
-    cli50 = "BM_CliHarvest/MiB:50/lf:0"
-    relative("CLI harvest of 50 MiB into an empty dictionary", 2, cli50,
-             "BM_HarvestInputFloor/MiB:50", "input floor")
+    cli50, cli1g = "BM_CliHarvest/MiB:50/lf:0", "BM_CliHarvest/MiB:1024/lf:0"
+    for label, name, floor in (("50 MiB", cli50, "BM_HarvestFloor/MiB:50"),
+                               ("1 GiB", cli1g, "BM_HarvestFloor/MiB:1024")):
+        relative(f"CLI harvest of {label} into an empty dictionary", 1.5, name, floor,
+                 "the floor program")
     relative("The same harvest in the window (offscreen, progress bar)", 1.3,
              "BM_WindowHarvest/MiB:50", cli50, "CLI harvest")
-    for label, name in (("50 MiB", cli50), ("200 MiB", "BM_CliHarvest/MiB:200/lf:0"),
+    for label, name in (("50 MiB", cli50), ("1 GiB", cli1g),
                         ("50 MiB in one line (LF line ends; extra)", "BM_CliHarvest/MiB:50/lf:1")):
         peak = r.counter(name, "peak_MiB")
         absolute(f"Harvest peak memory, {label}", 40, "MiB", peak, r.error(name),
@@ -170,9 +172,10 @@ def main():
         print("| " + " | ".join(row) + " |")
 
     notes = []
-    t200 = r.seconds("BM_CliHarvest/MiB:200/lf:0")
-    if t200:
-        notes.append(f"CLI harvest of 200 MiB: {duration(t200)} ({200 / t200:.1f} MiB/s)")
+    for name, label in ((cli1g, "CLI harvest"), ("BM_HarvestFloor/MiB:1024", "the floor")):
+        seconds = r.seconds(name)
+        if seconds:
+            notes.append(f"{label} of 1 GiB: {duration(seconds)} ({1024 / seconds:.1f} MiB/s)")
     idle = r.counter(cli50, "idle_peak_MiB")
     if idle is not None:
         notes.append(f"peak memory of `verbilon-cli --version`: {idle:.1f} MiB")

@@ -23,7 +23,7 @@ while (($#)); do
 done
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" --target verbilon-cli verbilon-workload verbilon_bench \
+cmake --build "$build" --target verbilon-cli verbilon-workload verbilon_bench verbilon_bench_floor \
     --parallel "$(nproc)" >&2
 
 data=$(mktemp -d "${TMPDIR:-/tmp}/verbilon-bench-XXXXXX")
@@ -32,7 +32,7 @@ trap 'rm -rf "$data"' EXIT
 workload="$build/tools/verbilon-workload"
 started=$(date +%s.%N)
 "$workload" text 50 "$data/text-50mib.txt" >&2
-"$workload" text 200 "$data/text-200mib.txt" >&2
+"$workload" text 1024 "$data/text-1024mib.txt" >&2
 "$workload" text 50 "$data/text-50mib-lf.txt" --lf >&2
 "$workload" dictionary 1000000 "$data/dictionary-1000000" >&2
 "$workload" dictionary 10000000 "$data/dictionary-10000000" >&2
