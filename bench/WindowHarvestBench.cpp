@@ -1,6 +1,7 @@
 // The window's harvest as the user starts it: the harvest command's file dialog answered with the
 // text, the progress bar shown and repainted, events pumped by Qt (offscreen).
 #include "BenchSupport.h"
+#include "WindowSupport.h"
 #include "engine/RandomSource.h"
 #include "settings/DataFolders.h"
 #include "ui/DesktopServices.h"
@@ -20,23 +21,6 @@ namespace verbilon::bench {
 
 namespace {
 
-class AnsweringDesktop : public DesktopServices {
-public:
-    explicit AnsweringDesktop(QString answer) : m_answer(std::move(answer)) {}
-
-    void showMessageBox(QWidget*, const QString&, const QString&) override { ++boxes; }
-    void showInfoBox(QWidget*, const QString&, const QString&) override { ++boxes; }
-    bool openDocument(const QString&) override { return true; }
-    std::optional<FileDialogAnswer> askFileName(QWidget*, const FileDialogRequest&) override {
-        return FileDialogAnswer{m_answer, {}};
-    }
-
-    int boxes = 0;
-
-private:
-    QString m_answer;
-};
-
 class PaintCounter : public QObject {
 public:
     bool eventFilter(QObject*, QEvent* event) override {
@@ -47,31 +31,6 @@ public:
     }
     std::int64_t paints = 0;
 };
-
-bool pumpUntil(const std::function<bool()>& done, int milliseconds) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > milliseconds) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
-
-QString qtPath(const fs::path& path) {
-    return QString::fromStdU16String(path.u16string());
-}
-
-MainWindow* findMainWindow() {
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (auto* main = qobject_cast<MainWindow*>(window)) {
-            return main;
-        }
-    }
-    return nullptr;
-}
 
 void BM_WindowHarvest(benchmark::State& state) {
     const int mebibytes = static_cast<int>(state.range(0));

@@ -189,6 +189,13 @@ def main():
         if cli is not None and once is not None:
             notes.append(f"peak memory of 1,000 abbreviations on {label} words: {cli:.0f} MiB "
                          f"(the read-once program: {once:.0f} MiB)")
+    load, save = r.seconds("BM_WindowList/save:0"), r.seconds("BM_WindowList/save:1")
+    if load is not None and save is not None:
+        held = r.counter("BM_WindowList/save:0", "held_per_byte")
+        notes.append(f"a list of 1,000,000 phrases in the window: loaded in {duration(load)}, "
+                     f"saved in {duration(save)} (the file read and written: "
+                     f"{duration(r.seconds('BM_CopyList'))}), {held:.1f} bytes of memory held "
+                     f"per byte of the list")
     if notes:
         print("\n" + "; ".join(notes) + ".")
 
