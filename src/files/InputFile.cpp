@@ -13,8 +13,13 @@
 namespace verbilon {
 
 InputFile::~InputFile() {
+    close();
+}
+
+void InputFile::close() {
     if (m_fd >= 0) {
         ::close(m_fd);
+        m_fd = -1;
     }
 }
 

@@ -32,6 +32,8 @@ public:
     }
 
     std::error_code openFile(const std::filesystem::path& path);
+    // Lets the file go before the object ends: Windows replaces no file that is open.
+    void close();
     // The size when it was opened; reads never go past it, so that a file growing meanwhile (a
     // letter file being harvested) is read as it was.
     std::int64_t size() const { return m_size; }

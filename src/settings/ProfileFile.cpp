@@ -198,7 +198,12 @@ writeLarge(const fs::path& path, std::string_view section,
         if (!failed && !put(edited)) {
             failed = {errno, std::generic_category()};
         }
-        return failed ? failed : copyRange(in, span.end, in.size(), put);
+        if (!failed) {
+            failed = copyRange(in, span.end, in.size(), put);
+        }
+        // The new file goes in under the old one's name, which Windows refuses while it is open.
+        in.close();
+        return failed;
     });
 }
 

@@ -40,7 +40,8 @@ KeyValues cp1251(const KeyValues& keyValues) {
 std::vector<std::string> folderEntries(const std::filesystem::path& folder) {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
+        const std::u8string name = entry.path().filename().u8string();
+        names.emplace_back(name.begin(), name.end());
     }
     return names;
 }
@@ -164,6 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    },
                                    std::filesystem::file_type::character}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
+#endif
 
 // A file too large to be the program's own (over 1 MiB) has no keys, yet a write changes it exactly
 // as it would change a small one, and keeps all the rest.
@@ -206,6 +208,7 @@ INSTANTIATE_TEST_SUITE_P(
                   std::string((1 << 16) - 2, ';') + "\r\n[S]\r\nk=1\r\n" + filler}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
+#ifndef _WIN32
 TEST_F(ProfileFileTest, AFileThatCannotBeReadHasNoKeys) {
     writeBytes(iniPath(), "[S]\r\nk=1\r\n");
     std::filesystem::permissions(iniPath(), std::filesystem::perms::none);
