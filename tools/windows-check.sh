@@ -39,7 +39,8 @@ if ! $core_only; then
     if [ -f "$qt/verbilon-qt-complete" ]; then
         "$root/tools/install-packages.sh" "${WINDOW_PACKAGES[@]}"
     else
-        echo "The window for Windows was not built: no Qt for Windows in $qt (tools/windows-qt.sh builds it)."
+        echo "The window for Windows was not built: no Qt for Windows in $qt" \
+            "(tools/windows-qt.sh builds it, in about 30 minutes on two cores)."
         qt=
     fi
 fi
