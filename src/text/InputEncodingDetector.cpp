@@ -1,6 +1,11 @@
 #include "text/InputEncodingDetector.h"
 
+#include <bit>
 #include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace verbilon::text {
 namespace {
@@ -100,16 +105,26 @@ bool isLineEnd(char c) {
     return c == '\r' || c == '\n';
 }
 
-// The first CR or LF of the bytes, or their end.
+// The first CR or LF of the bytes, or their end: sixteen bytes at a time, as most lines are short.
 std::string_view::const_iterator findLineEnd(std::string_view bytes) {
-    if (bytes.empty()) {
-        return bytes.end();
-    }
     const char* const begin = bytes.data();
-    const auto* lf = static_cast<const char*>(std::memchr(begin, '\n', bytes.size()));
-    const std::size_t before = lf ? static_cast<std::size_t>(lf - begin) : bytes.size();
-    const auto* cr = static_cast<const char*>(std::memchr(begin, '\r', before));
-    return bytes.begin() + static_cast<std::ptrdiff_t>(cr ? cr - begin : before);
+    std::size_t i = 0;
+#ifdef __SSE2__
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; i + 16 <= bytes.size(); i += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(begin + i));
+        const auto ends = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(chunk, cr), _mm_cmpeq_epi8(chunk, lf))));
+        if (ends != 0) {
+            return bytes.begin() + static_cast<std::ptrdiff_t>(i + std::countr_zero(ends));
+        }
+    }
+#endif
+    while (i < bytes.size() && !isLineEnd(bytes[i])) {
+        ++i;
+    }
+    return bytes.begin() + static_cast<std::ptrdiff_t>(i);
 }
 
 } // namespace
