@@ -7,6 +7,7 @@
 #include "files/FolderLock.h"
 #include "files/InputFile.h"
 #include "files/LineScanner.h"
+#include "files/WriteJournal.h"
 #include "text/Cp1251.h"
 
 #include <algorithm>
@@ -119,6 +120,28 @@ std::error_code readTail(const AppendFile& file, std::int64_t size, std::int64_t
     const std::int64_t from = size - std::min(size, count);
     tail.resize(static_cast<std::size_t>(size - from));
     return file.readAt(from, tail.data(), tail.size());
+}
+
+// An append of the store's own that its process ended in the middle of (a kill) may have left
+// the file's last line torn: the file is cut back to the last whole line of that append, so that
+// no word is joined to the torn one. A file that merely ends without a line end is left as it is
+// (its last line is continued, as it always was).
+std::error_code cutTornAppend(AppendFile& file, WriteJournal& journal) {
+    const std::optional<WriteJournal::Append> append = journal.takeLeftOver();
+    if (!append || append->file != file.identity()) {
+        return {};
+    }
+    std::int64_t size = 0;
+    std::error_code error = file.currentSize(size);
+    if (error || size <= append->start || size >= append->end) {
+        return error;
+    }
+    std::string torn;
+    error = readTail(file, size, size - append->start, torn);
+    const std::size_t lineEnd = torn.rfind("\r\n");
+    const std::int64_t keep =
+        append->start + static_cast<std::int64_t>(lineEnd == std::string::npos ? 0 : lineEnd + 2);
+    return error || keep == size ? error : file.truncate(keep);
 }
 
 } // namespace
@@ -263,7 +286,27 @@ StoreResult DictionaryStore::createLetterFile(char letter) {
 StoreResult DictionaryStore::addLines(std::string_view letter, const LetterLines& lines) {
     flush();
     std::int64_t ignored = 0;
-    return write(letter, lines.bytes(), static_cast<std::int64_t>(lines.count()), &lines, ignored);
+    StoreResult result =
+        write(letter, lines.bytes(), static_cast<std::int64_t>(lines.count()), &lines, ignored);
+    if (m_tally == nullptr) {
+        removeJournals();
+    }
+    return result;
+}
+
+// Under each file's lock, so that no other copy of the program is in the middle of an append.
+void DictionaryStore::removeJournals() {
+    for (auto& [path, journal] : m_journals) {
+        if (journal->isOpen()) {
+            AppendFile file;
+            const std::error_code error = file.openFile(path, false);
+            // With its file gone, the note tells of nothing.
+            if (error == std::errc::no_such_file_or_directory || (!error && !file.lock())) {
+                journal->remove();
+            }
+        }
+    }
+    m_journals.clear();
 }
 
 DictionaryStore::Batch::Batch(DictionaryStore& store, Tally& tally)
@@ -275,6 +318,9 @@ DictionaryStore::Batch::Batch(DictionaryStore& store, Tally& tally)
 DictionaryStore::Batch::~Batch() {
     try {
         m_store.flush();
+        if (m_outer == nullptr) {
+            m_store.removeJournals();
+        }
     } catch (...) {
         // Only an exception already on its way out gets here; the destructor of the store tries
         // once more.
@@ -321,6 +367,10 @@ void DictionaryStore::flush() {
         m_slots[m_capital[static_cast<unsigned char>(pending.letter)]] = -1;
     }
     m_used = 0;
+    // Outside a batch nothing is under way once the queue is written.
+    if (m_tally == nullptr && !m_journals.empty()) {
+        removeJournals();
+    }
 }
 
 void DictionaryStore::writePending(Pending& pending) {
@@ -423,7 +473,15 @@ StoreResult DictionaryStore::write(std::string_view letter, std::string_view byt
     if (StoreResult opened = openLetterFile(letter, out, path); !opened.ok()) {
         return opened;
     }
+    std::unique_ptr<WriteJournal>& kept = m_journals[path];
+    if (!kept) {
+        kept = std::make_unique<WriteJournal>(path);
+    }
+    WriteJournal& journal = *kept;
     std::error_code error = out.lock();
+    if (!error) {
+        error = cutTornAppend(out, journal);
+    }
     std::int64_t size = 0;
     if (!error) {
         error = out.currentSize(size);
@@ -456,6 +514,8 @@ StoreResult DictionaryStore::write(std::string_view letter, std::string_view byt
         error = out.truncate(layout.kept);
     }
     if (!error) {
+        journal.begin(
+            {out.identity(), layout.kept, layout.kept + static_cast<std::int64_t>(toWrite.size())});
         std::size_t written = 0;
         error = out.append(toWrite, written);
         if (error) {
@@ -473,6 +533,7 @@ StoreResult DictionaryStore::write(std::string_view letter, std::string_view byt
             out.takeBack(layout.kept, written, keep);
             notStored = count - stored;
         }
+        journal.end();
     }
     const std::error_code closeError = out.closeFile();
     if (!error) {

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,12 +18,14 @@
 namespace verbilon {
 
 class LetterLines;
+class WriteJournal;
 
 // The dictionary folder: one letter file per initial byte, Windows-1251 lines ending in CR LF.
 // Lines queued by a harvest may wait in memory for a moment, but everything that reads or tests
 // the dictionary writes them first, and the bytes on disk are always those that appending one
 // line at a time gives. Copies of the program filing into one folder take turns through advisory
-// locks.
+// locks. A write that a kill cut short is cut back to its last whole line before the next write to
+// its file (see WriteJournal).
 class DictionaryStore {
 public:
     using Clock = std::chrono::steady_clock;
@@ -91,7 +94,7 @@ public:
     void queueLine(char letter, std::string_view text);
     // Writes the queued lines when the oldest has waited long enough.
     void flushIfDue(Clock::time_point now);
-    // Writes every queued line.
+    // Writes every queued line; outside a batch, the notes of its writes go too.
     void flush();
 
 private:
@@ -112,6 +115,8 @@ private:
     };
 
     void writePending(Pending& pending);
+    // Removes the notes of appends under way that this store made (see WriteJournal).
+    void removeJournals();
     StoreResult openLetterFile(std::string_view letter, class AppendFile& out,
                                std::filesystem::path& path) const;
     StoreResult write(std::string_view letter, std::string_view bytes, std::int64_t count,
@@ -137,6 +142,8 @@ private:
     std::size_t m_used = 0;
     Clock::time_point m_oldest;
     Tally* m_tally = nullptr;
+    // By the path of the letter file, kept from one write to the next.
+    mutable std::map<std::filesystem::path, std::unique_ptr<WriteJournal>> m_journals;
 };
 
 } // namespace verbilon

@@ -47,6 +47,7 @@ std::error_code AppendFile::openFile(const std::filesystem::path& path, bool cre
     }
     m_regular = info.regular;
     m_writable = !info.readOnly;
+    m_identity = info.stamp.inode;
     return {};
 }
 
@@ -111,6 +112,7 @@ std::error_code AppendFile::openFile(const std::filesystem::path& path, bool cre
     }
     m_regular = S_ISREG(status.st_mode);
     m_writable = (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+    m_identity = static_cast<std::uint64_t>(status.st_ino);
     return {};
 }
 

@@ -26,6 +26,8 @@ public:
     bool isRegularFile() const { return m_regular; }
     // Whether any write permission bit is set: a file without one is not written, even by root.
     bool hasWriteBits() const { return m_writable; }
+    // What tells the file from any other of its system (its inode, or file index on Windows).
+    std::uint64_t identity() const { return m_identity; }
     // Holds an advisory lock on the file until it is closed, so that copies of the program cut
     // and append one after another.
     std::error_code lock();
@@ -45,6 +47,7 @@ private:
     int m_fd = -1;
     bool m_regular = false;
     bool m_writable = false;
+    std::uint64_t m_identity = 0;
 };
 
 } // namespace verbilon

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <random>
 #include <sstream>
 
 #ifndef _WIN32
@@ -651,6 +652,83 @@ TEST(Interrupt, StopsAHarvestWhileItsLinesAreCounted) {
     EXPECT_EQ(result.status, 130);
     EXPECT_EQ(result.out, "0 words from 0 lines\n");
     EXPECT_EQ(result.err, "verbilon-cli: interrupted\n");
+}
+
+// A harvest killed outright may leave its last write torn, a line cut short at the end of the
+// letter file. A word added after that goes on a line of its own: every line on disk is a word of
+// the input or the added one. A write is a few percent of a harvest's time, so each kill comes at
+// a random moment once the file is seen growing, and there are many.
+TEST(Kill, NeverJoinsAnAddedWordToATornLine) {
+    const test::TempFolder folder;
+    const fs::path input = folder.path() / "big.txt";
+    writeRepeated(input, "тра\r\n", 1'000'000);
+    const fs::path dictionary = folder.path() / "dict";
+    const fs::path letterFile = dictionary / fs::path(u8"т.txt");
+    const std::string harvested = text::fromUtf8("тра");
+    const std::string added = text::fromUtf8("тигр");
+    const std::string program = std::string(VERBILON_RUNTIME_DIR) + "/verbilon-cli";
+    std::mt19937 random(std::random_device{}());
+    std::uniform_int_distribution<int> delay(0, 30'000);
+    int kills = 0;
+    int torn = 0;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (kills < 300 && std::chrono::steady_clock::now() < end && !HasFailure()) {
+        fs::remove_all(dictionary);
+        const pid_t child = fork();
+        if (child == 0) {
+            std::freopen("/dev/null", "w", stdout);
+            execl(program.c_str(), program.c_str(), "--dict", dictionary.c_str(), "--chars", "тра",
+                  "harvest", input.c_str(), static_cast<char*>(nullptr));
+            std::_Exit(127);
+        }
+        ASSERT_GT(child, 0);
+        // Some time into the writing, and then at once when the file is seen growing, which is
+        // most likely in the middle of a write.
+        int status = 0;
+        const auto running = [&] { return waitpid(child, &status, WNOHANG) == 0; };
+        const auto size = [&letterFile] {
+            std::error_code error;
+            const std::uintmax_t bytes = fs::file_size(letterFile, error);
+            return error ? 0 : bytes;
+        };
+        bool ran = true;
+        while (size() == 0 && (ran = running())) {
+            usleep(200);
+        }
+        usleep(static_cast<useconds_t>(delay(random)));
+        for (const std::uintmax_t seen = size(); ran && size() == seen;) {
+            ran = running();
+        }
+        if (ran) {
+            kill(child, SIGKILL);
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+        }
+        if (!WIFSIGNALED(status)) {
+            continue; // it ended before the kill
+        }
+        ++kills;
+        std::error_code error;
+        if (fs::exists(letterFile, error) && !test::readBytes(letterFile).ends_with("\r\n")) {
+            ++torn;
+        }
+        std::ostringstream out;
+        std::ostringstream err;
+        ASSERT_EQ(CliApp(folder.path(), false)
+                      .run({"--dict", dictionary.string(), "add", "тигр"}, out, err),
+                  0)
+            << err.str();
+        const std::string filed = test::readBytes(letterFile);
+        ASSERT_TRUE(filed.ends_with(added + "\r\n"));
+        for (std::size_t start = 0; start < filed.size();) {
+            const std::size_t stop = filed.find("\r\n", start);
+            const std::string line = filed.substr(start, stop - start);
+            ASSERT_TRUE(line == harvested || line == added)
+                << "after " << kills << " kills: «" << text::toUtf8(line) << "»";
+            start = stop + 2;
+        }
+    }
+    std::printf("%d kills, %d torn letter files\n", kills, torn);
+    EXPECT_GT(kills, 0);
 }
 #endif
 

@@ -2,6 +2,7 @@
 
 #include "engine/LetterLines.h"
 #include "files/TextLines.h"
+#include "files/WriteJournal.h"
 #include "support/EngineTestSupport.h"
 
 #include <csignal>
@@ -55,6 +56,54 @@ TEST_F(StoreTest, AppendingContinuesALastLineWithoutLineEnd) {
     EXPECT_EQ(splitTextLines(readBytes(file("к.txt"))),
               (std::vector<std::string>{cp("кот"), cp("киткол")}));
 }
+
+#ifndef _WIN32
+struct TornCase {
+    const char* name;
+    std::string before;   // the letter file
+    std::int64_t start;   // where the append that was under way began, or -1 for no note
+    std::int64_t end;     // and where it was to end
+    bool sameFile = true; // the note tells of this file, not of one it has been replaced by
+    std::string after;    // once "кол" is added
+};
+
+class TornAppend : public StoreTest, public ::testing::WithParamInterface<TornCase> {};
+
+// A kill in the middle of an append leaves its note: only a tail torn off that append is cut
+// back to its last whole line, and the note goes once read.
+TEST_P(TornAppend, IsCutBackToItsLastWholeLineBeforeAWordIsAdded) {
+    const TornCase& c = GetParam();
+    writeBytes(file("к.txt"), c.before);
+    if (c.start >= 0) {
+        struct stat status {};
+        ASSERT_EQ(::stat(file("к.txt").c_str(), &status), 0);
+        WriteJournal(file("к.txt"))
+            .begin(
+                {static_cast<std::uint64_t>(status.st_ino) + (c.sameFile ? 0 : 1), c.start, c.end});
+    }
+    ASSERT_TRUE(add(k, cp("кол")).ok());
+    EXPECT_EQ(readBytes(file("к.txt")), c.after);
+    EXPECT_EQ(namesIn(folder), std::set<std::string>{"к.txt"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TornAppend,
+    ::testing::Values(
+        TornCase{"NoNoteJoinsTheLastLine", cp("кот\r\nки"), -1, 0, true, cp("кот\r\nкикол\r\n")},
+        TornCase{"TornInItsFirstLine", cp("кот\r\nки"), 5, 20, true, cp("кот\r\nкол\r\n")},
+        TornCase{"TornAfterWholeLines", cp("кот\r\nкит\r\nки"), 0, 20, true,
+                 cp("кот\r\nкит\r\nкол\r\n")},
+        TornCase{"TornInsideItsLineEnd", cp("кот\r\nкит\r"), 5, 20, true, cp("кот\r\nкол\r\n")},
+        TornCase{"AnUnfinishedLineBeforeItStays", cp("аб\r\nвгкот\r\nки"), 6, 30, true,
+                 cp("аб\r\nвгкот\r\nкол\r\n")},
+        TornCase{"UnfinishedLineBeforeTornFirstLine", cp("аб\r\nвгко"), 6, 30, true,
+                 cp("аб\r\nвгкол\r\n")},
+        TornCase{"AReplacedFileIsLeftAlone", cp("кот\r\nки"), 5, 20, false, cp("кот\r\nкикол\r\n")},
+        TornCase{"AFileGrownPastTheAppendIsLeftAlone", cp("кот\r\nкит\r\nки"), 0, 10, true,
+                 cp("кот\r\nкит\r\nкикол\r\n")},
+        TornCase{"AFileCutBeforeItIsLeftAlone", cp("ко"), 5, 20, true, cp("кокол\r\n")}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+#endif
 
 struct MarkCase {
     const char* name;

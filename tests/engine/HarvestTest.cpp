@@ -119,7 +119,10 @@ TEST_F(HarvestTest, ReportsProgressAfterEachLineAndReadersSeeItsWords) {
     std::vector<std::map<std::string, std::string>> onDisk;
     progress.onPump = [&](int, HarvestOptions&) {
         store.findLetterFile("x");
-        onDisk.push_back(dictionary());
+        // Without the notes of the appends under way.
+        std::map<std::string, std::string> files = dictionary();
+        std::erase_if(files, [](const auto& entry) { return entry.first.starts_with("."); });
+        onDisk.push_back(files);
     };
     harvestBytes(cp("кот\r\n\r\nкит пёс\r\n"));
     EXPECT_EQ(log, (std::vector<std::string>{"visible 1", "pump", "max 3", "pos 1", "pump", "pos 2",

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "files/FileDescriptor.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+
+namespace verbilon {
+
+// A note, beside a file, of the append under way on it, so that an append cut short by the end of
+// its process (a kill in the middle of a large write leaves the file's last line torn) can be told
+// from a file that simply ends without a line end. The note is kept open from one append to the
+// next: each append sets it before and clears it after, with one write of a few bytes that ending
+// the process cannot tear. Its user holds the file's lock while it reads, sets, clears or removes
+// it, so copies of the program can share one note. Best effort: where no note can be made (a
+// folder that cannot be written), appends go on without one. On Windows a process ends only
+// between writes, and no note is made.
+class WriteJournal {
+public:
+    // The note of the file: a hidden name of its folder that no letter file can have.
+    explicit WriteJournal(const std::filesystem::path& file);
+
+    struct Append {
+        std::uint64_t file = 0; // the identity of the file written
+        std::int64_t start = 0; // its size when the append began
+        std::int64_t end = 0;   // and its size when the append was to end
+    };
+    // The append that a process ended in the middle of, if the note tells of one; the note is
+    // cleared.
+    std::optional<Append> takeLeftOver();
+    void begin(const Append& append);
+    void end();
+    // Whether a note is open.
+    bool isOpen() const { return m_fd.valid(); }
+    // Removes the note unless it tells of an append (left by a process that ended), and closes it.
+    void remove();
+
+private:
+    // Opens the note, making it when it is missing, unless it is open.
+    void open();
+    bool write(const void* bytes);
+
+    std::filesystem::path m_path;
+    FileDescriptor m_fd;
+};
+
+} // namespace verbilon
