@@ -1,5 +1,6 @@
 // A harvest's cutting of a text into lines and words, fed in pieces, against a plain model.
 #include "FuzzCheck.h"
+#include "WordModel.h"
 #include "engine/WordSplitter.h"
 
 #include <cstddef>
@@ -8,50 +9,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-namespace {
-
-struct Cut {
-    std::vector<std::string> words;
-    std::size_t lines = 0;
-};
-
-// Lines by the line rules (a CR ends a line and takes an LF right after it along; a NUL at a
-// line's start ends the text, one inside a line cuts it), words the longest runs of word
-// characters within what is left of each line.
-Cut model(std::string_view text, std::string_view wordChars) {
-    Cut cut;
-    std::size_t i = 0;
-    while (i < text.size() && text[i] != '\0') {
-        const std::size_t cr = text.find('\r', i);
-        std::string_view line =
-            text.substr(i, cr == std::string_view::npos ? std::string_view::npos : cr - i);
-        line = line.substr(0, line.find('\0'));
-        std::string word;
-        for (const char c : line) {
-            if (wordChars.find(c) != std::string_view::npos) {
-                word += c;
-            } else if (!word.empty()) {
-                cut.words.push_back(word);
-                word.clear();
-            }
-        }
-        if (!word.empty()) {
-            cut.words.push_back(word);
-        }
-        ++cut.lines;
-        if (cr == std::string_view::npos) {
-            break;
-        }
-        i = cr + 1;
-        if (i < text.size() && text[i] == '\n') {
-            ++i;
-        }
-    }
-    return cut;
-}
-
-} // namespace
 
 // The first byte chooses the word characters among a few sets, the second the size of the pieces;
 // the rest is the text.
@@ -66,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data + 2), size - 2);
 
     verbilon::WordSplitter splitter(wordChars);
-    Cut got;
+    fuzzmodel::Cut got;
     const auto onWord = [&](std::string_view word) { got.words.emplace_back(word); };
     const auto onLine = [&] {
         ++got.lines;
@@ -79,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (going) {
         splitter.finish(onWord, onLine);
     }
-    const Cut expected = model(text, wordChars);
+    const fuzzmodel::Cut expected = fuzzmodel::model(text, wordChars);
     check(got.lines == expected.lines);
     check(got.words == expected.words);
     return 0;
