@@ -12,6 +12,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <sys/wait.h>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -94,6 +95,14 @@ std::string cliPath() {
 
 std::string readOncePath() {
     return VERBILON_BENCH_READ_ONCE;
+}
+
+void settleBefore(const fs::path& input) {
+    ::sync();
+    std::ifstream in(input, std::ios::binary);
+    std::vector<char> block(std::size_t{1} << 20);
+    while (in.read(block.data(), static_cast<std::streamsize>(block.size()))) {
+    }
 }
 
 std::string floorPath() {

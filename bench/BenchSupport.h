@@ -72,6 +72,12 @@ struct ChildRun {
 // set is its own.
 ChildRun runChild(const std::vector<std::string>& args, const fs::path& stdoutFile = {});
 
+// Before a run that reads `input`: the dirty pages of earlier runs written out, so that their
+// writing does not fall into the run measured (a 1 GiB harvest leaves a gigabyte of them), and
+// the input read once, so that every run reads it from memory (a gigabyte read or written since
+// may have pushed it out).
+void settleBefore(const fs::path& input);
+
 // The names, sizes and contents of the files in a folder, to compare two scenarios' results.
 std::string folderDigest(const fs::path& folder);
 // Remembers a scenario's digest under a key and says whether an earlier one under the same key

@@ -138,7 +138,7 @@ BENCHMARK(BM_LookAtWatchedLetterFiles)->Unit(benchmark::kMicrosecond);
 // seen its files: the ten letters copied, the other letters linked.
 class FreshCopies {
 public:
-    explicit FreshCopies(const std::string& letters) {
+    FreshCopies(const std::string& letters, std::uint64_t words) : m_words(words) {
         for (const char letter : letters) {
             m_copied.push_back(workload::letterFileName(static_cast<unsigned char>(letter)));
         }
@@ -149,7 +149,7 @@ public:
             fs::remove_all(m_current);
         }
         m_current = m_scratch.fresh();
-        const fs::path& dictionary = Workloads::instance().dictionary();
+        const fs::path& dictionary = Workloads::instance().dictionary(m_words);
         for (const fs::directory_entry& entry : fs::directory_iterator(dictionary)) {
             const std::string name = entry.path().filename().string();
             if (std::find(m_copied.begin(), m_copied.end(), name) != m_copied.end()) {
@@ -162,6 +162,7 @@ public:
     }
 
 private:
+    std::uint64_t m_words;
     ScratchFolder m_scratch;
     std::vector<std::string> m_copied;
     fs::path m_current;
@@ -169,7 +170,7 @@ private:
 
 void BM_ExpandCold(benchmark::State& state) {
     const std::string abbreviation = tenLetters();
-    FreshCopies copies(abbreviation);
+    FreshCopies copies(abbreviation, static_cast<std::uint64_t>(state.range(0)));
     RandomSource random(1);
     bool wholePhrases = true;
     for (auto _ : state) {
@@ -187,13 +188,18 @@ void BM_ExpandCold(benchmark::State& state) {
         state.SkipWithError("the expansion did not find every letter");
     }
 }
-BENCHMARK(BM_ExpandCold)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ExpandCold)
+    ->Arg(1'000'000)
+    ->Arg(10'000'000)
+    ->ArgName("words")
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // The reference of the cold expansion: each of the ten letter files read whole
 // once.
 void BM_ReadLetterFiles(benchmark::State& state) {
     const std::string abbreviation = tenLetters();
-    FreshCopies copies(abbreviation);
+    FreshCopies copies(abbreviation, static_cast<std::uint64_t>(state.range(0)));
     std::int64_t bytes = 0;
     for (auto _ : state) {
         const fs::path dictionary = copies.next();
@@ -215,7 +221,12 @@ void BM_ReadLetterFiles(benchmark::State& state) {
     }
     state.SetBytesProcessed(bytes);
 }
-BENCHMARK(BM_ReadLetterFiles)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadLetterFiles)
+    ->Arg(1'000'000)
+    ->Arg(10'000'000)
+    ->ArgName("words")
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // Whether the file holds `count` lines, each a phrase of ten words.
 bool holdsWholePhrases(const fs::path& phrases, std::size_t count) {
@@ -359,7 +370,7 @@ BENCHMARK(BM_PickFromKeptFiles)
 void BM_FirstPicks(benchmark::State& state) {
     LetterIndex::Options options;
     options.readThroughFirstUse = state.range(0) != 0;
-    FreshCopies copies(tenLetters());
+    FreshCopies copies(tenLetters(), dictionaryWords);
     std::mt19937_64 random(1);
     const auto choose = randomChoice(random);
     bool found = true;

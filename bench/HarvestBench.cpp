@@ -24,6 +24,7 @@ void BM_HarvestFloor(benchmark::State& state) {
             fs::remove_all(dictionary);
         }
         dictionary = scratch.fresh();
+        settleBefore(input);
         const ChildRun run = runChild({floorPath(), dictionary.string(), input.string()});
         if (run.exitStatus != 0) {
             state.SkipWithError("the floor could not read or write");
@@ -59,6 +60,7 @@ void BM_CliHarvest(benchmark::State& state) {
             fs::remove_all(dictionary);
         }
         dictionary = scratch.fresh();
+        settleBefore(input);
         const ChildRun run = runChild({cliPath(), "--dict", dictionary.string(), "--chars",
                                        text::toUtf8(settings::WordChars.defaultValue), "--no-lower",
                                        "harvest", input.string()});

@@ -46,6 +46,7 @@ void BM_WindowHarvest(benchmark::State& state) {
         const fs::path program = scratch.fresh();
         dictionary = program / fs::path(u8"Словари");
         fs::create_directory(dictionary);
+        settleBefore(input);
 
         AnsweringDesktop desktop(qtPath(input));
         RandomSource random(1);

@@ -135,8 +135,10 @@ def main():
              f"descriptor instead: {duration(held)}; 10 by full path: {duration(looks)})")
     relative("Warm expansion, 10 letters, 10,000,000-word dictionary", 1.5, warm10m, warm1m,
              "1,000,000 words")
-    relative("Cold expansion (first use) of the same", 1.5, "BM_ExpandCold",
-             "BM_ReadLetterFiles", "reading the 10 letter files")
+    for words, label in ((1000000, "1,000,000"), (10000000, "10,000,000")):
+        relative(f"Cold expansion (first use), 10 letters, {label}-word dictionary", 1.5,
+                 f"BM_ExpandCold/words:{words}", f"BM_ReadLetterFiles/words:{words}",
+                 "reading the 10 letter files")
     one, many = "BM_CliExpand/abbreviations:1", "BM_CliExpand/abbreviations:10001"
     t1, t2 = r.seconds(one), r.seconds(many)
     per = (t2 - t1) / 10000 if t1 is not None and t2 is not None else None
@@ -189,11 +191,11 @@ def main():
         if cli is not None and once is not None:
             notes.append(f"peak memory of 1,000 abbreviations on {label} words: {cli:.0f} MiB "
                          f"(the read-once program: {once:.0f} MiB)")
-    load, save = r.seconds("BM_WindowList/save:0"), r.seconds("BM_WindowList/save:1")
-    if load is not None and save is not None:
+    loaded, saved = r.seconds("BM_WindowList/save:0"), r.seconds("BM_WindowList/save:1")
+    if loaded is not None and saved is not None:
         held = r.counter("BM_WindowList/save:0", "held_per_byte")
-        notes.append(f"a list of 1,000,000 phrases in the window: loaded in {duration(load)}, "
-                     f"saved in {duration(save)} (the file read and written: "
+        notes.append(f"a list of 1,000,000 phrases in the window: loaded in {duration(loaded)}, "
+                     f"saved in {duration(saved)} (the file read and written: "
                      f"{duration(r.seconds('BM_CopyList'))}), {held:.1f} bytes of memory held "
                      f"per byte of the list")
     if notes:
