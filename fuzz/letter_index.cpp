@@ -6,10 +6,10 @@
 // system's clock that leave a file's size alike cannot be told apart by its status.
 #include "FuzzCheck.h"
 #include "FuzzInput.h"
-#include "LineModel.h"
 #include "engine/DictionaryStore.h"
 #include "engine/LetterIndex.h"
 #include "grammar/WordClass.h"
+#include "support/LineModel.h"
 
 #include <algorithm>
 #include <array>
@@ -72,7 +72,7 @@ std::vector<std::string> expectedEntries(const fs::path& folder, char letter) {
         if (isRegular(path)) {
             bool readable = false;
             const std::string bytes = contents(path, readable);
-            return readable ? fuzzmodel::entries(bytes) : std::vector<std::string>();
+            return readable ? verbilon::test::LineModel(bytes).entries : std::vector<std::string>();
         }
     }
     return {};
