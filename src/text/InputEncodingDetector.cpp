@@ -1,7 +1,6 @@
 #include "text/InputEncodingDetector.h"
 
 #include <bit>
-#include <cstring>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
