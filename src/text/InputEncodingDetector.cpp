@@ -165,29 +165,17 @@ void InputEncodingDetector::feed(std::string_view bytes) {
     }
 }
 
-// Each line, or piece of a long one, is judged on its own, line ends left out. A line that has
+// Each line, or piece of a long one, is judged on its own, line ends left out. A piece that has
 // gone wrong is passed over to its end.
 void InputEncodingDetector::feedLines(std::string_view bytes) {
     while (!bytes.empty() && !m_utf8Line) {
-        if (m_line.invalid) {
-            const auto end = findLineEnd(bytes);
-            const auto skipped = static_cast<std::size_t>(end - bytes.begin());
-            m_lineSize += skipped;
-            bytes.remove_prefix(skipped);
-            if (bytes.empty() && m_lineSize < MaxLinePiece) {
-                return;
-            }
-        } else {
-            const std::size_t room = MaxLinePiece - m_lineSize;
-            const std::string_view part = bytes.substr(0, room);
-            const auto end = findLineEnd(part);
-            const auto taken = static_cast<std::size_t>(end - part.begin());
-            m_line.feed(part.substr(0, taken));
-            m_lineSize += taken;
-            bytes.remove_prefix(taken);
-            if (bytes.empty() && m_lineSize < MaxLinePiece) {
-                return;
-            }
+        const std::string_view part = bytes.substr(0, MaxLinePiece - m_lineSize);
+        const auto taken = static_cast<std::size_t>(findLineEnd(part) - part.begin());
+        m_line.feed(part.substr(0, taken));
+        m_lineSize += taken;
+        bytes.remove_prefix(taken);
+        if (bytes.empty() && m_lineSize < MaxLinePiece) {
+            return;
         }
         // A line end, or a piece full.
         m_utf8Line = m_line.isUtf8();

@@ -180,6 +180,75 @@ INSTANTIATE_TEST_SUITE_P(
                      InputEncoding::Utf8ByLine, "ЕЁ Её\r\nкот\r\nпёс"}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
+// Texts past a line piece (64 KiB), fed in pieces of many lengths: the answer stays that of the
+// whole text, each line (or piece of a longer one) judged on its own.
+constexpr std::size_t Piece = InputEncodingDetector::MaxLinePiece;
+
+// `size` bytes of `pattern` over and over.
+std::string repeated(std::string_view pattern, std::size_t size) {
+    std::string out;
+    while (out.size() < size) {
+        out += pattern;
+    }
+    out.resize(size);
+    return out;
+}
+
+struct LongTextCase {
+    const char* name;
+    std::string bytes;
+    InputEncoding encoding;
+    friend void PrintTo(const LongTextCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class LongTextEncodingTest : public ::testing::TestWithParam<LongTextCase> {};
+
+TEST_P(LongTextEncodingTest, IsJudgedTheSameWhateverThePieces) {
+    const LongTextCase& c = GetParam();
+    for (const std::size_t length :
+         {c.bytes.size(), std::size_t{1}, std::size_t{3}, std::size_t{64}, std::size_t{1000},
+          Piece - 1, Piece, Piece + 1}) {
+        std::vector<std::string_view> pieces;
+        for (std::size_t pos = 0; pos < c.bytes.size(); pos += length) {
+            pieces.push_back(std::string_view(c.bytes).substr(pos, length));
+        }
+        ASSERT_EQ(detect(pieces), (Detected{c.encoding, 0})) << "pieces of " << length;
+    }
+}
+
+const std::string russianLine = cp("Съешь же ещё этих мягких французских булок, да выпей чаю.\r\n");
+const std::string russianText = repeated(russianLine, 2000 * russianLine.size());
+const std::string lfLine = cp("Съешь же ещё этих мягких булок.\n");
+const std::string lfText = repeated(lfLine, 3000 * lfLine.size());
+
+INSTANTIATE_TEST_SUITE_P(
+    PastAPiece, LongTextEncodingTest,
+    ::testing::Values(
+        LongTextCase{"Windows1251", russianText, InputEncoding::Windows1251},
+        LongTextCase{"Utf8LineAfterWindows1251", russianText + "пёс\r\n" + russianLine,
+                     InputEncoding::Utf8ByLine},
+        LongTextCase{"Windows1251LfOnly", lfText, InputEncoding::Windows1251},
+        LongTextCase{"Utf8LineAfterWindows1251LfOnly", lfText + "пёс", InputEncoding::Utf8ByLine},
+        LongTextCase{"Utf8AfterEmptyLines", russianText + "\r\n\n\r\rпёс",
+                     InputEncoding::Utf8ByLine},
+        // A line of UTF-8 exactly a piece long, and one a byte longer that cuts a letter.
+        LongTextCase{"Utf8LineOfAWholePiece", russianLine + repeated("ё", Piece) + "\r\n",
+                     InputEncoding::Utf8ByLine},
+        LongTextCase{"Utf8LetterAcrossPieces", russianLine + "a" + repeated("ё", Piece) + "\r\n",
+                     InputEncoding::Windows1251},
+        // A long line of Windows-1251 or ASCII, then UTF-8 in a later piece of it.
+        LongTextCase{"Utf8InALongLinesSecondPiece",
+                     repeated(cp("мягких "), Piece) + "пёс\r\n" + russianLine,
+                     InputEncoding::Utf8ByLine},
+        LongTextCase{"Utf8InALongLinesThirdPiece",
+                     repeated(cp("булок "), 2 * Piece) + "пёс, ёж\n" + russianText,
+                     InputEncoding::Utf8ByLine},
+        LongTextCase{"Utf8AfterAnAsciiPiece", repeated("tea ", Piece) + "пёс\r\n" + russianLine,
+                     InputEncoding::Utf8ByLine},
+        LongTextCase{"Windows1251PieceAfterAnAsciiPiece", repeated("tea ", Piece) + russianLine,
+                     InputEncoding::Windows1251}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
 TEST(Utf8Decoder, AnySplitGivesWhatTheWholeTextGives) {
     const std::vector<std::string> texts = {
         "кот\r\nпёс\0ёж\nend"s,
