@@ -1,6 +1,8 @@
 #include "text/InputEncodingDetector.h"
 
+#include <algorithm>
 #include <bit>
+#include <cstdint>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -104,26 +106,61 @@ bool isLineEnd(char c) {
     return c == '\r' || c == '\n';
 }
 
-// The first CR or LF of the bytes, or their end: sixteen bytes at a time, as most lines are short.
-std::string_view::const_iterator findLineEnd(std::string_view bytes) {
-    const char* const begin = bytes.data();
-    std::size_t i = 0;
+// What the sixty-four bytes (or the fewer left) from bytes[at] are, a bit for each: line ends
+// (CR, LF), bytes from 0x80 up, and broken spots: bytes from 0xC0 up that the next byte does not
+// continue (it is outside 0x80-0xBF). No line that holds a broken spot and the byte after it is
+// UTF-8. Past the end of the bytes nothing continues: a spot there lies in a line these bytes
+// do not end.
+struct ByteMarks {
+    std::uint64_t ends = 0;
+    std::uint64_t high = 0;
+    std::uint64_t broken = 0;
+};
+
+inline ByteMarks markBytes(std::string_view bytes, std::size_t at) {
+    const char* const p = bytes.data() + at;
+    const std::size_t n = std::min<std::size_t>(64, bytes.size() - at);
+    ByteMarks marks;
+    std::uint64_t follow = 0; // 0x80-0xBF
 #ifdef __SSE2__
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i lf = _mm_set1_epi8('\n');
-    for (; i + 16 <= bytes.size(); i += 16) {
-        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(begin + i));
-        const auto ends = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(chunk, cr), _mm_cmpeq_epi8(chunk, lf))));
-        if (ends != 0) {
-            return bytes.begin() + static_cast<std::ptrdiff_t>(i + std::countr_zero(ends));
+    if (n == 64) {
+        const __m128i cr = _mm_set1_epi8('\r');
+        const __m128i lf = _mm_set1_epi8('\n');
+        const __m128i followEnd = _mm_set1_epi8(static_cast<char>(0xC0));
+        for (int i = 0; i < 64; i += 16) {
+            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            const auto bits = [&](__m128i set) {
+                return std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(set))} << i;
+            };
+            marks.ends |= bits(_mm_or_si128(_mm_cmpeq_epi8(chunk, cr), _mm_cmpeq_epi8(chunk, lf)));
+            marks.high |= bits(chunk);
+            // Signed, 0x80-0xBF are the bytes below 0xC0.
+            follow |= bits(_mm_cmplt_epi8(chunk, followEnd));
+        }
+    } else
+#endif
+    {
+        for (std::size_t i = 0; i < n; ++i) {
+            const auto b = static_cast<unsigned char>(p[i]);
+            marks.ends |= std::uint64_t{isLineEnd(p[i])} << i;
+            marks.high |= std::uint64_t{b >= 0x80} << i;
+            follow |= std::uint64_t{(b & 0xC0) == 0x80} << i;
         }
     }
-#endif
-    while (i < bytes.size() && !isLineEnd(bytes[i])) {
-        ++i;
+    const bool nextFollows =
+        at + 64 < bytes.size() && (static_cast<unsigned char>(bytes[at + 64]) & 0xC0) == 0x80;
+    marks.broken = marks.high & ~follow & ~((follow >> 1) | (std::uint64_t{nextFollows} << 63));
+    return marks;
+}
+
+// The first CR or LF of the bytes, or their end.
+std::size_t lineEnd(std::string_view bytes) {
+    for (std::size_t at = 0; at < bytes.size(); at += 64) {
+        if (const std::uint64_t ends = markBytes(bytes, at).ends) {
+            return at + static_cast<std::size_t>(std::countr_zero(ends));
+        }
     }
-    return bytes.begin() + static_cast<std::ptrdiff_t>(i);
+    return bytes.size();
 }
 
 } // namespace
@@ -165,12 +202,48 @@ void InputEncodingDetector::feed(std::string_view bytes) {
     }
 }
 
-// Each line, or piece of a long one, is judged on its own, line ends left out. A piece that has
-// gone wrong is passed over to its end.
+// Each line, or 64 KiB piece of a longer one, is judged on its own, line ends left out. A line
+// that these bytes hold whole and that has no byte from 0x80 up, or a spot no UTF-8 has, is
+// judged at a glance: most lines of a text that is not UTF-8 are.
 void InputEncodingDetector::feedLines(std::string_view bytes) {
+    std::size_t start = 0; // of the line looked at
+    bool high = false;
+    bool broken = false;
+    for (std::size_t at = 0; at < bytes.size(); at += 64) {
+        const ByteMarks marks = markBytes(bytes, at);
+        std::uint64_t line = ~std::uint64_t{0}; // the bits from the line's start on
+        // An end right after another (the LF of CR LF) ends an empty line: the next line takes it.
+        for (std::uint64_t ends = marks.ends & ~(marks.ends << 1); ends != 0; ends &= ends - 1) {
+            const int k = std::countr_zero(ends);
+            const std::uint64_t before = line & ((std::uint64_t{1} << k) - 1);
+            high = high || (marks.high & before) != 0;
+            broken = broken || (marks.broken & before) != 0;
+            const std::size_t end = at + static_cast<std::size_t>(k);
+            // A line begun in earlier bytes, a line longer than a piece, and a line with a byte
+            // from 0x80 up and no broken spot are judged in full.
+            if (m_lineSize != 0 || end - start > MaxLinePiece || (high && !broken)) {
+                judgeLines(bytes.substr(start, end + 1 - start));
+                if (m_utf8Line) {
+                    return;
+                }
+            }
+            start = end + 1;
+            high = false;
+            broken = false;
+            line = ~((std::uint64_t{2} << k) - 1);
+        }
+        high = high || (marks.high & line) != 0;
+        broken = broken || (marks.broken & line) != 0;
+    }
+    judgeLines(bytes.substr(start));
+}
+
+// The judgement in full, of lines that may be UTF-8 and of a line that goes on in the next bytes.
+void InputEncodingDetector::judgeLines(std::string_view bytes) {
     while (!bytes.empty() && !m_utf8Line) {
         const std::string_view part = bytes.substr(0, MaxLinePiece - m_lineSize);
-        const auto taken = static_cast<std::size_t>(findLineEnd(part) - part.begin());
+        const std::size_t taken = lineEnd(part);
+        // Passed over once the piece has gone wrong.
         m_line.feed(part.substr(0, taken));
         m_lineSize += taken;
         bytes.remove_prefix(taken);

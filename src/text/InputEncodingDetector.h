@@ -74,6 +74,7 @@ public:
 
 private:
     void feedLines(std::string_view bytes);
+    void judgeLines(std::string_view bytes);
 
     Utf8Judgement m_whole;
     Utf8Judgement m_line;
