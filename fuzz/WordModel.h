@@ -11,6 +11,7 @@ namespace fuzzmodel {
 struct Cut {
     std::vector<std::string> words;
     std::size_t lines = 0;
+    std::vector<std::size_t> wordsAtLineEnd; // how many words came before each line's end
 };
 
 // Lines by the line rules (a CR ends a line and takes an LF right after it along; a NUL at a
@@ -37,6 +38,7 @@ inline Cut model(std::string_view text, std::string_view wordChars) {
             cut.words.push_back(word);
         }
         ++cut.lines;
+        cut.wordsAtLineEnd.push_back(cut.words.size());
         if (cr == std::string_view::npos) {
             break;
         }

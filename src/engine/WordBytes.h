@@ -67,10 +67,45 @@ public:
         return bits;
     }
 
+    // For the n bytes from p (at most 64), which belong to a word, which are CRs and which NULs.
+    void masks(const char* p, std::size_t n, std::uint64_t& word, std::uint64_t& cr,
+               std::uint64_t& nul) const {
+#ifdef __SSE2__
+        if (n == 64) {
+            word = m_vectors ? 0 : mask(p, 64);
+            cr = 0;
+            nul = 0;
+            for (std::size_t i = 0; i < 64; i += 16) {
+                const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+                if (m_vectors) {
+                    word |= std::uint64_t{mask16(bytes)} << i;
+                }
+                cr |= std::uint64_t{static_cast<unsigned>(
+                          _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r'))))}
+                      << i;
+                nul |= std::uint64_t{static_cast<unsigned>(
+                           _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_setzero_si128())))}
+                       << i;
+            }
+            return;
+        }
+#endif
+        word = mask(p, n);
+        cr = 0;
+        nul = 0;
+        for (std::size_t i = 0; i < n && i < 64; ++i) {
+            cr |= std::uint64_t{p[i] == '\r'} << i;
+            nul |= std::uint64_t{p[i] == '\0'} << i;
+        }
+    }
+
 private:
 #ifdef __SSE2__
     unsigned mask16(const char* p) const {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        return mask16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+    }
+
+    unsigned mask16(__m128i bytes) const {
         __m128i in = _mm_setzero_si128();
         for (std::size_t r = 0; r < m_ranges; ++r) {
             // Within a range when the byte less its start, wrapping, is at most its span.

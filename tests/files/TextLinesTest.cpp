@@ -55,39 +55,50 @@ TEST_P(SplitTextLines, CountStartsAndEntriesAgreeWithTheSplit) {
 
 // A text read in pieces, as a harvest reads its file: every cut between pieces
 // gives the lines of the whole. With every byte but the line rules' own a word
-// character, each line that is not empty is one word.
+// character, each line that is not empty is one word; without LF too, its parts
+// between LFs are the words (cut from the bits of many bytes at once).
 TEST_P(SplitTextLines, PiecesOfAnySizeGiveTheLinesOfTheWhole) {
     const std::string& text = GetParam().text;
-    std::vector<std::string> nonEmpty;
-    for (const std::string& line : GetParam().lines) {
-        if (!line.empty()) {
-            nonEmpty.push_back(line);
+    for (const bool lfIsWord : {true, false}) {
+        std::string wordChars;
+        std::vector<std::string> expected;
+        for (int c = 1; c < 256; ++c) {
+            if (c != '\r' && (lfIsWord || c != '\n')) {
+                wordChars += static_cast<char>(c);
+            }
         }
-    }
-    std::string everyByte;
-    for (int c = 1; c < 256; ++c) {
-        everyByte += static_cast<char>(c);
-    }
-    for (const std::size_t pieceSize :
-         {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{7}, text.size() + 1}) {
-        LineCounter counter;
-        WordSplitter splitter(everyByte);
-        std::vector<std::string> words;
-        std::size_t lines = 0;
-        const auto onWord = [&](std::string_view word) { words.emplace_back(word); };
-        const auto onLine = [&] {
-            ++lines;
-            return true;
-        };
-        for (std::size_t at = 0; at < text.size(); at += pieceSize) {
-            const std::string_view piece = std::string_view(text).substr(at, pieceSize);
-            counter.feed(piece);
-            splitter.feed(piece, onWord, onLine);
+        for (const std::string& line : GetParam().lines) {
+            for (std::size_t from = 0; from < line.size();) {
+                const std::size_t to =
+                    lfIsWord ? line.size() : std::min(line.find('\n', from), line.size());
+                if (to > from) {
+                    expected.push_back(line.substr(from, to - from));
+                }
+                from = to + 1;
+            }
         }
-        splitter.finish(onWord, onLine);
-        EXPECT_EQ(counter.count(), static_cast<std::int64_t>(GetParam().lines.size())) << pieceSize;
-        EXPECT_EQ(lines, GetParam().lines.size()) << pieceSize;
-        EXPECT_EQ(words, nonEmpty) << pieceSize;
+        for (const std::size_t pieceSize : {std::size_t{1}, std::size_t{2}, std::size_t{3},
+                                            std::size_t{7}, std::size_t{100}, text.size() + 1}) {
+            LineCounter counter;
+            WordSplitter splitter(wordChars);
+            std::vector<std::string> words;
+            std::size_t lines = 0;
+            const auto onWord = [&](std::string_view word) { words.emplace_back(word); };
+            const auto onLine = [&] {
+                ++lines;
+                return true;
+            };
+            for (std::size_t at = 0; at < text.size(); at += pieceSize) {
+                const std::string_view piece = std::string_view(text).substr(at, pieceSize);
+                counter.feed(piece);
+                splitter.feed(piece, onWord, onLine);
+            }
+            splitter.finish(onWord, onLine);
+            SCOPED_TRACE(testing::Message() << pieceSize << (lfIsWord ? " LF a word byte" : ""));
+            EXPECT_EQ(counter.count(), static_cast<std::int64_t>(GetParam().lines.size()));
+            EXPECT_EQ(lines, GetParam().lines.size());
+            EXPECT_EQ(words, expected);
+        }
     }
 }
 
@@ -267,24 +278,31 @@ TEST(LineCount, ATextOfNothingButLineEndsIsCountedWhole) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, SplitTextLines,
-    ::testing::Values(SplitCase{"Empty", "", {}},
-                      SplitCase{"CrLfAfterEveryLine", "кот\r\nкит\r\n", {"кот", "кит"}},
-                      SplitCase{"LastLineWithoutLineEnd", "кот\r\nкит", {"кот", "кит"}},
-                      SplitCase{"OnlyCrLf", "\r\n", {""}},
-                      SplitCase{"LineThenTwoLineEnds", "кот\r\n\r\n", {"кот", ""}},
-                      SplitCase{"EmptyLineInTheMiddle", "кот\r\n\r\nкит\r\n", {"кот", "", "кит"}},
-                      SplitCase{"LfAloneStaysInTheLine", "кот\nкит\n", {"кот\nкит\n"}},
-                      SplitCase{"LoneCrEndsALine", "a\rb\r\nc", {"a", "b", "c"}},
-                      SplitCase{"CrThenCrLf", "a\r\r\n", {"a", ""}},
-                      SplitCase{"LfBeforeCrBelongsToTheLine", "a\n\rb", {"a\n", "b"}},
-                      SplitCase{"NulAtLineStartEndsTheText", "a\r\n\0b\r\nc"s, {"a"}},
-                      SplitCase{"NulAtTextStart", "\0abc"s, {}},
-                      SplitCase{"NulInsideALineCutsIt", "ab\0cd\r\nef"s, {"ab", "ef"}},
-                      SplitCase{"NulRightBeforeTheLineEnd", "a\0\r\nb"s, {"a", "b"}},
-                      SplitCase{"BlanksAreKept", " a\t\r\n\t\r\n", {" a\t", "\t"}},
-                      SplitCase{"ThousandsOfLines", longText(), longTextLines()},
-                      SplitCase{"LinesLongerThanTheBlocksTheyAreReadIn", longLinesText(),
-                                longLines()}),
+    ::testing::Values(
+        SplitCase{"Empty", "", {}},
+        SplitCase{"CrLfAfterEveryLine", "кот\r\nкит\r\n", {"кот", "кит"}},
+        SplitCase{"LastLineWithoutLineEnd", "кот\r\nкит", {"кот", "кит"}},
+        SplitCase{"OnlyCrLf", "\r\n", {""}},
+        SplitCase{"LineThenTwoLineEnds", "кот\r\n\r\n", {"кот", ""}},
+        SplitCase{"EmptyLineInTheMiddle", "кот\r\n\r\nкит\r\n", {"кот", "", "кит"}},
+        SplitCase{"LfAloneStaysInTheLine", "кот\nкит\n", {"кот\nкит\n"}},
+        SplitCase{"LoneCrEndsALine", "a\rb\r\nc", {"a", "b", "c"}},
+        SplitCase{"CrThenCrLf", "a\r\r\n", {"a", ""}},
+        SplitCase{"LfBeforeCrBelongsToTheLine", "a\n\rb", {"a\n", "b"}},
+        SplitCase{"NulAtLineStartEndsTheText", "a\r\n\0b\r\nc"s, {"a"}},
+        SplitCase{"NulAtTextStart", "\0abc"s, {}},
+        SplitCase{"NulInsideALineCutsIt", "ab\0cd\r\nef"s, {"ab", "ef"}},
+        SplitCase{"NulRightBeforeTheLineEnd", "a\0\r\nb"s, {"a", "b"}},
+        SplitCase{"BlanksAreKept", " a\t\r\n\t\r\n", {" a\t", "\t"}},
+        SplitCase{"NulAfterCrLfOverABlockEdge",
+                  std::string(63, 'a') + "\r\n\0b"s,
+                  {std::string(63, 'a')}},
+        SplitCase{"CutOverABlockEdge", "ab\0"s + std::string(100, 'c') + "\r\nd\0", {"ab", "d"}},
+        SplitCase{"WordOverABlockEdge",
+                  std::string(60, ' ') + std::string(9, 'w') + "\r",
+                  {std::string(60, ' ') + std::string(9, 'w')}},
+        SplitCase{"ThousandsOfLines", longText(), longTextLines()},
+        SplitCase{"LinesLongerThanTheBlocksTheyAreReadIn", longLinesText(), longLines()}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 } // namespace
