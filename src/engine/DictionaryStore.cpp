@@ -148,9 +148,8 @@ std::error_code cutTornAppend(AppendFile& file, WriteJournal& journal) {
 
 namespace {
 
-// A letter file's queued lines are written once they pass this size, or once the oldest queued
-// line has waited MaxWait.
-constexpr std::size_t PendingBound = std::size_t{128} << 10;
+// A letter file's queued lines are written once they would pass PendingBound, or once the oldest
+// queued line has waited MaxWait.
 constexpr auto MaxWait = std::chrono::milliseconds(100);
 
 } // namespace
@@ -190,7 +189,7 @@ const DictionaryStore::Names& DictionaryStore::namesOf(std::string_view letter) 
 
 DictionaryStore::DictionaryStore(std::filesystem::path folder)
     : m_folder(std::move(folder)), m_entries(m_folder.empty() ? "." : m_folder) {
-    m_slots.fill(-1);
+    m_pending.reserve(256);
     for (std::size_t byte = 0; byte < m_capital.size(); ++byte) {
         m_capital[byte] = static_cast<unsigned char>(text::toUpper(static_cast<char>(byte)));
     }
@@ -328,28 +327,33 @@ DictionaryStore::Batch::~Batch() {
     m_store.m_tally = m_outer;
 }
 
-void DictionaryStore::queueLine(char letter, std::string_view text) {
-    std::int16_t& slot = m_slots[m_capital[static_cast<unsigned char>(letter)]];
-    if (slot < 0) {
+void DictionaryStore::queueInNewLane(char letter, std::string_view text) {
+    Pending*& lane = m_lanes[static_cast<unsigned char>(letter)];
+    if (lane == nullptr) {
         if (m_used == 0) {
             m_oldest = Clock::now();
         }
         if (m_used == m_pending.size()) {
-            m_pending.emplace_back();
+            m_pending.emplace_back().buffer = std::make_unique_for_overwrite<char[]>(PendingBound);
         }
-        slot = static_cast<std::int16_t>(m_used++);
+        Pending& pending = m_pending[m_used++];
+        const unsigned char capital = m_capital[static_cast<unsigned char>(letter)];
+        for (std::size_t byte = 0; byte < m_lanes.size(); ++byte) {
+            if (m_capital[byte] == capital) {
+                m_lanes[byte] = &pending;
+            }
+        }
+    } else {
+        writePending(*lane);
     }
-    Pending& pending = m_pending[static_cast<std::size_t>(slot)];
-    if (pending.lines == 0) {
-        pending.letter = letter;
-        pending.bytes.reserve(PendingBound + 64);
+    lane->letter = letter;
+    if (text.size() + 2 <= PendingBound) {
+        lane->put(text);
+        return;
     }
-    pending.bytes.append(text);
-    pending.bytes.append("\r\n", 2);
-    ++pending.lines;
-    if (pending.bytes.size() >= PendingBound) {
-        writePending(pending);
-    }
+    std::string line(text);
+    line.append("\r\n", 2);
+    writeQueued(letter, line);
 }
 
 void DictionaryStore::flushIfDue(Clock::time_point now) {
@@ -360,12 +364,9 @@ void DictionaryStore::flushIfDue(Clock::time_point now) {
 
 void DictionaryStore::flush() {
     for (std::size_t i = 0; i < m_used; ++i) {
-        Pending& pending = m_pending[i];
-        if (pending.lines > 0) {
-            writePending(pending);
-        }
-        m_slots[m_capital[static_cast<unsigned char>(pending.letter)]] = -1;
+        writePending(m_pending[i]);
     }
+    m_lanes.fill(nullptr);
     m_used = 0;
     // Outside a batch nothing is under way once the queue is written.
     if (m_tally == nullptr && !m_journals.empty()) {
@@ -374,20 +375,26 @@ void DictionaryStore::flush() {
 }
 
 void DictionaryStore::writePending(Pending& pending) {
+    if (pending.used > 0) {
+        writeQueued(pending.letter, std::string_view(pending.buffer.get(), pending.used));
+        pending.used = 0;
+    }
+}
+
+void DictionaryStore::writeQueued(char letter, std::string_view bytes) {
     std::int64_t notStored = 0;
     // Lines that hold end-of-file marks are laid out one by one.
-    const bool marked = pending.bytes.find(EndOfFileMark) != std::string::npos;
-    const LetterLines split = marked ? splitQueued(pending.bytes) : LetterLines();
-    const StoreResult result = write(std::string_view(&pending.letter, 1), pending.bytes,
-                                     pending.lines, marked ? &split : nullptr, notStored);
+    const bool marked = bytes.find(EndOfFileMark) != std::string_view::npos;
+    const LetterLines split = marked ? splitQueued(bytes) : LetterLines();
+    const auto lines = static_cast<std::int64_t>(LineScanner::countCr(bytes.data(), bytes.size()));
+    const StoreResult result =
+        write(std::string_view(&letter, 1), bytes, lines, marked ? &split : nullptr, notStored);
     if (!result.ok() && m_tally != nullptr) {
         m_tally->notStored += notStored;
         if (m_tally->firstFailure.ok()) {
             m_tally->firstFailure = result;
         }
     }
-    pending.bytes.clear();
-    pending.lines = 0;
 }
 
 // The look-up of findLetterFile, done by opening, so that the file written is the file found: the

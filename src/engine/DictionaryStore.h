@@ -7,6 +7,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -90,8 +91,16 @@ public:
     };
 
     // Queues a line (a text without CR) for the letter's file, as addLines would file it; a
-    // file's lines are written once they pass a bound in size.
-    void queueLine(char letter, std::string_view text);
+    // file's lines are written once they would pass a bound in size. Called for every word of
+    // a harvest: the usual case is one look-up and a copy.
+    void queueLine(char letter, std::string_view text) {
+        Pending* const pending = m_lanes[static_cast<unsigned char>(letter)];
+        if (pending != nullptr && text.size() + 2 <= PendingBound - pending->used) {
+            pending->put(text);
+            return;
+        }
+        queueInNewLane(letter, text);
+    }
     // Writes the queued lines when the oldest has waited long enough.
     void flushIfDue(Clock::time_point now);
     // Writes every queued line; outside a batch, the notes of its writes go too.
@@ -108,13 +117,52 @@ private:
     };
     const Names& namesOf(std::string_view letter) const;
 
+    static constexpr std::size_t PendingBound = std::size_t{128} << 10;
+
     struct Pending {
-        char letter = 0;   // the first line's, which names a new file
-        std::string bytes; // the lines, each ending with CR LF
-        std::int64_t lines = 0;
+        char letter = 0;                // the first line's, which names a new file
+        std::unique_ptr<char[]> buffer; // PendingBound bytes: the lines, each ending with CR LF
+        std::size_t used = 0;
+
+        void put(std::string_view text) {
+            char* const to = buffer.get() + used;
+            copyShort(to, text);
+            to[text.size()] = '\r';
+            to[text.size() + 1] = '\n';
+            used += text.size() + 2;
+        }
     };
 
+    // Most words are short: copied in two overlapping moves, without a call.
+    static void copyShort(char* to, std::string_view text) {
+        const char* const from = text.data();
+        const std::size_t n = text.size();
+        if (n > 16) {
+            std::memcpy(to, from, n);
+        } else if (n >= 8) {
+            std::uint64_t head = 0;
+            std::uint64_t tail = 0;
+            std::memcpy(&head, from, 8);
+            std::memcpy(&tail, from + n - 8, 8);
+            std::memcpy(to, &head, 8);
+            std::memcpy(to + n - 8, &tail, 8);
+        } else if (n >= 4) {
+            std::uint32_t head = 0;
+            std::uint32_t tail = 0;
+            std::memcpy(&head, from, 4);
+            std::memcpy(&tail, from + n - 4, 4);
+            std::memcpy(to, &head, 4);
+            std::memcpy(to + n - 4, &tail, 4);
+        } else if (n > 0) {
+            to[0] = from[0];
+            to[n / 2] = from[n / 2];
+            to[n - 1] = from[n - 1];
+        }
+    }
+
+    void queueInNewLane(char letter, std::string_view text);
     void writePending(Pending& pending);
+    void writeQueued(char letter, std::string_view bytes);
     // Removes the notes of appends under way that this store made (see WriteJournal).
     void removeJournals();
     StoreResult openLetterFile(std::string_view letter, class AppendFile& out,
@@ -136,9 +184,9 @@ private:
     };
     std::uint32_t m_round = 0;
     std::array<Found, 257> m_found{};
-    std::array<std::int16_t, 256> m_slots{};    // a pending entry by a letter's capital form, or -1
-    std::array<unsigned char, 256> m_capital{}; // each byte's capital form, looked up per word
-    std::vector<Pending> m_pending;
+    std::array<Pending*, 256> m_lanes{};        // the queue of each byte's letter file, or none
+    std::array<unsigned char, 256> m_capital{}; // each byte's capital form
+    std::vector<Pending> m_pending;             // never moved: the lanes point into it
     std::size_t m_used = 0;
     Clock::time_point m_oldest;
     Tally* m_tally = nullptr;
