@@ -334,7 +334,7 @@ void DictionaryStore::queueInNewLane(char letter, std::string_view text) {
             m_oldest = Clock::now();
         }
         if (m_used == m_pending.size()) {
-            m_pending.emplace_back().buffer = std::make_unique_for_overwrite<char[]>(PendingBound);
+            m_pending.emplace_back().buffer = AlignedBuffer(PendingBound);
         }
         Pending& pending = m_pending[m_used++];
         const unsigned char capital = m_capital[static_cast<unsigned char>(letter)];
@@ -376,7 +376,7 @@ void DictionaryStore::flush() {
 
 void DictionaryStore::writePending(Pending& pending) {
     if (pending.used > 0) {
-        writeQueued(pending.letter, std::string_view(pending.buffer.get(), pending.used));
+        writeQueued(pending.letter, std::string_view(pending.buffer.data(), pending.used));
         pending.used = 0;
     }
 }

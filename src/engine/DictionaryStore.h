@@ -2,6 +2,7 @@
 
 #include "engine/LetterFile.h"
 #include "engine/StoreResult.h"
+#include "files/AlignedBuffer.h"
 #include "files/FolderEntries.h"
 
 #include <array>
@@ -120,12 +121,12 @@ private:
     static constexpr std::size_t PendingBound = std::size_t{128} << 10;
 
     struct Pending {
-        char letter = 0;                // the first line's, which names a new file
-        std::unique_ptr<char[]> buffer; // PendingBound bytes: the lines, each ending with CR LF
+        char letter = 0;      // the first line's, which names a new file
+        AlignedBuffer buffer; // PendingBound bytes: the lines, each ending with CR LF
         std::size_t used = 0;
 
         void put(std::string_view text) {
-            char* const to = buffer.get() + used;
+            char* const to = buffer.data() + used;
             copyShort(to, text);
             to[text.size()] = '\r';
             to[text.size() + 1] = '\n';

@@ -3,6 +3,7 @@
 #include "engine/DictionaryStore.h"
 #include "engine/LetterLines.h"
 #include "engine/WordSplitter.h"
+#include "files/AlignedBuffer.h"
 #include "files/InputFile.h"
 #include "files/LineCounter.h"
 #include "text/Cp1251.h"
@@ -12,7 +13,6 @@
 #include <algorithm>
 #include <limits>
 #include <optional>
-#include <vector>
 
 namespace verbilon {
 
@@ -37,7 +37,7 @@ struct FirstLook {
 };
 
 // Reading stops early, with no error, when go() returns false; it is asked after every block.
-template <typename Go> FirstLook lookAt(const InputFile& input, std::vector<char>& block, Go go) {
+template <typename Go> FirstLook lookAt(const InputFile& input, AlignedBuffer& block, Go go) {
     FirstLook look;
     LineCounter counter;
     text::InputEncodingDetector detector;
@@ -84,7 +84,7 @@ template <typename Go> FirstLook lookAt(const InputFile& input, std::vector<char
 // The text of the file in pieces, converted to Windows-1251 where it is not, until each
 // returns false or the file ends (or cannot be read further); last() tells the end.
 template <typename Each, typename Last>
-void readText(const InputFile& input, const FirstLook& look, std::vector<char>& block, Each each,
+void readText(const InputFile& input, const FirstLook& look, AlignedBuffer& block, Each each,
               Last last) {
     const bool converted = look.encoding != text::InputEncoding::Windows1251;
     text::InputDecoder decoder(look.encoding);
@@ -133,7 +133,7 @@ HarvestReport Harvest::harvestFile(const std::filesystem::path& file, HarvestOpt
         report.stopped = report.stopped || progress.stopRequested();
         return !report.stopped;
     };
-    std::vector<char> block(BlockSize);
+    AlignedBuffer block(BlockSize);
     InputFile input;
     FirstLook look;
     look.error = input.openFile(file);

@@ -25,7 +25,7 @@ std::error_code InputLines::open(const std::filesystem::path& path, std::int64_t
     if (m_size > maxSize) {
         return std::make_error_code(std::errc::file_too_large);
     }
-    m_block.resize(BlockSize);
+    m_block = AlignedBuffer(BlockSize);
     text::InputEncodingDetector detector;
     // Past the size too, once: a file that tells no size may still fail to be read.
     for (std::int64_t offset = 0; offset <= m_size;) {

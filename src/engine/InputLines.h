@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files/AlignedBuffer.h"
 #include "files/FileDescriptor.h"
 #include "files/InputFile.h"
 #include "files/LineScanner.h"
@@ -11,7 +12,6 @@
 #include <optional>
 #include <string>
 #include <system_error>
-#include <vector>
 
 namespace verbilon {
 
@@ -42,7 +42,7 @@ private:
     FileDescriptor m_file;
     std::int64_t m_size = 0;
     std::optional<text::InputDecoder> m_decoder;
-    std::vector<char> m_block;
+    AlignedBuffer m_block;
     LineScanner m_scanner;
     std::string m_pending;  // converted text not yet given as lines
     std::size_t m_used = 0; // of m_pending

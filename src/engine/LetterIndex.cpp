@@ -63,9 +63,9 @@ std::int64_t scanFile(int fd, std::int64_t from, std::int64_t end, LineScanner& 
 // The same through a block of its own.
 template <typename Sink> std::int64_t scanFile(int fd, std::int64_t end, Sink& sink) {
     constexpr std::size_t blockSize = std::size_t{1} << 18;
-    const auto block = std::make_unique_for_overwrite<char[]>(blockSize);
+    const AlignedBuffer block(blockSize);
     LineScanner scanner;
-    return scanFile(fd, 0, end, scanner, sink, block.get(), blockSize, blockSize);
+    return scanFile(fd, 0, end, scanner, sink, block.data(), blockSize, blockSize);
 }
 
 // Calls onStart(offset) at the start of each line among the first size bytes of the file, until
@@ -246,10 +246,10 @@ LetterIndex::Index* LetterIndex::keepIndex(std::uint32_t id, Index index) {
 }
 
 char* LetterIndex::block() {
-    if (!m_block) {
-        m_block = std::make_unique_for_overwrite<char[]>(ReadBlock);
+    if (m_block.data() == nullptr) {
+        m_block = AlignedBuffer(ReadBlock);
     }
-    return m_block.get();
+    return m_block.data();
 }
 
 bool LetterIndex::readThrough(int fd, std::int64_t size, Index& index) {
@@ -344,10 +344,10 @@ LetterIndex::Index* LetterIndex::keepEntries(std::uint32_t id, const Opened& ope
                                              bool& unreadable) {
     // Exactly the file's size, not filled before it is read into.
     const auto size = static_cast<std::size_t>(opened.stamp.size);
-    const auto text = std::make_unique_for_overwrite<char[]>(size);
+    const AlignedBuffer text(size);
     std::size_t got = 0;
     ++m_readings;
-    if (!readAt(opened.fd, 0, text.get(), size, got)) {
+    if (!readAt(opened.fd, 0, text.data(), size, got)) {
         unreadable = true;
         return nullptr;
     }
@@ -358,7 +358,7 @@ LetterIndex::Index* LetterIndex::keepEntries(std::uint32_t id, const Opened& ope
     // forgotten and indexed again on their next use: the file is indexed as a
     // large file is, in a quarter of the memory, or less.
     const std::size_t room = m_bound - std::min(m_bound, m_bytes + IndexOverhead);
-    auto entries = EntrySlots::within(std::string_view(text.get(), got), room, memory);
+    auto entries = EntrySlots::within(std::string_view(text.data(), got), room, memory);
     if (!entries) {
         return nullptr;
     }

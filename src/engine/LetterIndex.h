@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/LetterFile.h"
+#include "files/AlignedBuffer.h"
 #include "files/EntrySlots.h"
 #include "files/FileDescriptor.h"
 #include "files/HugePageArena.h"
@@ -170,7 +171,7 @@ private:
     std::uint64_t m_readings = 0;
     HugePageArena m_memory; // for the entries of kept indexes, which it outlives
     std::unordered_map<std::uint32_t, Index> m_indexes;
-    std::unique_ptr<char[]> m_block;
+    AlignedBuffer m_block;
 };
 
 } // namespace verbilon
