@@ -22,6 +22,8 @@ constexpr std::size_t IndexOverhead = 256;
 // A small file is read through in blocks on its first use, its line ends
 // counted piece by piece.
 constexpr std::size_t ReadBlock = std::size_t{64} << 10;
+// Up to this size a letter file is read in one read, into a buffer kept for the next.
+constexpr std::size_t MaxReadBlock = std::size_t{16} << 20;
 constexpr std::size_t PieceSize = std::size_t{4} << 10;
 
 // Reads up to count bytes at offset; false on an error.
@@ -245,9 +247,11 @@ LetterIndex::Index* LetterIndex::keepIndex(std::uint32_t id, Index index) {
     return &m_indexes.insert_or_assign(id, std::move(index)).first->second;
 }
 
-char* LetterIndex::block() {
-    if (m_block.data() == nullptr) {
-        m_block = AlignedBuffer(ReadBlock);
+char* LetterIndex::block(std::int64_t fileSize) {
+    const auto wanted = static_cast<std::size_t>(
+        std::clamp<std::int64_t>(fileSize, ReadBlock, static_cast<std::int64_t>(MaxReadBlock)));
+    if (m_block.size() < wanted) {
+        m_block = AlignedBuffer(wanted);
     }
     return m_block.data();
 }
@@ -256,13 +260,13 @@ bool LetterIndex::readThrough(int fd, std::int64_t size, Index& index) {
     ++m_readings;
     LineCounter counter;
     ReadThrough& through = std::get<ReadThrough>(index.lines);
-    char* const buffer = block();
+    char* const buffer = block(size);
     std::int64_t offset = 0;
     while (offset < size && !counter.ended()) {
         std::size_t got = 0;
         if (!readAt(fd, offset, buffer,
                     static_cast<std::size_t>(std::min<std::int64_t>(
-                        size - offset, static_cast<std::int64_t>(ReadBlock))),
+                        size - offset, static_cast<std::int64_t>(m_block.size()))),
                     got)) {
             return false;
         }
@@ -344,10 +348,12 @@ LetterIndex::Index* LetterIndex::keepEntries(std::uint32_t id, const Opened& ope
                                              bool& unreadable) {
     // Exactly the file's size, not filled before it is read into.
     const auto size = static_cast<std::size_t>(opened.stamp.size);
-    const AlignedBuffer text(size);
+    AlignedBuffer own;
+    char* const text =
+        size <= MaxReadBlock ? block(opened.stamp.size) : (own = AlignedBuffer(size)).data();
     std::size_t got = 0;
     ++m_readings;
-    if (!readAt(opened.fd, 0, text.data(), size, got)) {
+    if (!readAt(opened.fd, 0, text, size, got)) {
         unreadable = true;
         return nullptr;
     }
@@ -358,7 +364,7 @@ LetterIndex::Index* LetterIndex::keepEntries(std::uint32_t id, const Opened& ope
     // forgotten and indexed again on their next use: the file is indexed as a
     // large file is, in a quarter of the memory, or less.
     const std::size_t room = m_bound - std::min(m_bound, m_bytes + IndexOverhead);
-    auto entries = EntrySlots::within(std::string_view(text.data(), got), room, memory);
+    auto entries = EntrySlots::within(std::string_view(text, got), room, memory);
     if (!entries) {
         return nullptr;
     }
@@ -445,7 +451,7 @@ std::string LetterIndex::entryAt(const Index& index, std::int64_t line) {
 
 // The piece that holds the line end before the line, then the line from there.
 std::string LetterIndex::entryReadThrough(const ReadThrough& through, std::int64_t line) {
-    char* const buffer = block();
+    char* const buffer = block(0);
     std::uint64_t from = 0;
     if (line > 0) {
         const std::vector<std::uint64_t>& before = through.lineEndsBefore;

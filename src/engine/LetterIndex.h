@@ -156,7 +156,9 @@ private:
     std::string entryReadThrough(const ReadThrough& through, std::int64_t line);
     // Reads the file through, counting the line ends before each piece.
     bool readThrough(int fd, std::int64_t size, Index& index);
-    char* block();
+    // The buffer that letter files are read through, at least as large as a file of this size
+    // up to a bound.
+    char* block(std::int64_t fileSize);
     // Calls onEntry(line, entry) for each line in order until it returns false.
     template <typename OnEntry> static void forEachEntryOf(const Index& index, OnEntry onEntry);
     // Finds the classes of the lines of a kept index, when they fit the bound.
