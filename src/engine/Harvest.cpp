@@ -160,7 +160,7 @@ HarvestReport Harvest::harvestFile(const std::filesystem::path& file, HarvestOpt
                 progress.linesDone(done);
             }
         };
-        const auto onWord = [&](std::string_view word) {
+        const auto onWord = [&](std::string_view word) __attribute__((always_inline)) {
             ++report.words;
             if (options.lowerCase) {
                 lowered.assign(word);
