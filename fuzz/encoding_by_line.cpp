@@ -15,9 +15,12 @@ using namespace verbilon::text;
 
 constexpr std::size_t Piece = InputEncodingDetector::MaxLinePiece;
 
+// Fed a byte at a time, the judgement reads every sequence as it comes.
 bool isUtf8(std::string_view text) {
     Utf8Judgement judgement;
-    judgement.feed(text);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        judgement.feed(text.substr(i, 1));
+    }
     return judgement.isUtf8();
 }
 
@@ -69,8 +72,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         lengths[3] = 1;
     }
     // The text: bytes as they come; 0xFF and a run number give a run of up to about two pieces.
-    static constexpr std::string_view runs[] = {"tea ", "\xF7\xE0\xE9 ",
-                                                "\xD1\x87\xD0\xB0\xD0\xB9 ", "\xC5\xA8", "\xA0"};
+    static constexpr std::string_view runs[] = {
+        "tea ",     "\xF7\xE0\xE9 ", "\xD1\x87\xD0\xB0\xD0\xB9 ",
+        "\xC5\xA8", "\xA0",          "\xD1\x91\xE2\x80\x94"};
     std::string text;
     while (input.more() && text.size() < 4 * Piece) {
         const std::uint8_t b = input.byte();

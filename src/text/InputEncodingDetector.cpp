@@ -163,6 +163,48 @@ std::size_t lineEnd(std::string_view bytes) {
     return bytes.size();
 }
 
+// How many bytes from the start are whole sequences of ASCII and two-byte UTF-8, checked
+// sixty-four at a time; twoByte tells whether there was a two-byte sequence among them. Without
+// SSE2 none: every byte goes the plain way.
+std::size_t asciiAndTwoByte(std::string_view bytes, bool& twoByte) {
+    std::size_t at = 0;
+#ifdef __SSE2__
+    const __m128i followEnd = _mm_set1_epi8(static_cast<char>(0xC0));
+    const __m128i beforeLead = _mm_set1_epi8(static_cast<char>(0xC1));
+    const __m128i afterLead = _mm_set1_epi8(static_cast<char>(0xE0));
+    bool lead = false; // the last byte checked starts a sequence
+    for (; at + 64 <= bytes.size(); at += 64) {
+        std::uint64_t high = 0;
+        std::uint64_t follow = 0; // 0x80-0xBF
+        std::uint64_t leads = 0;  // 0xC2-0xDF
+        for (int i = 0; i < 64; i += 16) {
+            const __m128i chunk =
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + at + i));
+            const auto bits = [&](__m128i set) {
+                return std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(set))} << i;
+            };
+            // Signed, 0x80-0xBF are the bytes below 0xC0, and 0xC2-0xDF lie between 0xC1 and 0xE0.
+            high |= bits(chunk);
+            follow |= bits(_mm_cmplt_epi8(chunk, followEnd));
+            leads |= bits(
+                _mm_and_si128(_mm_cmpgt_epi8(chunk, beforeLead), _mm_cmplt_epi8(chunk, afterLead)));
+        }
+        if ((high & ~follow & ~leads) != 0 || follow != ((leads << 1) | std::uint64_t{lead})) {
+            break;
+        }
+        twoByte = twoByte || follow != 0;
+        lead = (leads >> 63) != 0;
+    }
+    if (lead) {
+        --at;
+    }
+#else
+    (void)bytes;
+    (void)twoByte;
+#endif
+    return at;
+}
+
 } // namespace
 
 void Utf8Judgement::noteWindows1251Byte(unsigned char byte) {
@@ -179,9 +221,17 @@ void Utf8Judgement::noteWindows1251Byte(unsigned char byte) {
 }
 
 void Utf8Judgement::feed(std::string_view bytes) {
-    if (!invalid) {
-        InputEncodingScan scan{*this};
-        stream.feed(bytes, scan);
+    InputEncodingScan scan{*this};
+    while (!bytes.empty() && !invalid) {
+        // Once the text cannot read as Windows-1251 Russian, only whether it is valid and has a
+        // multi-byte sequence counts: stretches of ASCII and two-byte sequences are passed over
+        // after a check, and what the check refuses is read a little at a time.
+        if (!readsAsRussian && !stream.holdsBytes()) {
+            bytes.remove_prefix(asciiAndTwoByte(bytes, multiByte));
+        }
+        const std::string_view plain = readsAsRussian ? bytes : bytes.substr(0, 64);
+        stream.feed(plain, scan);
+        bytes.remove_prefix(plain.size());
     }
 }
 

@@ -220,6 +220,8 @@ const std::string russianLine = cp("Съешь же ещё этих мягких
 const std::string russianText = repeated(russianLine, 2000 * russianLine.size());
 const std::string lfLine = cp("Съешь же ещё этих мягких булок.\n");
 const std::string lfText = repeated(lfLine, 3000 * lfLine.size());
+const std::string utf8Line = "«Съешь» же ещё — №5, ¼ этих мягких булок.\r\n";
+const std::string utf8Text = repeated(utf8Line, 2000 * utf8Line.size());
 
 INSTANTIATE_TEST_SUITE_P(
     PastAPiece, LongTextEncodingTest,
@@ -246,6 +248,13 @@ INSTANTIATE_TEST_SUITE_P(
         LongTextCase{"Utf8AfterAnAsciiPiece", repeated("tea ", Piece) + "пёс\r\n" + russianLine,
                      InputEncoding::Utf8ByLine},
         LongTextCase{"Windows1251PieceAfterAnAsciiPiece", repeated("tea ", Piece) + russianLine,
+                     InputEncoding::Windows1251},
+        // Long UTF-8: checked in stretches once it cannot read as Windows-1251.
+        LongTextCase{"Utf8", utf8Text, InputEncoding::Utf8},
+        LongTextCase{"Utf8WithAWindows1251LetterFarIn", utf8Text + cp("й") + utf8Line,
+                     InputEncoding::Utf8ByLine},
+        LongTextCase{"Utf8CutAtTheEnd", utf8Text + "ёж\xD1", InputEncoding::Utf8ByLine},
+        LongTextCase{"AsciiThenCapitalsWithYo", repeated("tea\r\n", 5 * 30000) + cp("ЕЁ Её"),
                      InputEncoding::Windows1251}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
