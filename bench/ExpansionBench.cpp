@@ -333,12 +333,13 @@ std::function<std::int64_t(std::int64_t)> randomChoice(std::mt19937_64& random) 
 
 // One pick at random from each of the ten letter files, their entries kept:
 // with the slots in blocks backed by huge pages, and with them from the usual
-// allocator.
+// allocator. On ten million words, as huge pages pay where the slots span tens
+// of megabytes.
 void BM_PickFromKeptFiles(benchmark::State& state) {
     LetterIndex::Options options;
     options.hugePageSlots = state.range(0) != 0;
     LetterIndex index(LetterIndex::defaultBound(), options);
-    DictionaryStore store(Workloads::instance().dictionary());
+    DictionaryStore store(Workloads::instance().dictionary(10'000'000));
     const std::vector<LetterFile> files = lookUpTenLetters(store);
     std::mt19937_64 random(1);
     const auto choose = randomChoice(random);

@@ -158,7 +158,8 @@ def main():
              "BM_Phrases/shape:2", "BM_Phrases/shape:0", "random words")
     # Each speed-up of the letter index is kept only while it gains at least a tenth on its own
     # scenario, beside the index without it in the same run.
-    relative("Speed-up kept: huge-page slot blocks (one pick from each of 10 kept letter files)",
+    relative("Speed-up kept: huge-page slot blocks (one pick from each of 10 kept letter files, "
+             "10,000,000-word dictionary)",
              0.9, "BM_PickFromKeptFiles/hugePages:1", "BM_PickFromKeptFiles/hugePages:0",
              "without")
     relative("Speed-up kept: first use read through (first pick from each of 10 letter files)",
