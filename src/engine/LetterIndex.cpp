@@ -247,11 +247,16 @@ LetterIndex::Index* LetterIndex::keepIndex(std::uint32_t id, Index index) {
     return &m_indexes.insert_or_assign(id, std::move(index)).first->second;
 }
 
+// A large buffer comes in huge pages: filling it the first time takes few page faults.
+std::pmr::memory_resource* LetterIndex::bufferMemory(std::size_t size) {
+    return size > HugePageArena::BlockSize / 2 ? &m_memory : nullptr;
+}
+
 char* LetterIndex::block(std::int64_t fileSize) {
     const auto wanted = static_cast<std::size_t>(
         std::clamp<std::int64_t>(fileSize, ReadBlock, static_cast<std::int64_t>(MaxReadBlock)));
     if (m_block.size() < wanted) {
-        m_block = AlignedBuffer(wanted);
+        m_block = AlignedBuffer(wanted, bufferMemory(wanted));
     }
     return m_block.data();
 }
@@ -349,8 +354,9 @@ LetterIndex::Index* LetterIndex::keepEntries(std::uint32_t id, const Opened& ope
     // Exactly the file's size, not filled before it is read into.
     const auto size = static_cast<std::size_t>(opened.stamp.size);
     AlignedBuffer own;
-    char* const text =
-        size <= MaxReadBlock ? block(opened.stamp.size) : (own = AlignedBuffer(size)).data();
+    char* const text = size <= MaxReadBlock
+                           ? block(opened.stamp.size)
+                           : (own = AlignedBuffer(size, bufferMemory(size))).data();
     std::size_t got = 0;
     ++m_readings;
     if (!readAt(opened.fd, 0, text, size, got)) {

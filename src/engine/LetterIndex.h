@@ -159,6 +159,7 @@ private:
     // The buffer that letter files are read through, at least as large as a file of this size
     // up to a bound.
     char* block(std::int64_t fileSize);
+    std::pmr::memory_resource* bufferMemory(std::size_t size);
     // Calls onEntry(line, entry) for each line in order until it returns false.
     template <typename OnEntry> static void forEachEntryOf(const Index& index, OnEntry onEntry);
     // Finds the classes of the lines of a kept index, when they fit the bound.

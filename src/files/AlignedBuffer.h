@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <memory_resource>
 #include <new>
 
 namespace verbilon {
@@ -12,16 +13,29 @@ namespace verbilon {
 class AlignedBuffer {
 public:
     AlignedBuffer() = default;
-    explicit AlignedBuffer(std::size_t size)
-        : m_data(static_cast<char*>(::operator new(size, Alignment))), m_size(size) {}
+    // From `memory` when one is given (it must outlive the buffer), else the usual allocator.
+    explicit AlignedBuffer(std::size_t size, std::pmr::memory_resource* memory = nullptr)
+        : m_data(static_cast<char*>(memory != nullptr
+                                        ? memory->allocate(size, Alignment)
+                                        : ::operator new (size, std::align_val_t{Alignment})),
+                 Free{memory, size}),
+          m_size(size) {}
 
     char* data() const { return m_data.get(); }
     std::size_t size() const { return m_size; }
 
 private:
-    static constexpr std::align_val_t Alignment{64};
+    static constexpr std::size_t Alignment = 64;
     struct Free {
-        void operator()(char* p) const { ::operator delete(p, Alignment); }
+        std::pmr::memory_resource* memory; // none: the usual allocator
+        std::size_t size;
+        void operator()(char* p) const {
+            if (memory != nullptr) {
+                memory->deallocate(p, size, Alignment);
+            } else {
+                ::operator delete (p, std::align_val_t{Alignment});
+            }
+        }
     };
 
     std::unique_ptr<char, Free> m_data;
