@@ -386,9 +386,8 @@ void DictionaryStore::writeQueued(char letter, std::string_view bytes) {
     // Lines that hold end-of-file marks are laid out one by one.
     const bool marked = bytes.find(EndOfFileMark) != std::string_view::npos;
     const LetterLines split = marked ? splitQueued(bytes) : LetterLines();
-    const auto lines = static_cast<std::int64_t>(LineScanner::countCr(bytes.data(), bytes.size()));
     const StoreResult result =
-        write(std::string_view(&letter, 1), bytes, lines, marked ? &split : nullptr, notStored);
+        write(std::string_view(&letter, 1), bytes, -1, marked ? &split : nullptr, notStored);
     if (!result.ok() && m_tally != nullptr) {
         m_tally->notStored += notStored;
         if (m_tally->firstFailure.ok()) {
@@ -461,16 +460,24 @@ StoreResult DictionaryStore::openLetterFile(std::string_view letter, AppendFile&
 // file is cut once and all of them are written in one piece, under the file's lock. Lines given
 // without their split hold no CR and no end-of-file mark; they are split only when the file's
 // own tail holds a mark. A short write keeps the whole lines that reached the file and takes back
-// the rest.
+// the rest. A count below 0 is that of the CRs in the bytes, counted only when lines are lost.
 StoreResult DictionaryStore::write(std::string_view letter, std::string_view bytes,
                                    std::int64_t count, const LetterLines* lines,
                                    std::int64_t& notStored) const {
-    notStored = count;
+    if (count < 0 && bytes.empty()) {
+        count = 0;
+    }
+    const auto all = [&] {
+        return count >= 0
+                   ? count
+                   : static_cast<std::int64_t>(LineScanner::countCr(bytes.data(), bytes.size()));
+    };
+    notStored = 0;
     if (!letter.empty() && !canStandInFileName(static_cast<unsigned char>(letter.front()))) {
+        notStored = all();
         return refusedName(letter.front());
     }
     if (count == 0) {
-        notStored = 0;
         return {};
     }
     // A run of look-ups looks at the folder and the letter files afresh after a write.
@@ -478,6 +485,7 @@ StoreResult DictionaryStore::write(std::string_view letter, std::string_view byt
     AppendFile out;
     std::filesystem::path path;
     if (StoreResult opened = openLetterFile(letter, out, path); !opened.ok()) {
+        notStored = all();
         return opened;
     }
     std::unique_ptr<WriteJournal>& kept = m_journals[path];
@@ -504,6 +512,7 @@ StoreResult DictionaryStore::write(std::string_view letter, std::string_view byt
     }
     MarkLayout layout;
     layout.kept = size;
+    std::optional<std::int64_t> lost; // lines not stored after a short write
     std::string_view toWrite = bytes;
     if (!error && lines != nullptr) {
         std::optional<MarkLayout> laid;
@@ -538,7 +547,7 @@ StoreResult DictionaryStore::write(std::string_view letter, std::string_view byt
                 stored = static_cast<std::int64_t>(LineScanner::countCr(toWrite.data(), keep));
             }
             out.takeBack(layout.kept, written, keep);
-            notStored = count - stored;
+            lost = all() - stored;
         }
         journal.end();
     }
@@ -547,9 +556,9 @@ StoreResult DictionaryStore::write(std::string_view letter, std::string_view byt
         error = closeError;
     }
     if (error) {
+        notStored = lost ? *lost : all();
         return failure(error, path, Entry::File);
     }
-    notStored = 0;
     return {};
 }
 

@@ -169,11 +169,12 @@ HarvestReport Harvest::harvestFile(const std::filesystem::path& file, HarvestOpt
             }
             m_store.queueLine(word.front(), word);
         };
-        // Most lines take well under a microsecond: the clock is read every few of them, and
-        // after every block read.
+        // Most lines take well under a microsecond: the clock is read, and a stop looked for,
+        // every few of them, and after every block read. A stop the window asks for comes in a
+        // pump, and is heard right after it.
         constexpr int ClockEvery = 32;
         int sinceClock = 0;
-        const auto onLine = [&] {
+        const auto onLine = [&]() __attribute__((always_inline)) {
             ++done;
             wordsBeforeLine = report.words;
             if (done == report.lines) {
@@ -182,8 +183,7 @@ HarvestReport Harvest::harvestFile(const std::filesystem::path& file, HarvestOpt
                 return false;
             }
             if (m_pumpInterval > std::chrono::nanoseconds(0) && ++sinceClock < ClockEvery) {
-                report.stopped = report.stopped || progress.stopRequested();
-                return !report.stopped;
+                return true;
             }
             sinceClock = 0;
             return pumpIfDue(showDone);
