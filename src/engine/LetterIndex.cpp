@@ -7,6 +7,7 @@
 #include "grammar/Lexicon.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -247,14 +248,16 @@ LetterIndex::Index* LetterIndex::keepIndex(std::uint32_t id, Index index) {
     return &m_indexes.insert_or_assign(id, std::move(index)).first->second;
 }
 
-// A large buffer comes in huge pages: filling it the first time takes few page faults.
+// A buffer larger than the first comes in huge pages: filling it the first time takes few page
+// faults.
 std::pmr::memory_resource* LetterIndex::bufferMemory(std::size_t size) {
-    return size > HugePageArena::BlockSize / 2 ? &m_memory : nullptr;
+    return size > ReadBlock ? &m_memory : nullptr;
 }
 
+// Grown by doubling, so that the letters of a phrase do not each take a buffer of their own.
 char* LetterIndex::block(std::int64_t fileSize) {
-    const auto wanted = static_cast<std::size_t>(
-        std::clamp<std::int64_t>(fileSize, ReadBlock, static_cast<std::int64_t>(MaxReadBlock)));
+    const auto wanted = std::bit_ceil(static_cast<std::size_t>(
+        std::clamp<std::int64_t>(fileSize, ReadBlock, static_cast<std::int64_t>(MaxReadBlock))));
     if (m_block.size() < wanted) {
         m_block = AlignedBuffer(wanted, bufferMemory(wanted));
     }
