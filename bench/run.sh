@@ -41,6 +41,7 @@ awk -v a="$started" -v b="$(date +%s.%N)" 'BEGIN { printf "Workloads written in 
 result="${json:-$data/result.json}"
 VERBILON_BENCH_DATA="$data" QT_QPA_PLATFORM=offscreen "$build/bench/verbilon_bench" \
     --benchmark_filter="$filter" --benchmark_repetitions="$repetitions" \
+    --benchmark_enable_random_interleaving=true \
     --benchmark_out="$result" --benchmark_out_format=json >&2
 
 python3 "$root/bench/report.py" "$result"
