@@ -84,13 +84,19 @@ struct Queue {
         if (slot == slots.end()) {
             slot = slots.insert(slots.end(), Slot{key, {}, 0});
         }
-        slot->words.push_back(word);
-        slot->bytes += word.size() + 2;
-        if (slot->bytes >= PendingBound) {
+        // A letter's lines are written before one that would pass the bound; a line longer than
+        // the bound is written at once.
+        if (slot->bytes + word.size() + 2 > PendingBound && !slot->words.empty()) {
             folder.file(slot->words);
             slot->words.clear();
             slot->bytes = 0;
         }
+        if (word.size() + 2 > PendingBound) {
+            folder.file({word});
+            return;
+        }
+        slot->words.push_back(word);
+        slot->bytes += word.size() + 2;
     }
     void flush(Folder& folder) {
         for (const Slot& slot : slots) {
