@@ -20,7 +20,7 @@ namespace {
 constexpr std::size_t MaxIndexes = 512;
 // What an index takes besides the lines it holds.
 constexpr std::size_t IndexOverhead = 256;
-// A small file is read through in blocks on its first use, its line ends
+// The smallest buffer a file is read through on its first use, its line ends
 // counted piece by piece.
 constexpr std::size_t ReadBlock = std::size_t{64} << 10;
 // Up to this size a letter file is read in one read, into a buffer kept for the next.

@@ -172,7 +172,8 @@ private:
     std::size_t m_bytes = 0;
     std::uint64_t m_uses = 0;
     std::uint64_t m_readings = 0;
-    HugePageArena m_memory; // for the entries of kept indexes, which it outlives
+    HugePageArena
+        m_memory; // for the entries of kept indexes and large read buffers, which it outlives
     std::unordered_map<std::uint32_t, Index> m_indexes;
     AlignedBuffer m_block;
 };

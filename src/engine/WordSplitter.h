@@ -167,27 +167,14 @@ private:
                     return;
                 }
             }
-            noteLineState(block, size, crs);
+            LineScanner::noteAfter(std::string_view(block, size),
+                                   crs == 0 ? std::string_view::npos
+                                            : 63 - static_cast<std::size_t>(std::countl_zero(crs)),
+                                   m_inLine, m_afterCr);
         }
         if (m_inWord) {
             carry(joined ? text : text + start, text + n);
         }
-    }
-
-    // Whether a line is open after a block without NULs, and whether an LF would still belong to
-    // the last line end.
-    void noteLineState(const char* block, std::size_t size, std::uint64_t crs) {
-        std::size_t after = 0; // the first byte of the block a line may start at
-        if (crs != 0) {
-            after = 64 - static_cast<std::size_t>(std::countl_zero(crs));
-            m_afterCr = true;
-            m_inLine = false;
-        }
-        if (after < size && m_afterCr) {
-            m_afterCr = false;
-            after += block[after] == '\n' ? 1 : 0;
-        }
-        m_inLine = m_inLine || after < size;
     }
 
     template <typename OnWord, typename OnLine> struct Sink : EntrySink {

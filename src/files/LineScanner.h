@@ -121,6 +121,22 @@ public:
     // bytes at a time where the piece holds no NUL.
     std::size_t count(std::string_view piece, std::int64_t& starts, std::int64_t& ends);
 
+    // The line state after a piece that holds no NUL, given where its last CR is (npos when it
+    // has none): whether a line is open, and whether an LF would still belong to the line end.
+    static void noteAfter(std::string_view piece, std::size_t lastCr, bool& inLine, bool& afterCr) {
+        std::size_t from = 0;
+        if (lastCr != std::string_view::npos) {
+            from = lastCr + 1;
+            afterCr = true;
+            inLine = false;
+        }
+        if (afterCr && from < piece.size()) {
+            afterCr = false;
+            from += piece[from] == '\n' ? 1 : 0;
+        }
+        inLine = inLine || from < piece.size();
+    }
+
     // Whether a NUL at the start of a line has ended the text.
     bool ended() const { return m_ended; }
     // Whether the last byte taken left a line open.
@@ -265,18 +281,7 @@ inline std::size_t LineScanner::count(std::string_view piece, std::int64_t& star
     const bool openBefore = m_inLine;
     const auto crs = static_cast<std::int64_t>(countCr(piece.data(), size));
     // The piece's last line: after its last CR, or the line it went on with.
-    const std::size_t lastCr = crs > 0 ? piece.rfind('\r') : std::string_view::npos;
-    const bool crInPiece = lastCr != std::string_view::npos;
-    if (crInPiece || !m_inLine) {
-        std::size_t from = crInPiece ? lastCr + 1 : 0;
-        bool afterCr = crInPiece || m_afterCr;
-        if (afterCr && from < size && piece[from] == '\n') {
-            ++from;
-            afterCr = false;
-        }
-        m_inLine = from < size;
-        m_afterCr = afterCr && !m_inLine;
-    }
+    noteAfter(piece, crs > 0 ? piece.rfind('\r') : std::string_view::npos, m_inLine, m_afterCr);
     starts += crs + (m_inLine ? 1 : 0) - (openBefore ? 1 : 0);
     ends += crs;
     m_taken += static_cast<std::int64_t>(size);
