@@ -18,7 +18,7 @@ build="${1:-$root/build-windows}"
 
 PACKAGES=(
     build-essential cmake ninja-build python3 hunspell hunspell-ru mythes-ru wamerican-small
-    wordnet-base g++-mingw-w64-x86-64-posix wine64 googletest
+    wordnet-base g++-mingw-w64-x86-64-posix wine64 googletest libdawgdic-dev
 )
 WINDOW_PACKAGES=(qt6-base-dev qt6-translations-l10n fonts-dejavu-core icoutils nsis xvfb xdotool)
 

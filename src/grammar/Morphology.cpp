@@ -1,0 +1,264 @@
+#include "grammar/Morphology.h"
+
+#include <algorithm>
+#include <cstring>
+#include <dawgdic/completer.h>
+#include <dawgdic/dictionary.h>
+#include <dawgdic/guide.h>
+#include <fstream>
+
+namespace verbilon {
+
+namespace {
+
+// The prefixes that the dictionary's paradigms were compiled with: none, по- and наи- (the
+// comparatives and superlatives).
+const std::string_view Prefixes[] = {"", "\xEF\xEE", "\xED\xE0\xE8"};
+constexpr char Separator = '\x01';
+constexpr char SmallYe = '\xE5';
+constexpr char SmallYo = '\xB8';
+// The probabilities are kept multiplied by this.
+constexpr float ProbabilityScale = 1000000.0F;
+
+std::vector<std::string> readLines(const std::filesystem::path& path) {
+    std::vector<std::string> lines;
+    std::ifstream in(path, std::ios::binary);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+// A DAWG of dawgdic's file format mapped from the bytes: the dictionary, then its guide when
+// asked for. False when the bytes are too few for what their sizes say.
+bool mapDawg(std::string_view bytes, dawgdic::Dictionary& dictionary, dawgdic::Guide* guide) {
+    const auto sizeAt = [&](std::size_t at, std::size_t& size) {
+        if (bytes.size() < at + sizeof(dawgdic::BaseType)) {
+            return false;
+        }
+        dawgdic::BaseType count = 0;
+        std::memcpy(&count, bytes.data() + at, sizeof count);
+        size = count;
+        return true;
+    };
+    std::size_t units = 0;
+    if (!sizeAt(0, units) || units == 0) {
+        return false;
+    }
+    const std::size_t guideAt = sizeof(dawgdic::BaseType) * (1 + units);
+    if (bytes.size() < guideAt) {
+        return false;
+    }
+    dictionary.Map(bytes.data());
+    if (!guide) {
+        return true;
+    }
+    std::size_t guideUnits = 0;
+    if (!sizeAt(guideAt, guideUnits) ||
+        bytes.size() < guideAt + sizeof(dawgdic::BaseType) + 2 * guideUnits) {
+        return false;
+    }
+    guide->Map(bytes.data() + guideAt);
+    return true;
+}
+
+} // namespace
+
+Morphology::Morphology() = default;
+Morphology::~Morphology() = default;
+
+std::unique_ptr<Morphology> Morphology::open(const std::filesystem::path& folder) {
+    std::unique_ptr<Morphology> result(new Morphology);
+    Morphology& m = *result;
+    m.m_wordsFile = MappedFile(folder / WordsFile);
+    m.m_probabilitiesFile = MappedFile(folder / ProbabilitiesFile);
+    m.m_paradigmsFile = MappedFile(folder / ParadigmsFile);
+    m.m_suffixes = readLines(folder / SuffixesFile);
+    m.m_tagNames = readLines(folder / TagsFile);
+    m.m_words = std::make_unique<dawgdic::Dictionary>();
+    m.m_wordsGuide = std::make_unique<dawgdic::Guide>();
+    m.m_probabilities = std::make_unique<dawgdic::Dictionary>();
+    if (!m.m_wordsFile.valid() || !m.m_probabilitiesFile.valid() || !m.m_paradigmsFile.valid() ||
+        m.m_suffixes.empty() || m.m_tagNames.empty() ||
+        !mapDawg(m.m_wordsFile.bytes(), *m.m_words, m.m_wordsGuide.get()) ||
+        !mapDawg(m.m_probabilitiesFile.bytes(), *m.m_probabilities, nullptr)) {
+        return nullptr;
+    }
+    for (const auto& name : m.m_tagNames) {
+        m.m_tags.push_back(Grammemes::parse(name));
+    }
+    // The paradigm file: their count, then each as its length and its values: the suffix, tag and
+    // prefix of every form, in three runs.
+    const std::string_view paradigms = m.m_paradigmsFile.bytes();
+    const std::size_t values = paradigms.size() / 2;
+    const auto valueAt = [&](std::size_t at) {
+        return static_cast<std::uint16_t>(static_cast<unsigned char>(paradigms[2 * at]) |
+                                          static_cast<unsigned char>(paradigms[2 * at + 1]) << 8);
+    };
+    std::size_t at = 1;
+    for (std::size_t i = 0, count = valueAt(0); i < count; ++i) {
+        if (at >= values) {
+            return nullptr;
+        }
+        const std::size_t length = valueAt(at);
+        m.m_paradigmStarts.push_back(static_cast<std::uint32_t>(at + 1));
+        if (length == 0 || length % 3 != 0 || at + 1 + length > values) {
+            return nullptr;
+        }
+        for (std::size_t k = 0; k < length; ++k) {
+            const std::uint16_t value = valueAt(at + 1 + k);
+            const std::size_t form = k / (length / 3);
+            const std::size_t bound = form == 0   ? m.m_suffixes.size()
+                                      : form == 1 ? m.m_tags.size()
+                                                  : std::size(Prefixes);
+            if (value >= bound) {
+                return nullptr;
+            }
+        }
+        at += 1 + length;
+    }
+    return result;
+}
+
+std::size_t Morphology::formCount(std::uint16_t paradigm) const {
+    return paradigmValue(paradigm, std::size_t(-1)) / 3;
+}
+
+std::uint16_t Morphology::paradigmValue(std::uint16_t paradigm, std::size_t at) const {
+    // at == -1 is the paradigm's length.
+    const std::size_t index = m_paradigmStarts[paradigm] + at;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(m_paradigmsFile.bytes().data());
+    return static_cast<std::uint16_t>(bytes[2 * index] | bytes[2 * index + 1] << 8);
+}
+
+const Grammemes& Morphology::formTag(std::uint16_t paradigm, std::uint16_t form) const {
+    return m_tags[paradigmValue(paradigm, formCount(paradigm) + form)];
+}
+
+std::string Morphology::formOf(std::string_view word, const Parse& parse,
+                               std::uint16_t form) const {
+    const std::size_t forms = formCount(parse.paradigm);
+    const std::string_view prefix = Prefixes[paradigmValue(parse.paradigm, 2 * forms + parse.form)];
+    const std::string& suffix = m_suffixes[paradigmValue(parse.paradigm, parse.form)];
+    if (word.size() < prefix.size() + suffix.size()) {
+        return std::string(word);
+    }
+    const std::string_view stem =
+        word.substr(prefix.size(), word.size() - prefix.size() - suffix.size());
+    std::string result(Prefixes[paradigmValue(parse.paradigm, 2 * forms + form)]);
+    result += stem;
+    result += m_suffixes[paradigmValue(parse.paradigm, form)];
+    return result;
+}
+
+float Morphology::probability(std::string_view word, const Parse& parse) const {
+    const std::size_t forms = formCount(parse.paradigm);
+    const std::string& tagName = m_tagNames[paradigmValue(parse.paradigm, forms + parse.form)];
+    dawgdic::BaseType index = m_probabilities->root();
+    dawgdic::ValueType value = 0;
+    if (!m_probabilities->Follow(word.data(), word.size(), &index) ||
+        !m_probabilities->Follow(':', &index) ||
+        !m_probabilities->Follow(tagName.data(), tagName.size(), &index) ||
+        !m_probabilities->has_value(index)) {
+        return -1;
+    }
+    value = m_probabilities->value(index);
+    return static_cast<float>(value) / ProbabilityScale;
+}
+
+std::vector<Morphology::Parse> Morphology::parse(std::string_view word) const {
+    std::vector<Parse> result;
+    if (word.empty()) {
+        return result;
+    }
+    std::vector<std::string> spellings; // the dictionary's spelling of each reading
+    std::string key(word);
+    dawgdic::Completer completer(*m_words, *m_wordsGuide);
+    // Follows the word from the position on, trying ё wherever it has е.
+    const auto follow = [&](auto& self, std::size_t at, dawgdic::BaseType index) -> void {
+        for (; at < key.size(); ++at) {
+            if (key[at] == SmallYe) {
+                dawgdic::BaseType yo = index;
+                if (m_words->Follow(SmallYo, &yo)) {
+                    key[at] = SmallYo;
+                    self(self, at + 1, yo);
+                    key[at] = SmallYe;
+                }
+            }
+            if (!m_words->Follow(key[at], &index)) {
+                return;
+            }
+        }
+        if (!m_words->Follow(Separator, &index)) {
+            return;
+        }
+        completer.Start(index);
+        while (completer.Next()) {
+            if (completer.length() != 4) {
+                continue;
+            }
+            const auto* v = reinterpret_cast<const unsigned char*>(completer.key());
+            const auto paradigm = static_cast<std::uint16_t>(((v[0] ^ 1) << 6) + (v[1] >> 1));
+            const auto form = static_cast<std::uint16_t>(((v[2] ^ 1) << 6) + (v[3] >> 1));
+            if (paradigm < m_paradigmStarts.size() && form < formCount(paradigm)) {
+                result.push_back({paradigm, form, 0});
+                spellings.push_back(key);
+            }
+        }
+    };
+    follow(follow, 0, m_words->root());
+    // Readings the corpus has counted take their share; the others come after them, as likely
+    // as each other.
+    bool counted = false;
+    for (std::size_t i = 0; i < result.size(); ++i) {
+        result[i].score = probability(spellings[i], result[i]);
+        counted |= result[i].score >= 0;
+    }
+    for (auto& p : result) {
+        p.score = counted ? std::max(p.score, 0.0F) : 1.0F / static_cast<float>(result.size());
+    }
+    std::stable_sort(result.begin(), result.end(),
+                     [](const Parse& a, const Parse& b) { return a.score > b.score; });
+    return result;
+}
+
+std::optional<std::string> Morphology::inflect(std::string_view word, const Parse& parse,
+                                               const Grammemes& with) const {
+    const Grammemes& own = tag(parse);
+    std::optional<std::string> best;
+    std::size_t bestShared = 0;
+    std::size_t bestCommon = 0;
+    const std::size_t forms = formCount(parse.paradigm);
+    for (std::size_t f = 0; f < forms; ++f) {
+        const Grammemes& candidate = formTag(parse.paradigm, static_cast<std::uint16_t>(f));
+        if (!candidate.contains(with)) {
+            continue;
+        }
+        // The form closest to the word's own: the most grammemes in common, then the longest
+        // beginning in common (лучших rather than наилучших for лучший).
+        const std::size_t shared = candidate.shared(own);
+        if (best && shared < bestShared) {
+            continue;
+        }
+        std::string form = formOf(word, parse, static_cast<std::uint16_t>(f));
+        const auto common = static_cast<std::size_t>(
+            std::mismatch(form.begin(),
+                          form.begin() +
+                              static_cast<std::ptrdiff_t>(std::min(form.size(), word.size())),
+                          word.begin())
+                .first -
+            form.begin());
+        if (!best || shared > bestShared || common > bestCommon) {
+            best = std::move(form);
+            bestShared = shared;
+            bestCommon = common;
+        }
+    }
+    return best;
+}
+
+std::string Morphology::lemma(std::string_view word, const Parse& parse) const {
+    return formOf(word, parse, 0);
+}
+
+} // namespace verbilon
