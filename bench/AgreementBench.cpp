@@ -48,7 +48,7 @@ void BM_Phrases(benchmark::State& state) {
 
     DictionaryStore store(folder);
     RandomSource random(5);
-    Expansion expansion(store, random);
+    Expansion expansion(store, random, benchGrammar());
     PhraseOptions options;
     options.shape = shape;
     for (const std::string& abbreviation : batch) {

@@ -1,5 +1,6 @@
 #include "BenchSupport.h"
 
+#include "grammar/Morphology.h"
 #include "text/Cp1251.h"
 #include "workload/Workload.h"
 
@@ -8,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <spawn.h>
 #include <sstream>
 #include <stdexcept>
@@ -17,6 +19,12 @@
 extern char** environ;
 
 namespace verbilon::bench {
+
+const Grammar& benchGrammar() {
+    static const std::unique_ptr<Morphology> morphology = Morphology::open(VERBILON_MORPHOLOGY);
+    static const Grammar grammar(morphology.get());
+    return grammar;
+}
 
 namespace {
 

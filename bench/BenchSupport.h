@@ -1,5 +1,7 @@
 #pragma once
 
+#include "grammar/Grammar.h"
+
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdint>
@@ -17,6 +19,8 @@ namespace fs = std::filesystem;
 // The abbreviation of the expansion scenarios: ten different letters.
 std::string tenLetters(); // Windows-1251
 inline constexpr std::uint64_t dictionaryWords = 1'000'000;
+// The build's grammar, with the morphological dictionary beside the programs.
+const Grammar& benchGrammar();
 
 // The workload folder: VERBILON_BENCH_DATA when set, else a temporary folder of this run. Missing
 // workloads are generated there with the names and seeds the run script uses.

@@ -39,7 +39,7 @@ void BM_ExpandWarm(benchmark::State& state) {
     DictionaryStore store(
         Workloads::instance().dictionary(static_cast<std::uint64_t>(state.range(0))));
     RandomSource random(1);
-    Expansion expansion(store, random);
+    Expansion expansion(store, random, benchGrammar());
     const std::string abbreviation = tenLetters();
     const Phrase first = expansion.expand(abbreviation, {});
     for (auto _ : state) {
@@ -177,7 +177,7 @@ void BM_ExpandCold(benchmark::State& state) {
         const fs::path dictionary = copies.next();
         const auto start = std::chrono::steady_clock::now();
         auto store = std::make_unique<DictionaryStore>(dictionary);
-        auto expansion = std::make_unique<Expansion>(*store, random);
+        auto expansion = std::make_unique<Expansion>(*store, random, benchGrammar());
         const Phrase phrase = expansion->expand(abbreviation, {});
         const std::string text = phrase.text();
         state.SetIterationTime(secondsSince(start));

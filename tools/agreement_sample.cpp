@@ -1,46 +1,31 @@
 // Expands random Russian abbreviations into phrases of a shape (--shape agree: adjectives and a
 // noun; --shape institution: a head group and a genitive group), through the program's own
 // expansion, from a dictionary folder, for tools/agreement_quality.py; --no-repeat uses no word
-// twice in a phrase while its letter has another. Each phrase is one line of tab-separated UTF-8
-// fields: the abbreviation; per letter its role (A adjective, N noun; a, n in the genitive group),
-// whether a word of that role was found (1/0), the word picked and the word in the phrase; last the
-// closing noun's gender by the lexicon (m, f, n, p, or - when the last word is no noun).
-// With --classify it reads UTF-8 words, one a line, and prints each with its class instead.
+// twice in a phrase while its letter has another; --morphology names the morphological
+// dictionary's folder (by default "morphology" beside the dictionary folder). Each phrase is one
+// line of tab-separated UTF-8 fields: the abbreviation; then per letter its role (A adjective,
+// N noun; a, n in the genitive group), whether a word of that role was found (1/0), the word
+// picked and the word in the phrase.
 
 #include "engine/DictionaryStore.h"
 #include "engine/Expansion.h"
 #include "engine/RandomSource.h"
-#include "grammar/Lexicon.h"
+#include "grammar/Grammar.h"
+#include "grammar/Morphology.h"
 #include "text/Cp1251.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
-namespace {
-
-using namespace verbilon;
-
-const char* genderName(const WordClass& noun) {
-    if (!noun.noun) {
-        return "-";
-    }
-    static const char* const names[] = {"m", "f", "n", "p"};
-    return names[static_cast<int>(noun.gender)];
-}
-
-} // namespace
-
 int main(int argc, char** argv) {
+    using namespace verbilon;
     std::filesystem::path folder;
+    std::filesystem::path morphologyFolder;
     std::uint64_t seed = 1;
     int count = 1000;
     bool institution = false;
@@ -59,28 +44,29 @@ int main(int argc, char** argv) {
             institution = std::string(argv[i]) == "institution";
         } else if (option == "--dictionary") {
             folder = argv[i];
+        } else if (option == "--morphology") {
+            morphologyFolder = argv[i];
         } else if (option == "--seed") {
             seed = std::strtoull(argv[i], nullptr, 10);
         } else if (option == "--count") {
             count = std::atoi(argv[i]);
         }
     }
-    if (argc == 2 && std::string(argv[1]) == "--classify") {
-        std::string line;
-        while (std::getline(std::cin, line)) {
-            const WordClass found = Lexicon::classify(text::fromUtf8(line));
-            std::cout << line << '\t' << (found.adjective ? "adjective " : "")
-                      << (found.noun ? "noun " : "") << (found.noun ? genderName(found) : "")
-                      << (found.possessive ? " possessive" : "") << (found.known ? "" : " guessed")
-                      << '\n';
-        }
-        return 0;
-    }
     if (folder.empty()) {
-        std::cerr << "usage: agreement_sample --dictionary FOLDER [--shape agree|institution] "
-                     "[--no-repeat] [--seed N] [--count N]\n";
+        std::cerr << "usage: agreement_sample --dictionary FOLDER [--morphology FOLDER] "
+                     "[--shape agree|institution] [--no-repeat] [--seed N] [--count N]\n";
         return 2;
     }
+    if (morphologyFolder.empty()) {
+        morphologyFolder = folder.parent_path() / "morphology";
+    }
+    const auto morphology = Morphology::open(morphologyFolder);
+    if (!morphology) {
+        std::cerr << "agreement_sample: no morphological dictionary in " << morphologyFolder
+                  << "\n";
+        return 1;
+    }
+    const Grammar grammar(morphology.get());
 
     // The Russian capital letters whose file the dictionary has.
     std::vector<char> alphabet;
@@ -99,7 +85,7 @@ int main(int argc, char** argv) {
     // The program's own expansion, in the shape asked for.
     DictionaryStore store(folder);
     RandomSource randomSource(seed);
-    Expansion expansion(store, randomSource);
+    Expansion expansion(store, randomSource, grammar);
     PhraseOptions options;
     options.shape = institution ? PhraseShape::Institution : PhraseShape::Agree;
     options.noRepeats = noRepeat;
@@ -130,7 +116,7 @@ int main(int argc, char** argv) {
                       << text::toUtf8(picked[i].value_or("")) << '\t'
                       << text::toUtf8(words[i].value_or(""));
         }
-        std::cout << '\t' << genderName(Lexicon::classify(picked.back().value_or(""))) << '\n';
+        std::cout << '\n';
     }
     return 0;
 }

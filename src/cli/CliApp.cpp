@@ -250,11 +250,16 @@ int CliApp::run(const std::vector<std::string>& args, std::ostream& out, std::os
 int CliApp::expand(const CliOptions& options, DictionaryStore& store, std::ostream& out,
                    std::ostream& err) const {
     RandomSource random(options.seed ? *options.seed : RandomSource::clockSeed());
-    Expansion expansion(store, random);
     const ProgramSettings::Values stored = ProgramSettings(m_folders.settingsFile()).read();
     PhraseOptions phraseOptions;
     phraseOptions.shape = options.shape.value_or(phraseShapeOf(stored.phraseShape()));
     phraseOptions.noRepeats = options.noRepeat.value_or(stored.get(settings::NoRepeats));
+    // Random words need no grammar.
+    const auto morphology = phraseOptions.shape == PhraseShape::Random
+                                ? nullptr
+                                : Morphology::open(m_folders.morphology());
+    const Grammar grammar(morphology.get());
+    Expansion expansion(store, random, grammar);
 
     int status = 0;
     for (const std::string& abbreviation : options.operands) {

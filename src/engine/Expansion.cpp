@@ -4,12 +4,12 @@
 #include "engine/RandomSource.h"
 #include "grammar/AgreeingPhrase.h"
 #include "grammar/InstitutionPhrase.h"
-#include "grammar/Lexicon.h"
 #include "text/Cp1251.h"
 #include "text/Numbers.h"
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 namespace verbilon {
 
@@ -36,7 +36,7 @@ public:
         };
         std::optional<std::string> word;
         if (m_noRepeat) {
-            word = m_expansion.m_index.pickFitting(file, WordRole::Any, choose, avoid());
+            word = m_expansion.m_fitting.pick(file, WordRole::Any, choose, avoid());
         }
         if (!word) {
             word = m_expansion.m_index.pick(file, choose);
@@ -58,26 +58,25 @@ public:
         };
         std::optional<std::string> word;
         if (m_noRepeat) {
-            word = m_expansion.m_index.pickFitting(file, role, choose, avoid());
+            word = m_expansion.m_fitting.pick(file, role, choose, avoid());
         }
         if (!word && (mayRepeat || !m_noRepeat)) {
             // A repeated word keeps the shape; a word of another class would break it.
-            word = m_expansion.m_index.pickFitting(file, role, choose);
+            word = m_expansion.m_fitting.pick(file, role, choose);
         }
         return used(std::move(word));
     }
 
     void avoidWord(const std::optional<std::string>& word) {
         if (word && !word->empty()) {
-            m_used.push_back(text::toLower(*word));
+            m_used.insert(text::toLower(*word));
         }
     }
 
 private:
-    LetterIndex::Avoid avoid() const {
+    FittingPicker::Avoid avoid() const {
         return [this](std::string_view entry) {
-            return !entry.empty() &&
-                   std::find(m_used.begin(), m_used.end(), text::toLower(entry)) != m_used.end();
+            return !entry.empty() && m_used.contains(text::toLower(entry));
         };
     }
 
@@ -92,11 +91,11 @@ private:
     bool m_noRepeat;
     const MissingLetterNotice& m_notice;
     std::vector<Phrase::MissingLetter>& m_missing;
-    std::vector<std::string> m_used;
+    std::unordered_set<std::string> m_used;
 };
 
-Expansion::Expansion(DictionaryStore& store, RandomSource& random)
-    : m_store(store), m_random(random) {}
+Expansion::Expansion(DictionaryStore& store, RandomSource& random, const Grammar& grammar)
+    : m_store(store), m_random(random), m_grammar(grammar), m_fitting(m_index, grammar) {}
 
 Phrase Expansion::expand(std::string_view abbreviation, const PhraseOptions& options,
                          const MissingLetterNotice& notice) {
@@ -128,11 +127,11 @@ Phrase Expansion::expand(std::string_view abbreviation, const PhraseOptions& opt
         return phrase.picked.back();
     };
     if (phrase.shape == PhraseShape::Agree) {
-        phrase.words = AgreeingPhrase::build(abbreviation, pick);
+        phrase.words = AgreeingPhrase::build(abbreviation, pick, m_grammar);
     } else {
         phrase.layout =
             InstitutionPhrase::layout(abbreviation.size(), m_random.next(), m_random.next());
-        phrase.words = InstitutionPhrase::build(abbreviation, phrase.layout, pick);
+        phrase.words = InstitutionPhrase::build(abbreviation, phrase.layout, pick, m_grammar);
     }
     return phrase;
 }
@@ -153,7 +152,7 @@ Phrase Expansion::replaceWord(const Phrase& phrase, std::size_t position,
         }
         for (std::size_t i = 0; i < shaped.picked.size(); ++i) {
             shaped.fitted[i] =
-                shaped.picked[i] && Lexicon::classify(*shaped.picked[i]).fits(shaped.roleAt(i));
+                shaped.picked[i] && m_grammar.fits(*shaped.picked[i], shaped.roleAt(i));
         }
         return replaceWord(shaped, position, options);
     }
@@ -186,7 +185,7 @@ Phrase Expansion::replaceWord(const Phrase& phrase, std::size_t position,
     }
     replaced.picked[position] = word;
     replaced.fitted[position] = fitted;
-    replaced.words = replaced.inflected();
+    replaced.words = replaced.inflected(m_grammar);
     return replaced;
 }
 

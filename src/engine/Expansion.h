@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/FittingPicker.h"
 #include "engine/LetterIndex.h"
 #include "engine/Phrase.h"
 #include "engine/PhraseOptions.h"
@@ -21,7 +22,7 @@ public:
     // Told of a letter without a file before its file is made; the file is made when it returns.
     using MissingLetterNotice = std::function<void(char letter)>;
 
-    Expansion(DictionaryStore& store, RandomSource& random);
+    Expansion(DictionaryStore& store, RandomSource& random, const Grammar& grammar);
 
     // The phrase of an abbreviation; each letter without a file is told, its file made, and both
     // listed in the phrase. An empty abbreviation gives an empty phrase and does nothing else.
@@ -39,7 +40,9 @@ private:
 
     DictionaryStore& m_store;
     RandomSource& m_random;
+    const Grammar& m_grammar;
     LetterIndex m_index;
+    FittingPicker m_fitting;
 };
 
 } // namespace verbilon

@@ -4,7 +4,6 @@
 #include "files/LineCounter.h"
 #include "files/LineScanner.h"
 #include "files/PhysicalMemory.h"
-#include "grammar/Lexicon.h"
 
 #include <algorithm>
 #include <bit>
@@ -170,10 +169,6 @@ std::size_t LetterIndex::Index::bytes() const {
     } else if (const auto* wide = std::get_if<Starts<std::uint64_t>>(&lines)) {
         held += wide->starts.capacity() * sizeof(std::uint64_t);
     }
-    if (classes) {
-        held +=
-            (classes->adjectives.capacity() + classes->nouns.capacity()) * sizeof(std::uint32_t);
-    }
     return held;
 }
 
@@ -233,7 +228,6 @@ void LetterIndex::makeRoom(std::size_t bytes) {
         if (std::holds_alternative<Entries>(index.lines) && m_indexes.size() < MaxIndexes) {
             m_bytes -= index.bytes();
             index.lines = LetGo{};
-            index.classes.reset();
             m_bytes += index.bytes();
         } else {
             forget(oldest);
@@ -342,13 +336,13 @@ LetterIndex::Index* LetterIndex::current(const LetterFile& file, bool keep, Inde
 }
 
 LetterIndex::Index* LetterIndex::seeFirst(std::uint32_t id, Opened opened, Index& scratch) {
-    scratch = {opened.stamp, 0, 0, ReadThrough{}, std::nullopt};
+    scratch = {opened.stamp, 0, 0, ReadThrough{}};
     if (!readThrough(opened.fd, opened.stamp.size, scratch)) {
         return nullptr;
     }
     std::get<ReadThrough>(scratch.lines).fd = opened.fd;
     std::get<ReadThrough>(scratch.lines).owned = std::move(opened.owned);
-    keepIndex(id, {opened.stamp, 0, 0, Seen{}, std::nullopt});
+    keepIndex(id, {opened.stamp, 0, 0, Seen{}});
     return &scratch;
 }
 
@@ -378,7 +372,7 @@ LetterIndex::Index* LetterIndex::keepEntries(std::uint32_t id, const Opened& ope
         return nullptr;
     }
     const auto count = static_cast<std::int64_t>(entries->size());
-    return keepIndex(id, {opened.stamp, count, 0, Entries{std::move(*entries)}, std::nullopt});
+    return keepIndex(id, {opened.stamp, count, 0, Entries{std::move(*entries)}});
 }
 
 template <typename Offset>
@@ -411,12 +405,11 @@ LetterIndex::Index* LetterIndex::indexStarts(std::uint32_t id, Opened opened, In
     }
     starts.textEnd = static_cast<std::uint64_t>(textEnd);
     if (!startsKept) {
-        scratch = {opened.stamp, count, 0, Scan{std::move(starts.fd), starts.textEnd},
-                   std::nullopt};
+        scratch = {opened.stamp, count, 0, Scan{std::move(starts.fd), starts.textEnd}};
         return &scratch;
     }
     starts.starts.shrink_to_fit();
-    return keepIndex(id, {opened.stamp, count, 0, std::move(starts), std::nullopt});
+    return keepIndex(id, {opened.stamp, count, 0, std::move(starts)});
 }
 
 std::string LetterIndex::entryAt(const Index& index, std::int64_t line) {
@@ -497,117 +490,39 @@ std::string LetterIndex::pick(const LetterFile& file,
     return chosen >= 0 && chosen < index->count ? entryAt(*index, chosen) : std::string();
 }
 
-bool LetterIndex::classify(Index* index) {
-    if (index->classes) {
-        return true;
+std::optional<std::string>
+LetterIndex::draw(const LetterFile& file, int draws,
+                  const std::function<std::int64_t(std::int64_t)>& choose, const Accept& accept) {
+    Index scratch;
+    const Index* index = current(file, false, scratch);
+    if (!index || index->count == 0) {
+        return std::nullopt;
     }
-    Classes classes;
-    std::vector<std::uint32_t>& adjectives = classes.adjectives;
-    std::vector<std::uint32_t>& nouns = classes.nouns;
-    forEachEntryOf(*index, [&](std::int64_t line, const std::string& entry) {
-        const WordClass found = Lexicon::classify(entry);
-        if (found.adjective) {
-            adjectives.push_back(static_cast<std::uint32_t>(line));
+    for (int i = 0; i < draws; ++i) {
+        const std::int64_t chosen =
+            std::clamp<std::int64_t>(choose(index->count), 0, index->count - 1);
+        std::string entry = entryAt(*index, chosen);
+        if (accept(entry)) {
+            return entry;
         }
-        if (found.noun) {
-            nouns.push_back(static_cast<std::uint32_t>(line));
-        }
-        return true;
-    });
-    adjectives.shrink_to_fit();
-    nouns.shrink_to_fit();
-    const std::size_t added = (adjectives.capacity() + nouns.capacity()) * sizeof(std::uint32_t);
-    if (index->bytes() + added > m_bound) {
+    }
+    return std::nullopt;
+}
+
+bool LetterIndex::forEach(const LetterFile& file, const EntryVisitor& onEntry) {
+    Index scratch;
+    const Index* index = current(file, true, scratch);
+    if (!index) {
         return false;
     }
-    // Taken out while room is made, so that the room is not made by forgetting
-    // this index.
-    auto node = m_indexes.extract(
-        std::find_if(m_indexes.begin(), m_indexes.end(),
-                     [index](const auto& kept) { return &kept.second == index; }));
-    m_bytes -= index->bytes();
-    index->classes = std::move(classes);
-    makeRoom(index->bytes());
-    m_bytes += index->bytes();
-    m_indexes.insert(std::move(node));
+    forEachEntryOf(*index, onEntry);
     return true;
 }
 
-std::optional<std::string>
-LetterIndex::pickFitting(const LetterFile& file, WordRole role,
-                         const std::function<std::int64_t(std::int64_t)>& choose,
-                         const Avoid& avoid) {
+std::string LetterIndex::entry(const LetterFile& file, std::int64_t line) {
     Index scratch;
-    Index* index = current(file, true, scratch);
-    if (!index) {
-        return std::nullopt;
-    }
-    const auto within = [&](std::int64_t count) {
-        return std::clamp<std::int64_t>(choose(count), 0, count - 1);
-    };
-    const auto accepted = [&](const std::string& entry) { return !avoid || !avoid(entry); };
-
-    // A file read through for this pick alone is read through as a file whose
-    // classes do not fit the bound.
-    if (index != &scratch && (role == WordRole::Any || classify(index))) {
-        static const std::vector<std::uint32_t> none;
-        const std::vector<std::uint32_t>& lines = role == WordRole::Any ? none
-                                                  : role == WordRole::Adjective
-                                                      ? index->classes->adjectives
-                                                      : index->classes->nouns;
-        const std::int64_t count =
-            role == WordRole::Any ? index->count : static_cast<std::int64_t>(lines.size());
-        const auto lineOf = [&](std::int64_t k) {
-            return role == WordRole::Any ? k : static_cast<std::int64_t>(lines[k]);
-        };
-        if (count == 0) {
-            return std::nullopt;
-        }
-        // A few draws find an entry not passed over almost always; otherwise every
-        // entry is looked at, so that one is found whenever there is one.
-        constexpr int draws = 8;
-        for (int i = 0; i < draws; ++i) {
-            std::string entry = entryAt(*index, lineOf(within(count)));
-            if (accepted(entry)) {
-                return entry;
-            }
-        }
-        std::vector<std::int64_t> left;
-        for (std::int64_t k = 0; k < count; ++k) {
-            if (accepted(entryAt(*index, lineOf(k)))) {
-                left.push_back(lineOf(k));
-            }
-        }
-        if (left.empty()) {
-            return std::nullopt;
-        }
-        return entryAt(
-            *index, left[static_cast<std::size_t>(within(static_cast<std::int64_t>(left.size())))]);
-    }
-
-    // The classes do not fit the bound: read the file through, once to count the
-    // fitting entries and once to take the chosen one.
-    const Index& lines = *index;
-    const auto fits = [&](const std::string& entry) {
-        return Lexicon::classify(entry).fits(role) && accepted(entry);
-    };
-    std::int64_t count = 0;
-    forEachEntryOf(lines, [&](std::int64_t, const std::string& entry) {
-        count += fits(entry) ? 1 : 0;
-        return true;
-    });
-    std::optional<std::string> chosen;
-    if (count > 0) {
-        std::int64_t left = within(count);
-        forEachEntryOf(lines, [&](std::int64_t, const std::string& entry) {
-            if (fits(entry) && left-- == 0) {
-                chosen = entry;
-                return false;
-            }
-            return true;
-        });
-    }
-    return chosen;
+    const Index* index = current(file, true, scratch);
+    return index && line >= 0 && line < index->count ? entryAt(*index, line) : std::string();
 }
 
 } // namespace verbilon

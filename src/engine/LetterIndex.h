@@ -5,7 +5,6 @@
 #include "files/EntrySlots.h"
 #include "files/FileDescriptor.h"
 #include "files/HugePageArena.h"
-#include "grammar/WordClass.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -60,16 +59,19 @@ public:
     std::string pick(const LetterFile& file,
                      const std::function<std::int64_t(std::int64_t)>& choose);
 
-    // An entry among those of the file that fit the role by their word class
-    // (every entry for WordRole::Any), chosen by choose(count of them), passing
-    // over entries that avoid rejects; nothing when the file has no such entry or
-    // cannot be read. The classes of a file's lines are found the first time a
-    // role is asked of it and kept with its index, which the stamp checks as for
-    // pick.
-    using Avoid = std::function<bool(std::string_view entry)>;
-    std::optional<std::string> pickFitting(const LetterFile& file, WordRole role,
-                                           const std::function<std::int64_t(std::int64_t)>& choose,
-                                           const Avoid& avoid = {});
+    // Up to `draws` entries chosen by choose(count of entries), the first that accept takes;
+    // nothing when it took none or the file has no entries or cannot be read. The file is kept
+    // indexed for the next draw.
+    using Accept = std::function<bool(std::string_view entry)>;
+    std::optional<std::string> draw(const LetterFile& file, int draws,
+                                    const std::function<std::int64_t(std::int64_t)>& choose,
+                                    const Accept& accept);
+    // Calls onEntry(line, entry) for every entry in order until it returns false; false when the
+    // file cannot be read.
+    using EntryVisitor = std::function<bool(std::int64_t line, const std::string& entry)>;
+    bool forEach(const LetterFile& file, const EntryVisitor& onEntry);
+    // The entry of a line below the count of entries; an empty one past it.
+    std::string entry(const LetterFile& file, std::int64_t line);
 
     static constexpr std::size_t MaxEntry = std::size_t{16} << 20;
 
@@ -113,18 +115,11 @@ private:
     using Lines = std::variant<Seen, LetGo, Entries, Starts<std::uint32_t>, Starts<std::uint64_t>,
                                ReadThrough, Scan>;
 
-    // The lines that can serve as adjectives and as nouns.
-    struct Classes {
-        std::vector<std::uint32_t> adjectives;
-        std::vector<std::uint32_t> nouns;
-    };
-
     struct Index {
         FileStamp key;
         std::int64_t count = 0; // of lines
         std::uint64_t lastUse = 0;
         Lines lines;
-        std::optional<Classes> classes; // once asked for
         std::size_t bytes() const;
     };
 
@@ -162,8 +157,6 @@ private:
     std::pmr::memory_resource* bufferMemory(std::size_t size);
     // Calls onEntry(line, entry) for each line in order until it returns false.
     template <typename OnEntry> static void forEachEntryOf(const Index& index, OnEntry onEntry);
-    // Finds the classes of the lines of a kept index, when they fit the bound.
-    bool classify(Index* index);
     void makeRoom(std::size_t bytes);
     void forget(std::unordered_map<std::uint32_t, Index>::iterator it);
 

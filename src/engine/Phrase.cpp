@@ -32,22 +32,24 @@ WordRole Phrase::roleAt(std::size_t position) const {
     return WordRole::Any;
 }
 
-std::vector<std::optional<std::string>> Phrase::inflected() const {
+std::vector<std::optional<std::string>> Phrase::inflected(const Grammar& grammar) const {
     switch (shape) {
     case PhraseShape::Agree: {
         // The picked words again, through the same agreement.
         std::size_t at = 0;
-        return AgreeingPhrase::build(letters,
-                                     [&](char, WordRole asked) -> std::optional<std::string> {
-                                         if (asked != WordRole::Any) {
-                                             ++at;
-                                             return fitted[at - 1] ? picked[at - 1] : std::nullopt;
-                                         }
-                                         return picked[at - 1];
-                                     });
+        return AgreeingPhrase::build(
+            letters,
+            [&](char, WordRole asked) -> std::optional<std::string> {
+                if (asked != WordRole::Any) {
+                    ++at;
+                    return fitted[at - 1] ? picked[at - 1] : std::nullopt;
+                }
+                return picked[at - 1];
+            },
+            grammar);
     }
     case PhraseShape::Institution:
-        return InstitutionPhrase::inflect(layout, picked, fitted);
+        return InstitutionPhrase::inflect(layout, picked, fitted, grammar);
     case PhraseShape::Random:
         break;
     }

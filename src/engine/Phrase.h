@@ -34,7 +34,7 @@ struct Phrase {
     // What the shape asks of the word at the position.
     WordRole roleAt(std::size_t position) const;
     // The picked words in the forms the shape gives them.
-    std::vector<std::optional<std::string>> inflected() const;
+    std::vector<std::optional<std::string>> inflected(const Grammar& grammar) const;
 };
 
 } // namespace verbilon

@@ -1,9 +1,5 @@
 #include "grammar/InstitutionPhrase.h"
 
-#include "grammar/Agreement.h"
-#include "grammar/Declension.h"
-#include "grammar/Lexicon.h"
-
 namespace verbilon {
 
 InstitutionPhrase::Layout InstitutionPhrase::layout(std::size_t length, double shapeDraw,
@@ -16,8 +12,10 @@ InstitutionPhrase::Layout InstitutionPhrase::layout(std::size_t length, double s
     return result;
 }
 
-std::vector<std::optional<std::string>>
-InstitutionPhrase::build(std::string_view letters, const Layout& layout, const WordPicker& pick) {
+std::vector<std::optional<std::string>> InstitutionPhrase::build(std::string_view letters,
+                                                                 const Layout& layout,
+                                                                 const WordPicker& pick,
+                                                                 const Grammar& grammar) {
     std::vector<std::optional<std::string>> picked;
     std::vector<bool> fitted;
     picked.reserve(letters.size());
@@ -30,13 +28,13 @@ InstitutionPhrase::build(std::string_view letters, const Layout& layout, const W
         }
         picked.push_back(std::move(word));
     }
-    return inflect(layout, picked, fitted);
+    return inflect(layout, picked, fitted, grammar);
 }
 
 std::vector<std::optional<std::string>>
 InstitutionPhrase::inflect(const Layout& layout,
                            const std::vector<std::optional<std::string>>& picked,
-                           const std::vector<bool>& fitted) {
+                           const std::vector<bool>& fitted, const Grammar& grammar) {
     std::vector<std::optional<std::string>> words = picked;
     if (words.size() != layout.length || fitted.size() != layout.length) {
         return words;
@@ -45,22 +43,30 @@ InstitutionPhrase::inflect(const Layout& layout,
     const std::size_t groups[2][2] = {{0, layout.headAdjectives},
                                       {layout.headAdjectives + 1, layout.length - 1}};
     for (const auto& [first, nounAt] : groups) {
-        if (nounAt >= layout.length || nounAt < first || !fitted[nounAt] || !words[nounAt]) {
+        if (nounAt >= layout.length || nounAt < first) {
             continue;
         }
-        const bool genitive = layout.inGenitive(nounAt);
-        const WordClass noun = Lexicon::classify(*words[nounAt]);
-        Gender gender = noun.gender;
-        if (genitive) {
-            const bool plural =
-                Declension::number(*words[nounAt], noun).value_or(layout.genitivePlural);
-            words[nounAt] = Declension::genitive(*words[nounAt], noun, plural);
-            gender = plural ? Gender::Plural : gender;
+        const auto noun = fitted[nounAt] && words[nounAt]
+                              ? grammar.reading(*words[nounAt], WordRole::Noun)
+                              : std::nullopt;
+        // Without a noun the adjectives stand in the masculine nominative.
+        const bool genitive = layout.inGenitive(nounAt) && noun;
+        Gender gender = Gender::Masculine;
+        if (noun && genitive) {
+            const bool plural = noun->onlyPlural.value_or(layout.genitivePlural);
+            words[nounAt] = grammar.noun(*words[nounAt], *noun, Case::Genitive, plural);
+            gender = plural ? Gender::Plural : noun->gender;
+        } else if (noun) {
+            words[nounAt] = grammar.headNoun(*words[nounAt], *noun);
+            gender = grammar.headGender(*noun);
         }
         for (std::size_t i = first; i < nounAt; ++i) {
-            if (fitted[i] && words[i]) {
-                words[i] = Agreement::inflect(*words[i], gender,
-                                              genitive ? Case::Genitive : Case::Nominative);
+            if (!fitted[i] || !words[i]) {
+                continue;
+            }
+            if (const auto adjective = grammar.reading(*words[i], WordRole::Adjective)) {
+                words[i] = grammar.adjective(*words[i], *adjective, gender,
+                                             genitive ? Case::Genitive : Case::Nominative);
             }
         }
     }

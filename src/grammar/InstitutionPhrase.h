@@ -37,14 +37,16 @@ public:
     static Layout layout(std::size_t length, double shapeDraw, double numberDraw);
 
     // One entry per letter, as AgreeingPhrase::build gives them, the words in their forms.
-    static std::vector<std::optional<std::string>>
-    build(std::string_view letters, const Layout& layout, const WordPicker& pick);
+    static std::vector<std::optional<std::string>> build(std::string_view letters,
+                                                         const Layout& layout,
+                                                         const WordPicker& pick,
+                                                         const Grammar& grammar);
 
     // The picked words in the layout's forms; fitted tells which of them were picked for the role
     // of their position (the others stay as they are).
     static std::vector<std::optional<std::string>>
     inflect(const Layout& layout, const std::vector<std::optional<std::string>>& picked,
-            const std::vector<bool>& fitted);
+            const std::vector<bool>& fitted, const Grammar& grammar);
 };
 
 } // namespace verbilon

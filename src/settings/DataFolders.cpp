@@ -83,7 +83,17 @@ DataFolders DataFolders::portable(const fs::path& executableDir) {
     DataFolders folders;
     folders.m_dictionary = executableDir / DictionaryName;
     folders.m_settingsDirectory = executableDir;
+    folders.m_morphology = morphologyBeside(executableDir);
     return folders;
+}
+
+fs::path DataFolders::morphologyBeside(const fs::path& executableDir) {
+    std::error_code error;
+    const fs::path beside = executableDir / MorphologyName;
+    if (fs::is_directory(beside, error)) {
+        return beside;
+    }
+    return executableDir.parent_path() / "share" / "verbilon" / MorphologyName;
 }
 
 fs::path DataFolders::starterBeside(const fs::path& executableDir) {
@@ -106,6 +116,7 @@ DataFolders DataFolders::find(const fs::path& executableDir, const Environment& 
     folders.m_dictionary = user->dictionary;
     folders.m_settingsDirectory = user->settings;
     folders.m_starter = hasStarter ? starter : fs::path();
+    folders.m_morphology = morphologyBeside(executableDir);
     folders.m_installed = true;
     return folders;
 }

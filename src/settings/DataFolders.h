@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace verbilon {
 
@@ -31,6 +32,12 @@ public:
     const std::filesystem::path& dictionary() const { return m_dictionary; }
     std::filesystem::path settingsFile() const;
     bool installed() const { return m_installed; }
+    // The morphological dictionary's folder: "morphology" beside the executable, else the
+    // installed one in ../share/verbilon.
+    const std::filesystem::path& morphology() const { return m_morphology; }
+    void setMorphology(std::filesystem::path folder) { m_morphology = std::move(folder); }
+    static std::filesystem::path morphologyBeside(const std::filesystem::path& executableDir);
+    static constexpr const char* MorphologyName = "morphology";
 
     // Installed layout: makes the user's folders and copies the starter dictionary when the user
     // has none yet. Returns why that failed (UTF-8), or nothing.
@@ -43,6 +50,7 @@ private:
     std::filesystem::path m_dictionary;
     std::filesystem::path m_settingsDirectory;
     std::filesystem::path m_starter;
+    std::filesystem::path m_morphology;
     bool m_installed = false;
 };
 

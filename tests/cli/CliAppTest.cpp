@@ -2,6 +2,7 @@
 
 #include "support/FileBytes.h"
 #include "support/TempFolder.h"
+#include "support/TestGrammar.h"
 #include "support/TestText.h"
 #include "text/Cp1251.h"
 
@@ -51,7 +52,9 @@ protected:
     Outcome run(const std::vector<std::string>& args, bool errIsTerminal = false) const {
         std::ostringstream out;
         std::ostringstream err;
-        const int status = CliApp(m_programDir, errIsTerminal).run(args, out, err);
+        DataFolders folders = DataFolders::portable(m_programDir);
+        folders.setMorphology(test::morphologyFolder());
+        const int status = CliApp(folders, errIsTerminal).run(args, out, err);
         return {status, out.str(), err.str()};
     }
 

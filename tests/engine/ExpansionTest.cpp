@@ -4,6 +4,7 @@
 #include "engine/LetterIndex.h"
 #include "engine/RandomSource.h"
 #include "support/EngineTestSupport.h"
+#include "support/TestGrammar.h"
 
 #include <chrono>
 #include <ctime>
@@ -49,7 +50,7 @@ public:
 class DrivenExpansion {
 public:
     DrivenExpansion(DictionaryStore& store, RandomSource& random, RecordingMessages& messages)
-        : m_engine(store, random), m_messages(messages) {}
+        : m_engine(store, random, test::grammar()), m_messages(messages) {}
 
     std::function<PhraseOptions()> options = [] { return PhraseOptions{}; };
     std::vector<std::string> phrases;
@@ -608,36 +609,6 @@ TEST_F(InstitutionExpansionTest, AnotherWordKeepsTheShapeAndItsGroupAgreesAnew) 
     expansion.options = [] { return PhraseOptions{PhraseShape::Institution, false}; };
     const Phrase shaped = expansion.replaceWord(plain, 2);
     EXPECT_EQ(shaped.shape, PhraseShape::Institution);
-}
-
-} // namespace
-
-namespace {
-
-// The classes of a file's lines count toward the index's memory bound; when they would pass it,
-// the file is read through for every pick and the picks are the same.
-TEST(LetterIndexClasses, PicksByRoleWhetherOrNotTheClassesFitTheBound) {
-    const TempFolder dir;
-    const fs::path file = dir.path() / "A.txt";
-    writeBytes(file, cp("красный\r\nкот\r\nзелёный\r\nстол\r\nсиний\r\nлис\r\n"));
-    const FileStamp stamp = stampOf(file);
-    // 6 starts and their overhead fit 320 bytes; with the classes they do not.
-    for (const std::size_t bound : {std::size_t{1} << 20, std::size_t{320}, std::size_t{16}}) {
-        LetterIndex index(bound);
-        for (const auto& [role, words] : std::vector<std::pair<WordRole, std::vector<std::string>>>{
-                 {WordRole::Adjective, {cp("красный"), cp("зелёный"), cp("синий")}},
-                 {WordRole::Noun, {cp("кот"), cp("стол"), cp("лис")}}}) {
-            for (std::size_t i = 0; i < words.size(); ++i) {
-                std::int64_t count = -1;
-                const auto word = index.pickFitting({file, true, stamp}, role, [&](std::int64_t n) {
-                    count = n;
-                    return static_cast<std::int64_t>(i);
-                });
-                EXPECT_EQ(count, 3) << bound;
-                EXPECT_EQ(word, words[i]) << bound;
-            }
-        }
-    }
 }
 
 } // namespace

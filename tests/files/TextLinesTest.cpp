@@ -1,5 +1,6 @@
 #include "files/TextLines.h"
 
+#include "engine/FittingPicker.h"
 #include "engine/InputLines.h"
 #include "engine/LetterIndex.h"
 #include "engine/WordSplitter.h"
@@ -176,15 +177,17 @@ TEST_P(SplitTextLines, ReadingThroughFindsTheEntriesOfTheIndex) {
     const std::vector<std::string>& lines = GetParam().lines;
     for (const std::size_t bound : {std::size_t{1} << 20, std::size_t{16}}) {
         LetterIndex index(bound);
+        const Grammar noGrammar(nullptr);
+        FittingPicker picker(index, noGrammar);
         const LetterFile looked = letterFile(file);
         for (std::size_t i = 0; i < lines.size(); ++i) {
-            const auto entry = index.pickFitting(
+            const auto entry = picker.pick(
                 looked, WordRole::Any, [&](std::int64_t) { return static_cast<std::int64_t>(i); });
             ASSERT_EQ(entry, lines[i]) << i << " bound " << bound;
         }
         // Every entry but the last passed over: the last is the one left.
         if (!lines.empty()) {
-            const auto last = index.pickFitting(
+            const auto last = picker.pick(
                 looked, WordRole::Any, [](std::int64_t) { return 0; },
                 [&](std::string_view entry) { return entry != lines.back(); });
             EXPECT_EQ(last, lines.back()) << "bound " << bound;

@@ -1,7 +1,6 @@
 #include "grammar/AgreeingPhrase.h"
 
 #include "TablePicker.h"
-#include "grammar/Lexicon.h"
 #include "text/Cp1251.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +31,8 @@ TEST_P(AgreeingPhraseBuilds, AdjectivesThatAgreeWithTheLastNoun) {
     const auto& c = GetParam();
     TablePicker picker(c.files);
     const auto words = AgreeingPhrase::build(
-        fromUtf8(c.letters), [&](char letter, WordRole role) { return picker(letter, role); });
+        fromUtf8(c.letters), [&](char letter, WordRole role) { return picker(letter, role); },
+        test::grammar());
     EXPECT_EQ(phrase(words), c.expected);
 }
 
@@ -56,15 +56,28 @@ INSTANTIATE_TEST_SUITE_P(
                    "БСХК",
                    {{"Б", {"большой"}}, {"С", {"синий"}}, {"Х", {"хороший"}}, {"К", {"книга"}}},
                    "большая синяя хорошая книга "},
-        PhraseCase{"an unknown noun by its ending",
+        PhraseCase{"a word the grammar does not know takes no role",
                    "НЗ",
                    {{"Н", {"новый"}}, {"З", {"зюмбрость"}}},
-                   "новая зюмбрость "},
-        PhraseCase{"capitals kept", "НИ", {{"Н", {"НАУЧНЫЙ"}}, {"И", {"Идея"}}}, "НАУЧНАЯ Идея "},
-        PhraseCase{"inflected forms are no nominatives",
+                   "новый зюмбрость "},
+        PhraseCase{"capitalised common words in small letters",
                    "НИ",
-                   {{"Н", {"научного", "научный"}}, {"И", {"институтам", "идея"}}},
+                   {{"Н", {"НАУЧНЫЙ"}}, {"И", {"Идея"}}},
                    "научная идея "},
+        PhraseCase{"inflected forms put into the phrase's forms",
+                   "НИ",
+                   {{"Н", {"научного", "научный"}}, {"И", {"девушке", "идея"}}},
+                   "научная девушка "},
+        PhraseCase{"a plural form of a noun as the head",
+                   "ВЛ",
+                   {{"В", {"высоких"}}, {"Л", {"людей"}}},
+                   "высокий человек "},
+        PhraseCase{"proper names, pronouns and function words take no role",
+                   "МВИ",
+                   {{"М", {"Москва", "мой", "мёртвый"}},
+                    {"В", {"Вася", "все", "высокий"}},
+                    {"И", {"и", "Иван", "их", "изба"}}},
+                   "мёртвая высокая изба "},
         PhraseCase{"a letter without an adjective gives any word, unchanged",
                    "ЪИ",
                    {{"Ъ", {"ъ", "1917"}}, {"И", {"идея"}}},
@@ -93,8 +106,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(AgreeingPhrase, AsksForEachRoleInLetterOrderAndForAnyWordOnlyAfterARoleFoundNone) {
     TablePicker picker({{"Н", {"научный"}}, {"Ъ", {"ъ"}}, {"И", {"идея"}}});
-    AgreeingPhrase::build(fromUtf8("НЪИ"),
-                          [&](char letter, WordRole role) { return picker(letter, role); });
+    AgreeingPhrase::build(
+        fromUtf8("НЪИ"), [&](char letter, WordRole role) { return picker(letter, role); },
+        test::grammar());
     const char n = fromUtf8("Н")[0];
     const char hard = fromUtf8("Ъ")[0];
     const char i = fromUtf8("И")[0];

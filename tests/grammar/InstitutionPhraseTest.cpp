@@ -57,7 +57,7 @@ TEST_P(InstitutionPhraseBuilds, HeadGroupAndGenitiveGroup) {
     const std::string letters = fromUtf8(c.letters);
     const auto words = InstitutionPhrase::build(
         letters, InstitutionPhrase::layout(letters.size(), c.shapeDraw, c.numberDraw),
-        [&](char letter, WordRole role) { return picker(letter, role); });
+        [&](char letter, WordRole role) { return picker(letter, role); }, test::grammar());
     EXPECT_EQ(phrase(words), c.expected);
 }
 
@@ -108,7 +108,19 @@ INSTANTIATE_TEST_SUITE_P(
                         0.9,
                         {{"С", {"смелый"}}, {"Ю", {"юнга"}}, {"П", {"порт"}}},
                         "смелый юнга порта "},
-        InstitutionCase{"LetterWithoutANounLeavesItsGroupAlone",
+        InstitutionCase{"InflectedFormsTakeTheirGroupsForms",
+                        "ДНВ",
+                        0.9,
+                        0.1,
+                        {{"Д", {"девушке"}}, {"Н", {"научного"}}, {"В", {"вопросом"}}},
+                        "девушка научных вопросов "},
+        InstitutionCase{"SingularOnlyNounsKeepTheirNumber",
+                        "ИСМ",
+                        0.9,
+                        0.1,
+                        {{"И", {"институт"}}, {"С", {"свежий"}}, {"М", {"молоко"}}},
+                        "институт свежего молока "},
+        InstitutionCase{"LetterWithoutANounLeavesItsGroupInTheNominative",
                         "ИВК",
                         0.9,
                         0.1,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "grammar/Lexicon.h"
+#include "support/TestGrammar.h"
 #include "text/Cp1251.h"
 
 #include <map>
@@ -31,7 +31,7 @@ public:
             return std::nullopt;
         }
         for (const auto& word : file->second) {
-            if (Lexicon::fits(word, role)) {
+            if (grammar().fits(word, role)) {
                 return word;
             }
         }

@@ -8,6 +8,7 @@
 #include "support/QtPrinters.h"
 #include "support/RecordingDesktop.h"
 #include "support/TempFolder.h"
+#include "support/TestGrammar.h"
 #include "support/TestText.h"
 #include "support/Typing.h"
 #include "support/WindowWaits.h"
@@ -87,8 +88,9 @@ protected:
 
     void build() { build(m_desktop); }
     void build(DesktopServices& desktop) {
-        m_window = std::make_unique<MainWiring>(DataFolders::portable(folder()), desktop, m_random,
-                                                m_pumpInterval);
+        DataFolders folders = DataFolders::portable(folder());
+        folders.setMorphology(morphologyFolder());
+        m_window = std::make_unique<MainWiring>(folders, desktop, m_random, m_pumpInterval);
     }
     bool isBuilt() const { return m_window != nullptr; }
     void destroy() { m_window.reset(); }

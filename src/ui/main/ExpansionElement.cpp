@@ -6,9 +6,10 @@
 namespace verbilon {
 
 ExpansionElement::ExpansionElement(const EventDelivery& delivery, DictionaryStore& store,
-                                   RandomSource& random, MessageHost& messages)
-    : onPhrase(delivery), ShapeNumber(delivery), NoRepeatFlag(delivery), m_expansion(store, random),
-      m_messages(messages) {}
+                                   RandomSource& random, const Grammar& grammar,
+                                   MessageHost& messages)
+    : onPhrase(delivery), ShapeNumber(delivery), NoRepeatFlag(delivery),
+      m_expansion(store, random, grammar), m_messages(messages) {}
 
 PhraseOptions ExpansionElement::options() const {
     PhraseOptions options;

@@ -16,7 +16,7 @@ class MessageHost;
 class ExpansionElement {
 public:
     ExpansionElement(const EventDelivery& delivery, DictionaryStore& store, RandomSource& random,
-                     MessageHost& messages);
+                     const Grammar& grammar, MessageHost& messages);
 
     BasicOutput<Phrase> onPhrase;
     DataPoint ShapeNumber;  // the phrase shape, numbered as the settings file keeps it

@@ -43,7 +43,8 @@ const QString HarvestFilter = QStringLiteral("Текстовые файлы |*.t
 MainWiring::MainWiring(const DataFolders& folders, DesktopServices& desktop, RandomSource& random,
                        std::chrono::nanoseconds pumpInterval)
     : m_settingsFile(folders.settingsFile()), m_desktop(desktop), m_random(random),
-      m_store(folders.dictionary()) {
+      m_store(folders.dictionary()), m_morphology(Morphology::open(folders.morphology())),
+      m_grammar(m_morphology.get()) {
     m_mainWindow = std::make_unique<MainWindow>();
     m_mainWindow->setWindowIcon(programIcon());
     placeMainWindow();
@@ -53,7 +54,8 @@ MainWiring::MainWiring(const DataFolders& folders, DesktopServices& desktop, Ran
     m_harvestDialog = std::make_unique<FileDialogElement>(
         m_delivery, m_desktop, FileDialogRequest::Kind::Open,
         QStringLiteral("Выберите файл, откуда добавлять слова"), HarvestFilter, m_mainWindow.get());
-    m_expansion = std::make_unique<ExpansionElement>(m_delivery, m_store, m_random, *m_messageHost);
+    m_expansion = std::make_unique<ExpansionElement>(m_delivery, m_store, m_random, m_grammar,
+                                                     *m_messageHost);
     m_scroller = std::make_unique<Scroller>(m_delivery);
     m_saveDialog = std::make_unique<FileDialogElement>(
         m_delivery, m_desktop, FileDialogRequest::Kind::Save, QStringLiteral("Сохранить"),

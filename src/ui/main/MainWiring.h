@@ -2,6 +2,7 @@
 
 #include "elements/EventDelivery.h"
 #include "engine/DictionaryStore.h"
+#include "grammar/Grammar.h"
 #include "settings/DataFolders.h"
 #include "settings/ProgramSettings.h"
 #include "ui/QtEventPump.h"
@@ -64,6 +65,8 @@ private:
     EventDelivery m_delivery;
     DictionaryStore m_store;
     QtEventPump m_eventPump;
+    std::unique_ptr<Morphology> m_morphology; // null when the program has none
+    Grammar m_grammar;
 
     // The elements.
     std::unique_ptr<MainWindow> m_mainWindow;

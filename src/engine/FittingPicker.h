@@ -1,0 +1,49 @@
+#pragma once
+
+#include "engine/LetterFile.h"
+#include "engine/LetterIndex.h"
+#include "grammar/Grammar.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace verbilon {
+
+// Entries of letter files that can take a role in a shaped phrase, uniformly among those that
+// can. Entries are drawn at random until one can, which costs about what a random entry costs on
+// any size of file; a file where few can is looked through once, and the lines that can are kept
+// until the file changes.
+class FittingPicker {
+public:
+    using Choose = std::function<std::int64_t(std::int64_t)>;
+    using Avoid = std::function<bool(std::string_view entry)>;
+
+    FittingPicker(LetterIndex& index, const Grammar& grammar);
+
+    // An entry that fits the role (any entry for WordRole::Any) and that avoid does not pass over,
+    // chosen by choose(count) among them; nothing when there is none or the file cannot be read.
+    std::optional<std::string> pick(const LetterFile& file, WordRole role, const Choose& choose,
+                                    const Avoid& avoid = {});
+
+private:
+    struct Fitting {
+        bool known = false;
+        FileStamp stamp;
+        std::vector<std::int64_t> lines;
+    };
+    // The lines of the file that fit the role, looked through when the file changed; null when it
+    // cannot be read.
+    const std::vector<std::int64_t>* fitting(const LetterFile& file, WordRole role);
+
+    LetterIndex& m_index;
+    const Grammar& m_grammar;
+    std::map<std::pair<std::uint32_t, WordRole>, Fitting> m_fitting;
+};
+
+} // namespace verbilon
