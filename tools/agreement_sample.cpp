@@ -2,7 +2,9 @@
 // noun; --shape institution: a head group and a genitive group), through the program's own
 // expansion, from a dictionary folder, for tools/agreement_quality.py; --no-repeat uses no word
 // twice in a phrase while its letter has another; --morphology names the morphological
-// dictionary's folder (by default "morphology" beside the dictionary folder). Each phrase is one
+// dictionary's folder (by default "morphology" beside the dictionary folder); --letters the
+// capital letters to make abbreviations of (by default every Russian letter that has a file). Each
+// phrase is one
 // line of tab-separated UTF-8 fields: the abbreviation; then per letter its role (A adjective,
 // N noun; a, n in the genitive group), whether a word of that role was found (1/0), the word
 // picked and the word in the phrase.
@@ -26,6 +28,7 @@ int main(int argc, char** argv) {
     using namespace verbilon;
     std::filesystem::path folder;
     std::filesystem::path morphologyFolder;
+    std::string letters;
     std::uint64_t seed = 1;
     int count = 1000;
     bool institution = false;
@@ -46,6 +49,8 @@ int main(int argc, char** argv) {
             folder = argv[i];
         } else if (option == "--morphology") {
             morphologyFolder = argv[i];
+        } else if (option == "--letters") {
+            letters = argv[i];
         } else if (option == "--seed") {
             seed = std::strtoull(argv[i], nullptr, 10);
         } else if (option == "--count") {
@@ -54,7 +59,8 @@ int main(int argc, char** argv) {
     }
     if (folder.empty()) {
         std::cerr << "usage: agreement_sample --dictionary FOLDER [--morphology FOLDER] "
-                     "[--shape agree|institution] [--no-repeat] [--seed N] [--count N]\n";
+                     "[--letters LETTERS] [--shape agree|institution] [--no-repeat] [--seed N] "
+                     "[--count N]\n";
         return 2;
     }
     if (morphologyFolder.empty()) {
@@ -68,9 +74,12 @@ int main(int argc, char** argv) {
     }
     const Grammar grammar(morphology.get());
 
-    // The Russian capital letters whose file the dictionary has.
+    // The Russian capital letters given, else those whose file the dictionary has.
     std::vector<char> alphabet;
-    for (int byte = 0xC0; byte <= 0xDF; ++byte) {
+    for (const char letter : text::fromUtf8(letters)) {
+        alphabet.push_back(letter);
+    }
+    for (int byte = 0xC0; byte <= 0xDF && letters.empty(); ++byte) {
         const char letter = static_cast<char>(byte);
         if (std::filesystem::is_regular_file(folder /
                                              (text::toUtf8(std::string(1, letter)) + ".txt"))) {

@@ -11,7 +11,7 @@ const Grammemes NotContent = {Grammeme::NPRO, Grammeme::PREP, Grammeme::CONJ,
                               Grammeme::PRCL, Grammeme::INTJ, Grammeme::Apro};
 const Grammemes NoRole = {Grammeme::Name, Grammeme::Surn, Grammeme::Patr, Grammeme::Geox,
                           Grammeme::Orgn, Grammeme::Trad, Grammeme::Abbr, Grammeme::Init,
-                          Grammeme::Apro, Grammeme::Erro, Grammeme::Dist};
+                          Grammeme::Apro, Grammeme::Anum, Grammeme::Erro, Grammeme::Dist};
 
 bool isRussian(std::string_view word) {
     const auto first = static_cast<unsigned char>(word.front());
@@ -59,7 +59,9 @@ std::optional<Grammar::Reading> Grammar::reading(std::string_view entry, WordRol
     const Grammeme partOfSpeech = role == WordRole::Noun ? Grammeme::NOUN : Grammeme::ADJF;
     for (const auto& parse : parses) {
         const Grammemes& tag = m_morphology->tag(parse);
-        if (!tag.has(partOfSpeech) || tag.intersects(NoRole)) {
+        // A lemma of another stem (человек for людей) would not begin with the entry's letter.
+        if (!tag.has(partOfSpeech) || tag.intersects(NoRole) ||
+            !m_morphology->lemma(lower, parse).starts_with(lower.front())) {
             continue;
         }
         Reading result{parse, genderOf(tag), std::nullopt};

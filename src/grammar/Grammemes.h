@@ -104,6 +104,7 @@ public:
     bool contains(const Grammemes& other) const { return (m_bits & other.m_bits) == other.m_bits; }
     bool intersects(const Grammemes& other) const { return (m_bits & other.m_bits).any(); }
     std::size_t shared(const Grammemes& other) const { return (m_bits & other.m_bits).count(); }
+    std::size_t count() const { return m_bits.count(); }
     bool operator==(const Grammemes&) const = default;
 
 private:

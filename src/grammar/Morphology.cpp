@@ -6,6 +6,7 @@
 #include <dawgdic/dictionary.h>
 #include <dawgdic/guide.h>
 #include <fstream>
+#include <tuple>
 
 namespace verbilon {
 
@@ -224,34 +225,36 @@ std::vector<Morphology::Parse> Morphology::parse(std::string_view word) const {
 
 std::optional<std::string> Morphology::inflect(std::string_view word, const Parse& parse,
                                                const Grammemes& with) const {
+    // The form closest to the word's own: the most grammemes in common, the fewest others (no
+    // rare variant such as блюдцев beside блюдец), the longest beginning in common (лучших rather
+    // than наилучших for лучший).
     const Grammemes& own = tag(parse);
     std::optional<std::string> best;
-    std::size_t bestShared = 0;
-    std::size_t bestCommon = 0;
+    std::tuple<std::size_t, std::ptrdiff_t, std::size_t> bestRank{};
     const std::size_t forms = formCount(parse.paradigm);
     for (std::size_t f = 0; f < forms; ++f) {
         const Grammemes& candidate = formTag(parse.paradigm, static_cast<std::uint16_t>(f));
         if (!candidate.contains(with)) {
             continue;
         }
-        // The form closest to the word's own: the most grammemes in common, then the longest
-        // beginning in common (лучших rather than наилучших for лучший).
-        const std::size_t shared = candidate.shared(own);
-        if (best && shared < bestShared) {
+        std::string form = formOf(word, parse, static_cast<std::uint16_t>(f));
+        // A form of another stem (лет for год) would no longer begin with the word's letter.
+        if (form.empty() || form.front() != word.front()) {
             continue;
         }
-        std::string form = formOf(word, parse, static_cast<std::uint16_t>(f));
-        const auto common = static_cast<std::size_t>(
+        const std::size_t shared = candidate.shared(own);
+        const std::size_t common = static_cast<std::size_t>(
             std::mismatch(form.begin(),
                           form.begin() +
                               static_cast<std::ptrdiff_t>(std::min(form.size(), word.size())),
                           word.begin())
                 .first -
             form.begin());
-        if (!best || shared > bestShared || common > bestCommon) {
+        const std::tuple<std::size_t, std::ptrdiff_t, std::size_t> rank{
+            shared, -static_cast<std::ptrdiff_t>(candidate.count() - shared), common};
+        if (!best || rank > bestRank) {
             best = std::move(form);
-            bestShared = shared;
-            bestCommon = common;
+            bestRank = rank;
         }
     }
     return best;

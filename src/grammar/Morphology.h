@@ -52,8 +52,8 @@ public:
     const Grammemes& tag(const Parse& parse) const { return formTag(parse.paradigm, parse.form); }
 
     // The word of the reading put into the form of its paradigm that has every grammeme of
-    // `with` and, of those, shares the most with the reading's own form (the first such);
-    // nothing when no form has them. The result is in small letters.
+    // `with` and begins with the word's letter and, of those, shares the most with the reading's
+    // own form, then the longest beginning with the word; nothing when no form has them.
     std::optional<std::string> inflect(std::string_view word, const Parse& parse,
                                        const Grammemes& with) const;
     // The word's lemma by the reading: the first form of its paradigm.
