@@ -5,7 +5,6 @@
 #include <dawgdic/completer.h>
 #include <dawgdic/dictionary.h>
 #include <dawgdic/guide.h>
-#include <fstream>
 #include <tuple>
 
 namespace verbilon {
@@ -21,11 +20,13 @@ constexpr char SmallYo = '\xB8';
 // The probabilities are kept multiplied by this.
 constexpr float ProbabilityScale = 1000000.0F;
 
-std::vector<std::string> readLines(const std::filesystem::path& path) {
+std::vector<std::string> readLines(const MappedFile& file) {
     std::vector<std::string> lines;
-    std::ifstream in(path, std::ios::binary);
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(std::move(line));
+    std::string_view rest = file.bytes();
+    while (!rest.empty()) {
+        const std::size_t end = std::min(rest.find('\n'), rest.size());
+        lines.emplace_back(rest.substr(0, end));
+        rest.remove_prefix(std::min(end + 1, rest.size()));
     }
     return lines;
 }
@@ -74,8 +75,8 @@ std::unique_ptr<Morphology> Morphology::open(const std::filesystem::path& folder
     m.m_wordsFile = MappedFile(folder / WordsFile);
     m.m_probabilitiesFile = MappedFile(folder / ProbabilitiesFile);
     m.m_paradigmsFile = MappedFile(folder / ParadigmsFile);
-    m.m_suffixes = readLines(folder / SuffixesFile);
-    m.m_tagNames = readLines(folder / TagsFile);
+    m.m_suffixes = readLines(MappedFile(folder / SuffixesFile));
+    m.m_tagNames = readLines(MappedFile(folder / TagsFile));
     m.m_words = std::make_unique<dawgdic::Dictionary>();
     m.m_wordsGuide = std::make_unique<dawgdic::Guide>();
     m.m_probabilities = std::make_unique<dawgdic::Dictionary>();
@@ -97,6 +98,7 @@ std::unique_ptr<Morphology> Morphology::open(const std::filesystem::path& folder
                                           static_cast<unsigned char>(paradigms[2 * at + 1]) << 8);
     };
     std::size_t at = 1;
+    const std::size_t bounds[] = {m.m_suffixes.size(), m.m_tags.size(), std::size(Prefixes)};
     for (std::size_t i = 0, count = valueAt(0); i < count; ++i) {
         if (at >= values) {
             return nullptr;
@@ -106,14 +108,12 @@ std::unique_ptr<Morphology> Morphology::open(const std::filesystem::path& folder
         if (length == 0 || length % 3 != 0 || at + 1 + length > values) {
             return nullptr;
         }
-        for (std::size_t k = 0; k < length; ++k) {
-            const std::uint16_t value = valueAt(at + 1 + k);
-            const std::size_t form = k / (length / 3);
-            const std::size_t bound = form == 0   ? m.m_suffixes.size()
-                                      : form == 1 ? m.m_tags.size()
-                                                  : std::size(Prefixes);
-            if (value >= bound) {
-                return nullptr;
+        for (std::size_t run = 0; run < 3; ++run) {
+            const std::size_t from = at + 1 + run * (length / 3);
+            for (std::size_t k = from; k < from + length / 3; ++k) {
+                if (valueAt(k) >= bounds[run]) {
+                    return nullptr;
+                }
             }
         }
         at += 1 + length;
