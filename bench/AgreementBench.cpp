@@ -7,6 +7,7 @@
 #include "engine/RandomSource.h"
 #include "text/Cp1251.h"
 
+#include <algorithm>
 #include <random>
 
 namespace verbilon::bench {
@@ -62,6 +63,62 @@ void BM_Phrases(benchmark::State& state) {
     state.counters["phrases"] = static_cast<double>(batch.size());
 }
 BENCHMARK(BM_Phrases)->DenseRange(0, 2)->ArgName("shape")->Unit(benchmark::kMicrosecond);
+
+// The first phrase of a process, in each shape, on the starter dictionary grown by harvesting
+// real Russian text (harvested-russian/, which bench/run.sh makes): a whole `verbilon-cli`
+// process, so the morphology's loading and every letter file's first use are in it.
+void BM_CliFirstPhrase(benchmark::State& state) {
+    const fs::path dictionary = Workloads::instance().folder() / "harvested-russian";
+    if (!fs::is_directory(dictionary)) {
+        state.SkipWithError("no harvested dictionary (bench/run.sh makes it)");
+        return;
+    }
+    const char* const shapes[] = {"random", "agree", "institution"};
+    const std::vector<std::string> args{cliPath(), "--dict", dictionary.string(), "--seed", "1",
+                                        "--shape", shapes[state.range(0)], "expand",
+                                        "НИИКПДМГУ"};
+    ScratchFolder scratch;
+    const fs::path phrase = scratch.path() / "phrase.txt";
+    std::int64_t peakKiB = 0;
+    for (auto _ : state) {
+        const ChildRun run = runChild(args, phrase);
+        if (run.exitStatus != 0) {
+            state.SkipWithError("verbilon-cli expand failed");
+            return;
+        }
+        state.SetIterationTime(run.seconds);
+        peakKiB = std::max(peakKiB, run.peakRssKiB);
+    }
+    state.counters["peak_MiB"] = static_cast<double>(peakKiB) / 1024;
+}
+// The window program's start against the smallest Qt program's, each a whole process offscreen.
+void BM_WindowStart(benchmark::State& state) {
+    ScratchFolder scratch;
+    const std::vector<std::string> args =
+        state.range(0) != 0
+            ? std::vector<std::string>{VERBILON_BENCH_START, "--smallest", "-platform", "offscreen"}
+            : std::vector<std::string>{VERBILON_BENCH_START, scratch.path().string(),
+                                       VERBILON_MORPHOLOGY, "-platform", "offscreen"};
+    for (auto _ : state) {
+        const ChildRun run = runChild(args);
+        if (run.exitStatus != 0) {
+            state.SkipWithError("the window did not start");
+            return;
+        }
+        state.SetIterationTime(run.seconds);
+    }
+}
+BENCHMARK(BM_WindowStart)
+    ->DenseRange(0, 1)
+    ->ArgName("smallest")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_CliFirstPhrase)
+    ->DenseRange(0, 2)
+    ->ArgName("shape")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

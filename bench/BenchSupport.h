@@ -32,6 +32,8 @@ public:
     const fs::path& text(int mebibytes, bool lfOnly = false);
     // dictionary-<words>/
     const fs::path& dictionary(std::uint64_t words = dictionaryWords);
+    // Where the workloads are, also those that bench/run.sh alone makes.
+    const fs::path& folder() const { return m_folder; }
 
 private:
     Workloads();

@@ -156,6 +156,11 @@ def main():
              "BM_Phrases/shape:0", "random words")
     relative("200 phrases shaped as institutions' names, starter dictionary", 2,
              "BM_Phrases/shape:2", "BM_Phrases/shape:0", "random words")
+    for shape, label in ((1, "with agreement"), (2, "shaped as an institution's name")):
+        relative(f"First phrase {label} of a `verbilon-cli` process, dictionary grown by "
+                 "harvesting 3 million words of Russian text", 2,
+                 f"BM_CliFirstPhrase/shape:{shape}", "BM_CliFirstPhrase/shape:0",
+                 "random words")
     # Each speed-up of the letter index is kept only while it gains at least a tenth on its own
     # scenario, beside the index without it in the same run.
     relative("Speed-up kept: huge-page slot blocks (one pick from each of 10 kept letter files, "
@@ -164,6 +169,10 @@ def main():
              "without")
     relative("Speed-up kept: first use read through (first pick from each of 10 letter files)",
              0.9, "BM_FirstPicks/readThrough:1", "BM_FirstPicks/readThrough:0", "without")
+
+    relative("The window's start (offscreen): a whole process that shows the main window and ends",
+             1.5, "BM_WindowStart/smallest:0", "BM_WindowStart/smallest:1",
+             "the smallest Qt program")
 
     date = context.get("date", datetime.now(timezone.utc).isoformat())
     count = max((len(v) for v in runs.values()), default=0)
@@ -192,6 +201,12 @@ def main():
         if cli is not None and once is not None:
             notes.append(f"peak memory of 1,000 abbreviations on {label} words: {cli:.0f} MiB "
                          f"(the read-once program: {once:.0f} MiB)")
+    shaped_peak = r.counter("BM_CliFirstPhrase/shape:2", "peak_MiB")
+    if shaped_peak:
+        random_peak = r.counter("BM_CliFirstPhrase/shape:0", "peak_MiB")
+        notes.append(f"peak memory of `verbilon-cli` making a first shaped phrase on the "
+                     f"harvested dictionary, the morphology loaded: {shaped_peak:.1f} MiB "
+                     f"(random words: {random_peak:.1f} MiB)")
     loaded, saved = r.seconds("BM_WindowList/save:0"), r.seconds("BM_WindowList/save:1")
     if loaded is not None and saved is not None:
         held = r.counter("BM_WindowList/save:0", "held_per_byte")

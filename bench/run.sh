@@ -36,6 +36,13 @@ started=$(date +%s.%N)
 "$workload" text 50 "$data/text-50mib-lf.txt" --lf >&2
 "$workload" dictionary 1000000 "$data/dictionary-1000000" >&2
 "$workload" dictionary 10000000 "$data/dictionary-10000000" >&2
+# Real Russian text (Debian's Russian manual pages) repeated to about three million words, and the
+# starter dictionary grown by harvesting it.
+"$root/tools/install-packages.sh" manpages-ru >&2
+python3 "$root/tools/russian_text.py" --out "$data/russian-once.txt" >&2
+for _ in $(seq 12); do cat "$data/russian-once.txt"; done >"$data/russian-text.txt"
+cp -r "$build/bin/Словари" "$data/harvested-russian"
+"$build/bin/verbilon-cli" --dict "$data/harvested-russian" harvest "$data/russian-text.txt" >&2
 awk -v a="$started" -v b="$(date +%s.%N)" 'BEGIN { printf "Workloads written in %.1f s\n", b - a }' >&2
 
 result="${json:-$data/result.json}"

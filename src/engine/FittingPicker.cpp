@@ -6,8 +6,18 @@ namespace verbilon {
 
 namespace {
 
-// Enough that a role almost every tenth entry can take is found by drawing nearly always.
-constexpr int Draws = 64;
+// Enough that a role one entry in a hundred can take is found by drawing nearly always; lines
+// drawn again cost a look-up of what was found of them.
+constexpr int Draws = 1024;
+// A byte a line for files up to this many lines.
+constexpr std::int64_t MaxVerdictLines = std::int64_t{1} << 23;
+
+std::uint8_t lookedAt(WordRole role) {
+    return role == WordRole::Noun ? 1 : 4;
+}
+std::uint8_t fitsBit(WordRole role) {
+    return role == WordRole::Noun ? 2 : 8;
+}
 
 } // namespace
 
@@ -33,12 +43,45 @@ const std::vector<std::int64_t>* FittingPicker::fitting(const LetterFile& file, 
     return &kept.lines;
 }
 
+FittingPicker::Verdicts& FittingPicker::verdictsOf(const LetterFile& file) {
+    Verdicts& verdicts = m_verdicts[file.id];
+    if (!verdicts.known || verdicts.stamp != file.stamp) {
+        verdicts = {true, file.stamp, {}};
+    }
+    return verdicts;
+}
+
 std::optional<std::string> FittingPicker::pick(const LetterFile& file, WordRole role,
                                                const Choose& choose, const Avoid& avoid) {
     const auto free = [&](std::string_view entry) { return !avoid || !avoid(entry); };
-    if (auto drawn = m_index.draw(file, Draws, choose, [&](std::string_view entry) {
-            return free(entry) && (role == WordRole::Any || m_grammar.fits(entry, role));
-        })) {
+    std::vector<std::uint8_t>* lines = nullptr;
+    LetterIndex::Drawing drawing;
+    drawing.choose = [&](std::int64_t count) {
+        if (!lines && role != WordRole::Any && count <= MaxVerdictLines) {
+            lines = &verdictsOf(file).lines;
+            lines->resize(static_cast<std::size_t>(count));
+        }
+        return choose(count);
+    };
+    drawing.passOver = [&](std::int64_t line) {
+        const std::uint8_t known = lines ? (*lines)[static_cast<std::size_t>(line)] : 0;
+        return (known & lookedAt(role)) != 0 && (known & fitsBit(role)) == 0;
+    };
+    drawing.accept = [&](std::int64_t line, std::string_view entry) {
+        if (role == WordRole::Any) {
+            return free(entry);
+        }
+        std::uint8_t* known = lines ? &(*lines)[static_cast<std::size_t>(line)] : nullptr;
+        bool fits = known && (*known & lookedAt(role)) != 0;
+        if (!fits) {
+            fits = m_grammar.fits(entry, role);
+            if (known) {
+                *known |= static_cast<std::uint8_t>(lookedAt(role) | (fits ? fitsBit(role) : 0));
+            }
+        }
+        return fits && free(entry);
+    };
+    if (auto drawn = m_index.draw(file, Draws, drawing)) {
         return drawn;
     }
     // Few fit, or few of them are free: every one is looked at.

@@ -32,6 +32,16 @@ public:
                                     const Avoid& avoid = {});
 
 private:
+    // What is known of each line of a file, the lines drawn so far: for each role, whether it
+    // was looked at and whether it fits. Kept while the file is unchanged and has few enough
+    // lines.
+    struct Verdicts {
+        bool known = false;
+        FileStamp stamp;
+        std::vector<std::uint8_t> lines;
+    };
+    Verdicts& verdictsOf(const LetterFile& file);
+
     struct Fitting {
         bool known = false;
         FileStamp stamp;
@@ -44,6 +54,7 @@ private:
     LetterIndex& m_index;
     const Grammar& m_grammar;
     std::map<std::pair<std::uint32_t, WordRole>, Fitting> m_fitting;
+    std::map<std::uint32_t, Verdicts> m_verdicts;
 };
 
 } // namespace verbilon

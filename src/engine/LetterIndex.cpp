@@ -490,19 +490,21 @@ std::string LetterIndex::pick(const LetterFile& file,
     return chosen >= 0 && chosen < index->count ? entryAt(*index, chosen) : std::string();
 }
 
-std::optional<std::string>
-LetterIndex::draw(const LetterFile& file, int draws,
-                  const std::function<std::int64_t(std::int64_t)>& choose, const Accept& accept) {
+std::optional<std::string> LetterIndex::draw(const LetterFile& file, int draws,
+                                             const Drawing& drawing) {
     Index scratch;
     const Index* index = current(file, false, scratch);
     if (!index || index->count == 0) {
         return std::nullopt;
     }
     for (int i = 0; i < draws; ++i) {
-        const std::int64_t chosen =
-            std::clamp<std::int64_t>(choose(index->count), 0, index->count - 1);
-        std::string entry = entryAt(*index, chosen);
-        if (accept(entry)) {
+        const std::int64_t line =
+            std::clamp<std::int64_t>(drawing.choose(index->count), 0, index->count - 1);
+        if (drawing.passOver && drawing.passOver(line)) {
+            continue;
+        }
+        std::string entry = entryAt(*index, line);
+        if (drawing.accept(line, entry)) {
             return entry;
         }
     }

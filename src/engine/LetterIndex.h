@@ -59,13 +59,15 @@ public:
     std::string pick(const LetterFile& file,
                      const std::function<std::int64_t(std::int64_t)>& choose);
 
-    // Up to `draws` entries chosen by choose(count of entries), the first that accept takes;
-    // nothing when it took none or the file has no entries or cannot be read. The file is kept
-    // indexed for the next draw.
-    using Accept = std::function<bool(std::string_view entry)>;
-    std::optional<std::string> draw(const LetterFile& file, int draws,
-                                    const std::function<std::int64_t(std::int64_t)>& choose,
-                                    const Accept& accept);
+    // Up to `draws` lines chosen by choose(count of entries): the first entry that accept takes,
+    // passing over lines that passOver names without reading them; nothing when it took none or
+    // the file has no entries or cannot be read. The file is read through once for all draws.
+    struct Drawing {
+        std::function<std::int64_t(std::int64_t count)> choose;
+        std::function<bool(std::int64_t line)> passOver;
+        std::function<bool(std::int64_t line, std::string_view entry)> accept;
+    };
+    std::optional<std::string> draw(const LetterFile& file, int draws, const Drawing& drawing);
     // Calls onEntry(line, entry) for every entry in order until it returns false; false when the
     // file cannot be read.
     using EntryVisitor = std::function<bool(std::int64_t line, const std::string& entry)>;

@@ -32,6 +32,15 @@ Gender genderOf(const Grammemes& tag) {
     return Gender::Plural;
 }
 
+// Enough for the distinct words of several large letter files.
+constexpr std::size_t MemoLimit = 1 << 18;
+
+template <typename Map> void keepWithinLimit(Map& map) {
+    if (map.size() >= MemoLimit) {
+        map.clear();
+    }
+}
+
 } // namespace
 
 std::optional<Grammar::Reading> Grammar::reading(std::string_view entry, WordRole role) const {
@@ -41,7 +50,19 @@ std::optional<Grammar::Reading> Grammar::reading(std::string_view entry, WordRol
     if (entry.empty()) {
         return std::nullopt;
     }
-    const std::string lower = text::toLower(entry);
+    std::string lower = text::toLower(entry);
+    auto& memo = m_readings[role == WordRole::Noun ? 1 : 0];
+    if (const auto found = memo.find(lower); found != memo.end()) {
+        return found->second;
+    }
+    keepWithinLimit(memo);
+    auto result = findReading(lower, role);
+    memo.emplace(std::move(lower), result);
+    return result;
+}
+
+std::optional<Grammar::Reading> Grammar::findReading(const std::string& lower,
+                                                     WordRole role) const {
     if (!isRussian(lower)) {
         const WordClass found = Lexicon::classify(lower);
         if (!found.fits(role)) {
@@ -81,8 +102,20 @@ std::string Grammar::form(std::string_view entry, const Reading& reading,
     if (!reading.parse || !m_morphology) {
         return std::string(entry);
     }
-    const std::string lower = text::toLower(entry);
-    return m_morphology->inflect(lower, *reading.parse, with).value_or(lower);
+    std::string lower = text::toLower(entry);
+    // The word, then the form asked for and the reading, as bytes.
+    std::string key = lower;
+    for (const std::uint64_t number : {with.bits(), std::uint64_t{reading.parse->paradigm},
+                                       std::uint64_t{reading.parse->form}}) {
+        key.append(reinterpret_cast<const char*>(&number), sizeof number);
+    }
+    if (const auto found = m_forms.find(key); found != m_forms.end()) {
+        return found->second;
+    }
+    keepWithinLimit(m_forms);
+    std::string result = m_morphology->inflect(lower, *reading.parse, with).value_or(lower);
+    m_forms.emplace(std::move(key), result);
+    return result;
 }
 
 std::string Grammar::noun(std::string_view entry, const Reading& reading, Case wordCase,

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace verbilon {
 
@@ -52,9 +53,14 @@ public:
     const Morphology* morphology() const { return m_morphology; }
 
 private:
+    std::optional<Reading> findReading(const std::string& lower, WordRole role) const;
     std::string form(std::string_view entry, const Reading& reading, const Grammemes& with) const;
 
     const Morphology* m_morphology;
+    // What was found of words before: a dictionary repeats its words, and a phrase asks the
+    // same of each word several times. Emptied when they grow large.
+    mutable std::unordered_map<std::string, std::optional<Reading>> m_readings[2];
+    mutable std::unordered_map<std::string, std::string> m_forms;
 };
 
 } // namespace verbilon

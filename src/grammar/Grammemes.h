@@ -2,6 +2,7 @@
 
 #include <bitset>
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <optional>
 #include <string_view>
@@ -105,6 +106,7 @@ public:
     bool intersects(const Grammemes& other) const { return (m_bits & other.m_bits).any(); }
     std::size_t shared(const Grammemes& other) const { return (m_bits & other.m_bits).count(); }
     std::size_t count() const { return m_bits.count(); }
+    std::uint64_t bits() const { return m_bits.to_ullong(); }
     bool operator==(const Grammemes&) const = default;
 
 private:

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <dawgdic/completer.h>
 #include <dawgdic/dictionary.h>
 #include <dawgdic/guide.h>
 #include <tuple>
@@ -172,15 +171,47 @@ std::vector<Morphology::Parse> Morphology::parse(std::string_view word) const {
     if (word.empty()) {
         return result;
     }
-    std::vector<std::string> spellings; // the dictionary's spelling of each reading
+    // The dictionary's spellings of the word (ё where it has е) and, per reading, which one.
+    std::vector<std::string> spellings;
+    std::vector<std::uint8_t> spellingOf;
     std::string key(word);
-    dawgdic::Completer completer(*m_words, *m_wordsGuide);
+    // The four bytes of each value under the index: paradigm and form, two bytes each.
+    const auto values = [&](dawgdic::BaseType index) {
+        dawgdic::BaseType path[5] = {index};
+        unsigned char labels[4] = {};
+        int depth = 0;
+        labels[0] = m_wordsGuide->child(index);
+        while (depth >= 0) {
+            dawgdic::BaseType next = path[depth];
+            if (labels[depth] == 0 || !m_words->Follow(static_cast<char>(labels[depth]), &next)) {
+                if (--depth >= 0) {
+                    labels[depth] = m_wordsGuide->sibling(path[depth + 1]);
+                }
+                continue;
+            }
+            path[depth + 1] = next;
+            if (depth == 3) {
+                const auto paradigm =
+                    static_cast<std::uint16_t>(((labels[0] ^ 1) << 6) + (labels[1] >> 1));
+                const auto form =
+                    static_cast<std::uint16_t>(((labels[2] ^ 1) << 6) + (labels[3] >> 1));
+                if (paradigm < m_paradigmStarts.size() && form < formCount(paradigm)) {
+                    result.push_back({paradigm, form, 0});
+                    spellingOf.push_back(static_cast<std::uint8_t>(spellings.size()));
+                }
+                labels[depth] = m_wordsGuide->sibling(next);
+                continue;
+            }
+            ++depth;
+            labels[depth] = m_wordsGuide->child(next);
+        }
+    };
     // Follows the word from the position on, trying ё wherever it has е.
     const auto follow = [&](auto& self, std::size_t at, dawgdic::BaseType index) -> void {
         for (; at < key.size(); ++at) {
             if (key[at] == SmallYe) {
                 dawgdic::BaseType yo = index;
-                if (m_words->Follow(SmallYo, &yo)) {
+                if (m_words->Follow(SmallYo, &yo) && spellings.size() < 8) {
                     key[at] = SmallYo;
                     self(self, at + 1, yo);
                     key[at] = SmallYe;
@@ -190,29 +221,23 @@ std::vector<Morphology::Parse> Morphology::parse(std::string_view word) const {
                 return;
             }
         }
-        if (!m_words->Follow(Separator, &index)) {
-            return;
-        }
-        completer.Start(index);
-        while (completer.Next()) {
-            if (completer.length() != 4) {
-                continue;
-            }
-            const auto* v = reinterpret_cast<const unsigned char*>(completer.key());
-            const auto paradigm = static_cast<std::uint16_t>(((v[0] ^ 1) << 6) + (v[1] >> 1));
-            const auto form = static_cast<std::uint16_t>(((v[2] ^ 1) << 6) + (v[3] >> 1));
-            if (paradigm < m_paradigmStarts.size() && form < formCount(paradigm)) {
-                result.push_back({paradigm, form, 0});
+        if (m_words->Follow(Separator, &index)) {
+            const std::size_t before = result.size();
+            values(index);
+            if (result.size() > before) {
                 spellings.push_back(key);
             }
         }
     };
     follow(follow, 0, m_words->root());
-    // Readings the corpus has counted take their share; the others come after them, as likely
-    // as each other.
+    // Readings of one paradigm share their lemma and part of speech: only readings of several
+    // are ordered, the ones the corpus has counted by their share, the others after them.
+    const bool several = std::any_of(result.begin(), result.end(), [&](const Parse& p) {
+        return p.paradigm != result.front().paradigm;
+    });
     bool counted = false;
-    for (std::size_t i = 0; i < result.size(); ++i) {
-        result[i].score = probability(spellings[i], result[i]);
+    for (std::size_t i = 0; i < result.size() && several; ++i) {
+        result[i].score = probability(spellings[spellingOf[i]], result[i]);
         counted |= result[i].score >= 0;
     }
     for (auto& p : result) {

@@ -186,8 +186,9 @@ char toLower(char c) {
 
 std::string toUpper(std::string_view cp1251) {
     std::string out(cp1251);
+    const auto& upper = caseTables().upper;
     for (char& c : out) {
-        c = toUpper(c);
+        c = upper[static_cast<unsigned char>(c)];
     }
     return out;
 }
@@ -199,8 +200,9 @@ std::string toLower(std::string_view cp1251) {
 }
 
 void toLowerInPlace(std::string& cp1251) {
+    const auto& lower = caseTables().lower;
     for (char& c : cp1251) {
-        c = toLower(c);
+        c = lower[static_cast<unsigned char>(c)];
     }
 }
 
