@@ -11,14 +11,11 @@ enum class Case { Nominative, Genitive };
 // What a position of an agreeing phrase asks of its word.
 enum class WordRole { Any, Adjective, Noun };
 
-// What a word can be in the nominative: an adjective in its full masculine singular form
-// (научный), a noun with its gender, both, or neither (an inflected form, a number).
+// What an English word can be: an adjective, a noun, both, or neither.
 struct WordClass {
     bool adjective = false;
     bool noun = false;
     Gender gender = Gender::Masculine;
-    // An adjective in -ий that agrees as -ья, -ье, -ьи (лисий, третий).
-    bool possessive = false;
     // Whether the lexicon knows the word; otherwise its class is guessed from its ending.
     bool known = false;
 

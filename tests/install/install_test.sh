@@ -18,6 +18,7 @@ bin="$prefix/bin"
 share="$prefix/share"
 
 for file in "$bin/verbilon" "$bin/verbilon-cli" "$share/verbilon/Словари/ATTRIBUTION.md" \
+    "$share/verbilon/morphology/words.dawg" "$share/verbilon/morphology/ATTRIBUTION.md" \
     "$share/applications/verbilon.desktop" "$share/metainfo/org.example.verbilon.metainfo.xml" \
     "$share/icons/hicolor/scalable/apps/verbilon.svg" "$share/man/man1/verbilon-cli.1.gz" \
     "$share/man/man1/verbilon.1.gz" "$share/doc/verbilon/copyright" "$share/doc/verbilon/changelog.gz"; do
