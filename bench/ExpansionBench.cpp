@@ -347,7 +347,7 @@ void BM_PickFromKeptFiles(benchmark::State& state) {
     // The second use keeps a file's entries.
     for (int use = 0; use < 2; ++use) {
         for (const LetterFile& file : files) {
-            found = found && !index.pick(file, choose).empty();
+            found = found && !index.pick(file, choose).value_or("").empty();
         }
     }
     for (auto _ : state) {
@@ -383,8 +383,9 @@ void BM_FirstPicks(benchmark::State& state) {
             LetterIndex index(LetterIndex::defaultBound(), options);
             for (const char letter : tenLetters()) {
                 found =
-                    found &&
-                    !index.pick(store.findLetterFile(std::string_view(&letter, 1)), choose).empty();
+                    found && !index.pick(store.findLetterFile(std::string_view(&letter, 1)), choose)
+                                  .value_or("")
+                                  .empty();
             }
         }
         state.SetIterationTime(secondsSince(start));

@@ -289,6 +289,16 @@ int CliApp::expand(const CliOptions& options, DictionaryStore& store, std::ostre
                 }
                 err << '\n' << std::flush;
             }
+            for (const Phrase::UnreadableLetter& unreadable : phrase.unreadable) {
+                out << std::flush;
+                err << ProgramName << ": "
+                    << fill(tr("the dictionary for the letter \"{1}\" cannot be read: {2}"),
+                            {text::toUtf8(std::string_view(&unreadable.letter, 1)),
+                             systemReason(unreadable.error)})
+                    << '\n'
+                    << std::flush;
+                status = 1;
+            }
             out << text::toUtf8(phrase.text()) << '\n';
         }
     }

@@ -15,9 +15,8 @@ namespace verbilon {
 
 class Expansion::Picker {
 public:
-    Picker(Expansion& expansion, bool noRepeat, const MissingLetterNotice& notice,
-           std::vector<Phrase::MissingLetter>& missing)
-        : m_expansion(expansion), m_noRepeat(noRepeat), m_notice(notice), m_missing(missing) {}
+    Picker(Expansion& expansion, bool noRepeat, const MissingLetterNotice& notice, Phrase& phrase)
+        : m_expansion(expansion), m_noRepeat(noRepeat), m_notice(notice), m_phrase(phrase) {}
 
     // Any entry of the letter's file, drawn as the plain expansion draws it; a missing file is
     // told, created and listed, and gives nothing.
@@ -27,7 +26,7 @@ public:
             if (m_notice) {
                 m_notice(letter);
             }
-            m_missing.push_back({letter, m_expansion.m_store.createLetterFile(letter)});
+            m_phrase.missing.push_back({letter, m_expansion.m_store.createLetterFile(letter)});
             return std::nullopt;
         }
         const auto choose = [this](std::int64_t count) {
@@ -40,6 +39,15 @@ public:
         }
         if (!word) {
             word = m_expansion.m_index.pick(file, choose);
+        }
+        if (!word) {
+            // Told once a phrase, as an empty word would pass unseen.
+            auto& unreadable = m_phrase.unreadable;
+            if (std::none_of(unreadable.begin(), unreadable.end(),
+                             [letter](const auto& told) { return told.letter == letter; })) {
+                unreadable.push_back({letter, file.path, m_expansion.m_index.failure()});
+            }
+            word = std::string();
         }
         return used(std::move(word));
     }
@@ -90,7 +98,7 @@ private:
     Expansion& m_expansion;
     bool m_noRepeat;
     const MissingLetterNotice& m_notice;
-    std::vector<Phrase::MissingLetter>& m_missing;
+    Phrase& m_phrase;
     std::unordered_set<std::string> m_used;
 };
 
@@ -106,7 +114,7 @@ Phrase Expansion::expand(std::string_view abbreviation, const PhraseOptions& opt
     Phrase phrase;
     phrase.letters = abbreviation;
     phrase.shape = options.shape;
-    Picker picker(*this, options.noRepeats, notice, phrase.missing);
+    Picker picker(*this, options.noRepeats, notice, phrase);
     phrase.picked.reserve(abbreviation.size());
     phrase.fitted.reserve(abbreviation.size());
     if (phrase.shape == PhraseShape::Random) {
@@ -161,8 +169,9 @@ Phrase Expansion::replaceWord(const Phrase& phrase, std::size_t position,
     const WordRole role = phrase.roleAt(position);
     Phrase replaced = phrase;
     replaced.missing.clear();
+    replaced.unreadable.clear();
     // Every word of the phrase is passed over while the letter has another.
-    Picker picker(*this, true, {}, replaced.missing);
+    Picker picker(*this, true, {}, replaced);
     for (const auto& word : phrase.picked) {
         picker.avoidWord(word);
     }
@@ -179,6 +188,11 @@ Phrase Expansion::replaceWord(const Phrase& phrase, std::size_t position,
     }
     if (!word && exists) {
         word = picker.any(letter);
+    }
+    if (!replaced.unreadable.empty()) {
+        Phrase kept = phrase; // the word stays, and the letter is told
+        kept.unreadable = std::move(replaced.unreadable);
+        return kept;
     }
     if (!word) {
         return phrase; // nothing else to pick: the word stays

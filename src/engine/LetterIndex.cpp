@@ -313,7 +313,9 @@ LetterIndex::Index* LetterIndex::current(const LetterFile& file, bool keep, Inde
     // looked at again, as it may have changed since.
     Opened opened{file.fd, {}, file.stamp};
     if (opened.fd < 0) {
-        if (InputFile::openRegular(file.path, opened.fd, opened.stamp, InputFile::Links::Refuse)) {
+        if (const std::error_code error = InputFile::openRegular(file.path, opened.fd, opened.stamp,
+                                                                 InputFile::Links::Refuse)) {
+            m_failure = error;
             return nullptr;
         }
         opened.owned.reset(opened.fd);
@@ -478,14 +480,16 @@ std::string LetterIndex::entryReadThrough(const ReadThrough& through, std::int64
     return readLine(through.fd, from, through.textEnd, line > 0, buffer);
 }
 
-std::string LetterIndex::pick(const LetterFile& file,
-                              const std::function<std::int64_t(std::int64_t)>& choose) {
+std::optional<std::string>
+LetterIndex::pick(const LetterFile& file, const std::function<std::int64_t(std::int64_t)>& choose) {
     Index scratch;
+    m_failure = std::make_error_code(std::errc::io_error);
     const Index* index = current(file, false, scratch);
     if (!index) {
         choose(0);
-        return {};
+        return std::nullopt;
     }
+    m_failure.clear();
     const std::int64_t chosen = choose(index->count);
     return chosen >= 0 && chosen < index->count ? entryAt(*index, chosen) : std::string();
 }

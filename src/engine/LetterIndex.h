@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <unordered_map>
 #include <variant>
 #include <vector>
@@ -52,12 +53,13 @@ public:
 
     // The entry that choose picks from the count of the file's entries:
     // choose(count) gives an index, and an index outside 0 ... count - 1 gives an
-    // empty entry. A file that cannot be read has no entries; an entry too long
-    // to hold counts as empty. The file is as just looked up: its stamp is
-    // checked against the index's, and it is read through its descriptor when it
-    // has one.
-    std::string pick(const LetterFile& file,
-                     const std::function<std::int64_t(std::int64_t)>& choose);
+    // empty entry; an entry too long to hold counts as empty. Nothing when the
+    // file cannot be read: failure() then tells why. The file is as just looked
+    // up: its stamp is checked against the index's, and it is read through its
+    // descriptor when it has one.
+    std::optional<std::string> pick(const LetterFile& file,
+                                    const std::function<std::int64_t(std::int64_t)>& choose);
+    std::error_code failure() const { return m_failure; }
 
     // Up to `draws` lines chosen by choose(count of entries): the first entry that accept takes,
     // passing over lines that passOver names without reading them; nothing when it took none or
@@ -167,6 +169,7 @@ private:
     std::size_t m_bytes = 0;
     std::uint64_t m_uses = 0;
     std::uint64_t m_readings = 0;
+    std::error_code m_failure; // of the last pick
     HugePageArena
         m_memory; // for the entries of kept indexes and large read buffers, which it outlives
     std::unordered_map<std::uint32_t, Index> m_indexes;

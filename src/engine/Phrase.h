@@ -4,8 +4,10 @@
 #include "engine/StoreResult.h"
 #include "grammar/InstitutionPhrase.h"
 
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace verbilon {
@@ -19,6 +21,12 @@ struct Phrase {
         char letter = 0;
         StoreResult created;
     };
+    // A letter whose file is there but could not be read: the file and why.
+    struct UnreadableLetter {
+        char letter = 0;
+        std::filesystem::path path;
+        std::error_code error;
+    };
 
     std::string letters;
     PhraseShape shape = PhraseShape::Random;
@@ -28,6 +36,7 @@ struct Phrase {
     std::vector<bool> fitted;
     std::vector<std::optional<std::string>> words;
     std::vector<MissingLetter> missing;
+    std::vector<UnreadableLetter> unreadable;
 
     // Each word followed by a space.
     std::string text() const;

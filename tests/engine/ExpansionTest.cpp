@@ -100,6 +100,32 @@ TEST_F(ExpansionTest, PicksOneEntryPerLetterEachFollowedByASpace) {
     EXPECT_EQ(phrases, std::vector<std::string>{cp("кот пёс ")});
 }
 
+#ifndef _WIN32
+// The superuser could read it anyway: the expansion runs in a child process as nobody.
+TEST_F(ExpansionTest, ALetterFileThatCannotBeReadIsToldOnceAPhrase) {
+    writeBytes(file("A.txt"), "apple\r\n");
+    writeBytes(file("B.txt"), "barley\r\n");
+    fs::permissions(file("A.txt"), fs::perms::none);
+    for (const fs::path& entered : {dir.path(), folder}) {
+        fs::permissions(entered, fs::perms::others_read | fs::perms::others_exec,
+                        fs::perm_options::add);
+    }
+    for (const PhraseShape shape : {PhraseShape::Random, PhraseShape::Agree}) {
+        const auto expandAsNobody = [&] {
+            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+                std::_Exit(3);
+            }
+            expansion.options = [shape] { return PhraseOptions{shape, false}; };
+            const Phrase phrase = expansion.expandWords("ABA");
+            const bool told = phrase.unreadable.size() == 1 && phrase.unreadable[0].letter == 'A' &&
+                              phrase.unreadable[0].error == std::errc::permission_denied;
+            std::_Exit(!told ? 1 : phrase.text() != " barley  " ? 2 : 0);
+        };
+        EXPECT_EXIT(expandAsNobody(), ::testing::ExitedWithCode(0), "");
+    }
+}
+#endif
+
 TEST_F(ExpansionTest, MissingLettersAreToldInOrderEachFileCreatedAfterItsMessage) {
     writeBytes(file("к.txt"), cp("кот\r\n"));
     std::vector<std::set<std::string>> filesWhileShown;

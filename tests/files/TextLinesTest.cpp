@@ -124,7 +124,7 @@ TEST_P(SplitTextLines, TheIndexPicksEveryLine) {
             LetterIndex index(bound, {.hugePageSlots = !plain, .readThroughFirstUse = !plain});
             for (std::size_t i = 0; i < lines.size(); ++i) {
                 std::int64_t count = -1;
-                const std::string entry = index.pick(letterFile(file), [&](std::int64_t n) {
+                const std::string entry = *index.pick(letterFile(file), [&](std::int64_t n) {
                     count = n;
                     return static_cast<std::int64_t>(i);
                 });
@@ -153,7 +153,7 @@ TEST_P(SplitTextLines, TheFirstPickFindsEveryLine) {
         for (std::size_t i = 0; i < lines.size(); ++i) {
             LetterIndex index;
             std::int64_t count = -1;
-            const std::string entry = index.pick(looked, [&](std::int64_t n) {
+            const std::string entry = *index.pick(looked, [&](std::int64_t n) {
                 count = n;
                 return static_cast<std::int64_t>(i);
             });

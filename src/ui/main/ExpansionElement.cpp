@@ -32,11 +32,33 @@ void ExpansionElement::doExpand(const Value& abbreviation) {
         static const std::string caption = text::fromUtf8("Словарь не найден");
         m_messages.showMessageBox(before + letter + after, caption);
     };
-    onPhrase.fire(m_expansion.expand(letters, options(), tell));
+    const Phrase phrase = m_expansion.expand(letters, options(), tell);
+    tellUnreadable(phrase);
+    onPhrase.fire(phrase);
 }
 
 Phrase ExpansionElement::replaceWord(const Phrase& phrase, std::size_t position) {
-    return m_expansion.replaceWord(phrase, position, options());
+    Phrase replaced = m_expansion.replaceWord(phrase, position, options());
+    tellUnreadable(replaced);
+    return replaced;
+}
+
+void ExpansionElement::tellUnreadable(const Phrase& phrase) {
+    if (phrase.unreadable.empty()) {
+        return;
+    }
+    std::string letters;
+    for (const auto& unreadable : phrase.unreadable) {
+        letters += (letters.empty() ? "\"" : ", \"") + std::string(1, unreadable.letter) + '"';
+    }
+    static const std::string one = text::fromUtf8("Не удалось прочитать словарь ");
+    static const std::string several = text::fromUtf8("Не удалось прочитать словари ");
+    static const std::string after =
+        text::fromUtf8(": нет прав на чтение, файл занят или повреждён. Вместо слов этих букв во "
+                       "фразе пусто.");
+    static const std::string caption = text::fromUtf8("Словарь не прочитан");
+    m_messages.showMessageBox((phrase.unreadable.size() == 1 ? one : several) + letters + after,
+                              caption);
 }
 
 } // namespace verbilon

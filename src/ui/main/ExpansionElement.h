@@ -27,6 +27,8 @@ public:
 
 private:
     PhraseOptions options() const;
+    // One message for the letters whose files could not be read.
+    void tellUnreadable(const Phrase& phrase);
 
     Expansion m_expansion;
     MessageHost& m_messages;

@@ -740,6 +740,27 @@ TEST_F(MainWiringShownTest, HarvestDialogFeedsTheHarvestAndItsBar) {
     EXPECT_EQ(positions.back(), 3);
 }
 
+// Right after a harvest of real prose, whose И is mostly the conjunction, a shaped phrase typed at
+// once is made of the harvested words in the forms its shape asks for.
+TEST_F(MainWiringShownTest, AShapedPhraseRightAfterAHarvestUsesTheHarvestedWords) {
+    std::string text;
+    for (int i = 0; i < 20'000; ++i) {
+        text += cp("И ночью, и днём новой невесте нравились интересные истории, и не только.\r\n");
+    }
+    writeBytes(file("text.txt"), text);
+    m_desktop.dialogAnswers.push_back(
+        FileDialogAnswer{QString::fromStdU16String(file("text.txt").u16string()), {}});
+    route(Command::Harvest);
+    // И, и, и, интересные, истории a line.
+    ASSERT_EQ(fs::file_size(dictionary() / fs::path(u8"И.txt")), 20'000u * 30);
+    settingsWindow().findChild<QComboBox*>(QStringLiteral("shapeBox"))->setCurrentIndex(1);
+    EnterEdit* edit = &abbreviationEdit();
+    typeText(edit, QStringLiteral("нии"));
+    pressKey(edit, Qt::Key_Return);
+    const std::string phrase = resultList().listText();
+    EXPECT_EQ(phrase, cp("новая интересная история ")) << text::toUtf8(phrase);
+}
+
 struct SwitchCase {
     std::vector<const char*> arguments; // after the program name
     bool informationOnly;
