@@ -102,18 +102,13 @@ std::string Grammar::form(std::string_view entry, const Reading& reading,
     if (!reading.parse || !m_morphology) {
         return std::string(entry);
     }
-    std::string lower = text::toLower(entry);
-    // The word, then the form asked for and the reading, as bytes.
-    std::string key = lower;
-    for (const std::uint64_t number : {with.bits(), std::uint64_t{reading.parse->paradigm},
-                                       std::uint64_t{reading.parse->form}}) {
-        key.append(reinterpret_cast<const char*>(&number), sizeof number);
-    }
+    FormKey key{text::toLower(entry), with.bits(),
+                std::uint32_t{reading.parse->paradigm} << 16 | reading.parse->form};
     if (const auto found = m_forms.find(key); found != m_forms.end()) {
         return found->second;
     }
     keepWithinLimit(m_forms);
-    std::string result = m_morphology->inflect(lower, *reading.parse, with).value_or(lower);
+    std::string result = m_morphology->inflect(key.word, *reading.parse, with).value_or(key.word);
     m_forms.emplace(std::move(key), result);
     return result;
 }

@@ -3,6 +3,9 @@
 #include "grammar/Morphology.h"
 #include "grammar/WordClass.h"
 
+#include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -60,7 +63,19 @@ private:
     // What was found of words before: a dictionary repeats its words, and a phrase asks the
     // same of each word several times. Emptied when they grow large.
     mutable std::unordered_map<std::string, std::optional<Reading>> m_readings[2];
-    mutable std::unordered_map<std::string, std::string> m_forms;
+    struct FormKey {
+        std::string word;
+        std::uint64_t with = 0;
+        std::uint32_t reading = 0; // paradigm and form
+        bool operator==(const FormKey&) const = default;
+    };
+    struct FormKeyHash {
+        std::size_t operator()(const FormKey& key) const {
+            return std::hash<std::string>()(key.word) ^ (key.with * 0x9E3779B97F4A7C15ULL) ^
+                   (std::size_t{key.reading} << 1);
+        }
+    };
+    mutable std::unordered_map<FormKey, std::string, FormKeyHash> m_forms;
 };
 
 } // namespace verbilon
