@@ -120,6 +120,7 @@ void readText(const InputFile& input, const FirstLook& look, AlignedBuffer& bloc
 HarvestReport Harvest::harvestFile(const std::filesystem::path& file, HarvestOptions options,
                                    HarvestProgress& progress) {
     HarvestReport report;
+    report.cleaned = options.baseForm || options.contentOnly;
     const std::string wordChars = options.wordChars;
     progress.started();
     auto lastPump = DictionaryStore::Clock::now();
@@ -202,7 +203,6 @@ HarvestReport Harvest::harvestFile(const std::filesystem::path& file, HarvestOpt
                 },
                 [&] { splitter.finish(onWord, onLine); });
         };
-        report.cleaned = options.baseForm || options.contentOnly;
         if (report.cleaned) {
             WordCleaner cleaner(m_morphology, options.baseForm, options.contentOnly);
             SentenceStarts sentences(wordChars);
