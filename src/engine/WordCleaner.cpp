@@ -4,6 +4,7 @@
 #include "text/Cp1251.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace verbilon {
 
@@ -14,9 +15,12 @@ const Grammemes FunctionWords = {Grammeme::PREP, Grammeme::CONJ, Grammeme::PRCL,
 const Grammemes NameMarks = {Grammeme::Name, Grammeme::Surn, Grammeme::Patr,
                              Grammeme::Geox, Grammeme::Orgn, Grammeme::Trad};
 
-// A text with many different words forgets them all at this count, so that the memory stays
-// bounded (about 30 MiB).
+// A text with many different words forgets them all at this count, or when their bytes reach
+// the bound, so that the memory stays bounded (about 20 MiB, and two of the longest words).
 constexpr std::size_t MaxKnown = std::size_t{1} << 18;
+constexpr std::size_t MaxBytes = std::size_t{8} << 20;
+// A few megabytes of text have some tens of thousands of different words.
+constexpr std::size_t FirstSlots = std::size_t{1} << 16;
 
 bool isCapital(char c) {
     return text::toLower(c) != c;
@@ -29,29 +33,74 @@ bool isSmall(char c) {
 } // namespace
 
 WordCleaner::WordCleaner(const Morphology* morphology, bool baseForm, bool contentOnly)
-    : m_morphology(morphology), m_baseForm(baseForm), m_contentOnly(contentOnly) {}
+    : m_morphology(morphology), m_baseForm(baseForm), m_contentOnly(contentOnly) {
+    makeSlots(FirstSlots);
+}
 
 std::optional<std::string_view> WordCleaner::filed(std::string_view word, bool beginsSentence) {
-    auto known = m_known.find(word);
-    if (known == m_known.end()) {
-        if (m_known.size() >= MaxKnown) {
+    const std::size_t hash = std::hash<std::string_view>{}(word);
+    std::size_t slot = slotOf(word, hash);
+    if (m_slots[slot] == 0) {
+        if (m_known.size() >= MaxKnown || m_bytes.size() >= MaxBytes) {
             m_known.clear();
+            m_bytes.clear();
+            makeSlots(FirstSlots);
+            slot = slotOf(word, hash);
         }
-        known = m_known.emplace(std::string(word), judge(word)).first;
+        remember(word, hash, slot);
+        if (2 * m_known.size() > m_slots.size()) {
+            makeSlots(2 * m_slots.size());
+            slot = slotOf(word, hash);
+        }
     }
-    const Outcome& outcome = known->second;
-    switch (outcome.verdict) {
-    case Verdict::LeaveOut:
+    const Known& known = m_known[m_slots[slot] - 1];
+    if (known.verdict == Verdict::LeaveOut ||
+        (known.verdict == Verdict::NameUnlessItBeginsASentence && !beginsSentence)) {
         return std::nullopt;
-    case Verdict::NameUnlessItBeginsASentence:
-        if (!beginsSentence) {
-            return std::nullopt;
-        }
-        break;
-    case Verdict::File:
-        break;
     }
-    return outcome.form.empty() ? word : std::string_view(outcome.form);
+    return known.formSize == 0 ? word
+                               : std::string_view(m_bytes).substr(known.form, known.formSize);
+}
+
+std::size_t WordCleaner::slotOf(std::string_view word, std::size_t hash) const {
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+        if (m_slots[slot] == 0) {
+            return slot;
+        }
+        const Known& known = m_known[m_slots[slot] - 1];
+        if (known.hash == hash &&
+            std::string_view(m_bytes).substr(known.word, known.wordSize) == word) {
+            return slot;
+        }
+    }
+}
+
+void WordCleaner::remember(std::string_view word, std::size_t hash, std::size_t slot) {
+    Outcome outcome = judge(word);
+    Known known{hash,
+                static_cast<std::uint32_t>(m_bytes.size()),
+                static_cast<std::uint32_t>(word.size()),
+                0,
+                0,
+                outcome.verdict};
+    m_bytes += word;
+    known.form = static_cast<std::uint32_t>(m_bytes.size());
+    known.formSize = static_cast<std::uint32_t>(outcome.form.size());
+    m_bytes += outcome.form;
+    m_known.push_back(known);
+    m_slots[slot] = static_cast<std::uint32_t>(m_known.size());
+}
+
+void WordCleaner::makeSlots(std::size_t count) {
+    m_slots.assign(count, 0);
+    for (std::size_t i = 0; i < m_known.size(); ++i) {
+        std::size_t slot = m_known[i].hash & (count - 1);
+        while (m_slots[slot] != 0) {
+            slot = (slot + 1) & (count - 1);
+        }
+        m_slots[slot] = static_cast<std::uint32_t>(i + 1);
+    }
 }
 
 WordCleaner::Outcome WordCleaner::judge(std::string_view word) const {

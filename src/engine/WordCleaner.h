@@ -2,11 +2,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 namespace verbilon {
 
@@ -34,19 +33,30 @@ private:
         Verdict verdict = Verdict::File;
         std::string form; // empty: the word as it stands
     };
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view word) const {
-            return std::hash<std::string_view>{}(word);
-        }
+    // A word judged: its bytes and its form's in m_bytes.
+    struct Known {
+        std::size_t hash;
+        std::uint32_t word;
+        std::uint32_t wordSize;
+        std::uint32_t form;
+        std::uint32_t formSize;
+        Verdict verdict;
     };
 
     Outcome judge(std::string_view word) const;
+    // The slot of the word, or the empty slot where it would go.
+    std::size_t slotOf(std::string_view word, std::size_t hash) const;
+    void remember(std::string_view word, std::size_t hash, std::size_t slot);
+    void makeSlots(std::size_t count);
 
     const Morphology* m_morphology;
     bool m_baseForm;
     bool m_contentOnly;
-    std::unordered_map<std::string, Outcome, Hash, std::equal_to<>> m_known;
+    // Open addressing, so that a look-up reads one slot and one entry: each slot holds an index
+    // into m_known plus one, or 0 when empty; a power of two of them, at most half in use.
+    std::vector<std::uint32_t> m_slots;
+    std::vector<Known> m_known;
+    std::string m_bytes;
 };
 
 } // namespace verbilon

@@ -495,6 +495,28 @@ INSTANTIATE_TEST_SUITE_P(
                   2}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
+// The words judged are kept, and forgotten at a bound: each of many different words, twice,
+// is filed as the first time.
+TEST_F(HarvestTest, ACleanHarvestOfManyDifferentWordsFilesEachAsItStands) {
+    baseForm = true;
+    contentOnly = true;
+    std::string text;
+    std::string expected;
+    for (int round = 0; round < 2; ++round) {
+        for (int n = 0; n < 300'000; ++n) {
+            std::string word = "q";
+            for (int k = n, i = 0; i < 4; ++i, k /= 26) {
+                word += static_cast<char>('a' + k % 26);
+            }
+            text += word + (n % 10 == 9 ? "\r\n" : " ");
+            expected += word + "\r\n";
+        }
+    }
+    const HarvestReport report = harvestBytes(text);
+    EXPECT_EQ(report.wordsLeftOut, 0);
+    EXPECT_EQ(readBytes(file("q.txt")), expected);
+}
+
 // Whether each word begins a sentence does not depend on where the text is cut into pieces: a
 // word may run over from one piece into the next, or over several.
 TEST(SentenceStarts, AreTheSameWhereverTheTextIsCut) {
