@@ -32,6 +32,9 @@ public:
     const fs::path& text(int mebibytes, bool lfOnly = false);
     // dictionary-<words>/
     const fs::path& dictionary(std::uint64_t words = dictionaryWords);
+    // text-ru.txt: about 3 MiB of real Russian prose, Debian's Russian manual pages as text
+    // (tools/russian_text.py), UTF-8 with LF line ends; empty when it cannot be written.
+    fs::path russianText();
 
 private:
     Workloads();

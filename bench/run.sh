@@ -22,6 +22,8 @@ while (($#)); do
     esac
 done
 
+# Real Russian prose for the clean harvest: Debian's Russian manual pages.
+"$root/tools/install-packages.sh" manpages-ru >&2
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" --target verbilon-cli verbilon-workload verbilon_bench verbilon_bench_floor \
     --parallel "$(nproc)" >&2
@@ -36,6 +38,7 @@ started=$(date +%s.%N)
 "$workload" text 50 "$data/text-50mib-lf.txt" --lf >&2
 "$workload" dictionary 1000000 "$data/dictionary-1000000" >&2
 "$workload" dictionary 10000000 "$data/dictionary-10000000" >&2
+python3 "$root/tools/russian_text.py" "$data/text-ru.txt"
 awk -v a="$started" -v b="$(date +%s.%N)" 'BEGIN { printf "Workloads written in %.1f s\n", b - a }' >&2
 
 result="${json:-$data/result.json}"
