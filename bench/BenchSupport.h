@@ -34,6 +34,9 @@ public:
     const fs::path& dictionary(std::uint64_t words = dictionaryWords);
     // Where the workloads are, also those that bench/run.sh alone makes.
     const fs::path& folder() const { return m_folder; }
+    // text-ru.txt: about 3 MiB of real Russian prose, Debian's Russian manual pages as text
+    // (tools/russian_text.py), UTF-8 with LF line ends; empty when it cannot be written.
+    fs::path russianText();
 
 private:
     Workloads();

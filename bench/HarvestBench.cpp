@@ -88,6 +88,53 @@ BENCHMARK(BM_CliHarvest)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+// verbilon-cli harvest of real Russian prose with both settings of a clean harvest on (clean:1)
+// and off (clean:0), each as its own process: the clean one opens the morphology and asks it once
+// for each different word.
+void BM_CleanHarvest(benchmark::State& state) {
+    const bool clean = state.range(0) != 0;
+    const fs::path input = Workloads::instance().russianText();
+    if (input.empty()) {
+        state.SkipWithError("no Russian text: install manpages-ru");
+        return;
+    }
+    ScratchFolder scratch;
+    fs::path dictionary;
+    for (auto _ : state) {
+        if (!dictionary.empty()) {
+            fs::remove_all(dictionary);
+        }
+        dictionary = scratch.fresh();
+        settleBefore(input);
+        std::vector<std::string> args = {cliPath(),
+                                         "--dict",
+                                         dictionary.string(),
+                                         "--chars",
+                                         text::toUtf8(settings::WordChars.defaultValue),
+                                         "--no-lower"};
+        if (clean) {
+            args.insert(args.end(), {"--base-form", "--content-only"});
+        } else {
+            args.insert(args.end(), {"--no-base-form", "--no-content-only"});
+        }
+        args.insert(args.end(), {"harvest", input.string()});
+        const ChildRun run = runChild(args);
+        if (run.exitStatus != 0) {
+            state.SkipWithError("verbilon-cli harvest failed");
+            return;
+        }
+        state.SetIterationTime(run.seconds);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(fs::file_size(input)));
+}
+BENCHMARK(BM_CleanHarvest)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("clean")
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 } // namespace verbilon::bench

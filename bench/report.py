@@ -118,6 +118,9 @@ def main():
                                ("1 GiB", cli1g, "BM_HarvestFloor/MiB:1024")):
         relative(f"CLI harvest of {label} into an empty dictionary", 1.5, name, floor,
                  "the floor program")
+    relative("CLI harvest of 3 MiB of Russian manual pages with «Словарная форма» and «Только "
+             "знаменательные слова» on", 3, "BM_CleanHarvest/clean:1",
+             "BM_CleanHarvest/clean:0", "both off")
     relative("The same harvest in the window (offscreen, progress bar)", 1.3,
              "BM_WindowHarvest/MiB:50", cli50, "CLI harvest")
     for label, name in (("50 MiB", cli50), ("1 GiB", cli1g),

@@ -22,6 +22,8 @@ while (($#)); do
     esac
 done
 
+# Real Russian prose for the clean harvest: Debian's Russian manual pages.
+"$root/tools/install-packages.sh" manpages-ru >&2
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" --target verbilon-cli verbilon-workload verbilon_bench verbilon_bench_floor \
     --parallel "$(nproc)" >&2
@@ -36,9 +38,9 @@ started=$(date +%s.%N)
 "$workload" text 50 "$data/text-50mib-lf.txt" --lf >&2
 "$workload" dictionary 1000000 "$data/dictionary-1000000" >&2
 "$workload" dictionary 10000000 "$data/dictionary-10000000" >&2
-# Real Russian text (Debian's Russian manual pages) repeated to about three million words, and the
-# starter dictionary grown by harvesting it.
-"$root/tools/install-packages.sh" manpages-ru >&2
+# Real Russian text (Debian's Russian manual pages): 3 MiB of it, and the starter dictionary grown
+# by harvesting it repeated to about three million words.
+python3 "$root/tools/russian_text.py" --mebibytes 3 --out "$data/text-ru.txt" >&2
 python3 "$root/tools/russian_text.py" --out "$data/russian-once.txt" >&2
 for _ in $(seq 12); do cat "$data/russian-once.txt"; done >"$data/russian-text.txt"
 cp -r "$build/bin/Словари" "$data/harvested-russian"

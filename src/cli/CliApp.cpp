@@ -169,7 +169,8 @@ std::string CliApp::usage() {
   verbilon-cli [--dict DIR] [--seed N] [--count N] [--shape SHAPE] [--no-repeat|--repeat]
                expand ABBR...
   verbilon-cli [--dict DIR] [--chars SET] [--lower|--no-lower] add WORD...
-  verbilon-cli [--dict DIR] [--chars SET] [--lower|--no-lower] harvest FILE...
+  verbilon-cli [--dict DIR] [--chars SET] [--lower|--no-lower] [--base-form|--no-base-form]
+               [--content-only|--no-content-only] harvest FILE...
   verbilon-cli --help | --version
 
 expand   turns each abbreviation into a phrase: a random word of the dictionary for each letter
@@ -195,6 +196,17 @@ Options:
                 Files, else the Russian and Latin letters)
   --lower       convert words to small letters before filing them
   --no-lower    file words as they are (the default, unless "Параметры.ini" says otherwise)
+  --base-form   file each harvested word as its lemma, the dictionary form (default:
+                "словарная форма" in "Параметры.ini", else off); a word the grammar does not
+                know is filed as it stands
+  --no-base-form
+                file harvested words in the form they have in the text
+  --content-only
+                leave out prepositions, conjunctions, particles, interjections, pronouns,
+                numerals and proper names (default: "только знаменательные" in
+                "Параметры.ini", else off)
+  --no-content-only
+                file every harvested word
   --            everything after it is an abbreviation, word or file, even when it begins with "-"
 
 Files:
@@ -313,6 +325,8 @@ HarvestOptions CliApp::harvestOptions(const CliOptions& options) const {
     result.wordChars =
         options.wordChars ? text::fromUtf8(*options.wordChars) : stored.get(settings::WordChars);
     result.lowerCase = options.lowerCase.value_or(stored.get(settings::LowerCase));
+    result.baseForm = options.baseForm.value_or(stored.get(settings::BaseForm));
+    result.contentOnly = options.contentOnly.value_or(stored.get(settings::ContentOnly));
     return result;
 }
 
@@ -421,8 +435,12 @@ int CliApp::add(const CliOptions& options, DictionaryStore& store, std::ostream&
 
 int CliApp::harvest(const CliOptions& options, DictionaryStore& store, std::ostream& out,
                     std::ostream& err) const {
-    Harvest harvest(store);
     const HarvestOptions harvestOptions = this->harvestOptions(options);
+    // Only a clean harvest needs the grammar.
+    const auto morphology = harvestOptions.baseForm || harvestOptions.contentOnly
+                                ? Morphology::open(m_folders.morphology())
+                                : nullptr;
+    Harvest harvest(store, morphology.get());
     TerminalProgress bar(err);
     std::atomic<bool> stop = false;
     CliProgress progress(m_errIsTerminal ? &bar : nullptr, stop);
@@ -430,6 +448,7 @@ int CliApp::harvest(const CliOptions& options, DictionaryStore& store, std::ostr
     int status = 0;
     std::int64_t words = 0;
     std::int64_t lines = 0;
+    std::int64_t leftOut = 0;
     // An interrupt stops the harvest, with every word filed so far written.
     const StopOnInterrupt stopOnInterrupt(stop);
     for (const std::string& fileName : options.operands) {
@@ -441,6 +460,7 @@ int CliApp::harvest(const CliOptions& options, DictionaryStore& store, std::ostr
             harvest.harvestFile(pathFromUtf8(fileName), harvestOptions, progress);
         words += report.words;
         lines += report.linesHarvested;
+        leftOut += report.wordsLeftOut;
         if (!report.fileRead) {
             err << ProgramName << ": "
                 << fill(tr("cannot read \"{1}\": {2}"), {fileName, systemReason(report.readError)})
@@ -462,7 +482,11 @@ int CliApp::harvest(const CliOptions& options, DictionaryStore& store, std::ostr
         trn("{1} words", "{1} words", static_cast<unsigned long>(words)), {std::to_string(words)});
     const std::string linesHarvested = fill(
         trn("{1} lines", "{1} lines", static_cast<unsigned long>(lines)), {std::to_string(lines)});
-    out << fill(tr("{1} from {2}"), {wordsFound, linesHarvested}) << '\n' << std::flush;
+    out << fill(tr("{1} from {2}"), {wordsFound, linesHarvested});
+    if (harvestOptions.baseForm || harvestOptions.contentOnly) {
+        out << fill(tr(", {1} left out"), {std::to_string(leftOut)});
+    }
+    out << '\n' << std::flush;
     if (stop) {
         err << ProgramName << ": " << tr("interrupted") << '\n';
         return 130;

@@ -45,6 +45,7 @@ std::optional<CliOptions> CliOptions::parse(const std::vector<std::string>& args
     bool seedGiven = false;
     bool expandOptionGiven = false;
     bool harvestOptionGiven = false;
+    bool cleanOptionGiven = false;
     std::optional<Command> command;
 
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -134,6 +135,12 @@ std::optional<CliOptions> CliOptions::parse(const std::vector<std::string>& args
         } else if (name == "--lower" || name == "--no-lower") {
             options.lowerCase = name == "--lower";
             harvestOptionGiven = true;
+        } else if (name == "--base-form" || name == "--no-base-form") {
+            options.baseForm = name == "--base-form";
+            cleanOptionGiven = true;
+        } else if (name == "--content-only" || name == "--no-content-only") {
+            options.contentOnly = name == "--content-only";
+            cleanOptionGiven = true;
         } else {
             error = fill(tr("unknown option \"{1}\""), {name});
             return std::nullopt;
@@ -165,6 +172,11 @@ std::optional<CliOptions> CliOptions::parse(const std::vector<std::string>& args
     }
     if (harvestOptionGiven && options.command == Command::Expand) {
         error = tr("--chars, --lower and --no-lower apply to add and harvest only");
+        return std::nullopt;
+    }
+    if (cleanOptionGiven && options.command != Command::Harvest) {
+        error = tr("--base-form, --no-base-form, --content-only and --no-content-only apply to "
+                   "harvest only");
         return std::nullopt;
     }
     if (options.operands.empty()) {

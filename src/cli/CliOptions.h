@@ -19,6 +19,8 @@ struct CliOptions {
     std::optional<std::uint64_t> seed;
     std::optional<std::string> wordChars;
     std::optional<bool> lowerCase;
+    std::optional<bool> baseForm;
+    std::optional<bool> contentOnly;
     std::optional<PhraseShape> shape;
     std::optional<bool> noRepeat;
     std::uint64_t count = 1; // phrases per abbreviation

@@ -2,6 +2,8 @@
 
 #include "engine/DictionaryStore.h"
 #include "engine/LetterLines.h"
+#include "engine/SentenceStarts.h"
+#include "engine/WordCleaner.h"
 #include "engine/WordSplitter.h"
 #include "files/AlignedBuffer.h"
 #include "files/InputFile.h"
@@ -16,7 +18,8 @@
 
 namespace verbilon {
 
-Harvest::Harvest(DictionaryStore& store) : m_store(store) {}
+Harvest::Harvest(DictionaryStore& store, const Morphology* morphology)
+    : m_store(store), m_morphology(morphology) {}
 
 StoreResult Harvest::addWord(std::string_view word, const HarvestOptions& options) {
     const std::string filed = options.lowerCase ? text::toLower(word) : std::string(word);
@@ -117,6 +120,7 @@ void readText(const InputFile& input, const FirstLook& look, AlignedBuffer& bloc
 HarvestReport Harvest::harvestFile(const std::filesystem::path& file, HarvestOptions options,
                                    HarvestProgress& progress) {
     HarvestReport report;
+    report.cleaned = options.baseForm || options.contentOnly;
     const std::string wordChars = options.wordChars;
     progress.started();
     auto lastPump = DictionaryStore::Clock::now();
@@ -160,8 +164,7 @@ HarvestReport Harvest::harvestFile(const std::filesystem::path& file, HarvestOpt
                 progress.linesDone(done);
             }
         };
-        const auto onWord = [&](std::string_view word) __attribute__((always_inline)) {
-            ++report.words;
+        const auto fileWord = [&](std::string_view word) __attribute__((always_inline)) {
             if (options.lowerCase) {
                 lowered.assign(word);
                 text::toLowerInPlace(lowered);
@@ -188,12 +191,41 @@ HarvestReport Harvest::harvestFile(const std::filesystem::path& file, HarvestOpt
             sinceClock = 0;
             return pumpIfDue(showDone);
         };
-        readText(
-            input, look, block,
-            [&](std::string_view piece) {
-                return splitter.feed(piece, onWord, onLine) && pumpIfDue(showDone);
-            },
-            [&] { splitter.finish(onWord, onLine); });
+        // The clean harvest's way is a loop of its own, so that the plain one does no more work.
+        const auto split = [&](auto& onWord, auto& sentences) {
+            readText(
+                input, look, block,
+                [&](std::string_view piece) {
+                    sentences.pieceStarts(piece);
+                    const bool more = splitter.feed(piece, onWord, onLine);
+                    sentences.pieceEnds();
+                    return more && pumpIfDue(showDone);
+                },
+                [&] { splitter.finish(onWord, onLine); });
+        };
+        if (report.cleaned) {
+            WordCleaner cleaner(m_morphology, options.baseForm, options.contentOnly);
+            SentenceStarts sentences(wordChars);
+            const auto onWord = [&](std::string_view word) {
+                ++report.words;
+                if (const auto filed = cleaner.filed(word, sentences.begins(word))) {
+                    fileWord(*filed);
+                } else {
+                    ++report.wordsLeftOut;
+                }
+            };
+            split(onWord, sentences);
+        } else {
+            struct NoSentences {
+                void pieceStarts(std::string_view) {}
+                void pieceEnds() {}
+            } none;
+            const auto onWord = [&](std::string_view word) __attribute__((always_inline)) {
+                ++report.words;
+                fileWord(word);
+            };
+            split(onWord, none);
+        }
         // A line cut short by a stop counts when words of it were filed.
         report.linesHarvested = done + (report.words > wordsBeforeLine ? 1 : 0);
         showDone();

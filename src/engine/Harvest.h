@@ -13,6 +13,7 @@
 namespace verbilon {
 
 class DictionaryStore;
+class Morphology;
 
 struct HarvestReport {
     bool fileRead = false;
@@ -21,6 +22,8 @@ struct HarvestReport {
     std::int64_t linesHarvested = 0; // of those, the ones whose words were filed, in whole or part
     std::int64_t words = 0;          // every word found, stored or not
     std::int64_t wordsNotStored = 0; // of those, the ones that did not reach their letter file
+    bool cleaned = false;            // filed as lemmas, or with words left out (HarvestOptions)
+    std::int64_t wordsLeftOut = 0;   // of the words found, the ones a clean harvest did not file
     StoreResult firstFailure;        // of the first word not stored
     bool stopped = false;            // asked to stop before the end of the file
 };
@@ -28,7 +31,9 @@ struct HarvestReport {
 // Files words into the dictionary: every word of a text file, or one word at a time.
 class Harvest {
 public:
-    explicit Harvest(DictionaryStore& store);
+    // The morphology tells lemmas and words to leave out when the options ask for a clean
+    // harvest; without one the grammar knows no word.
+    explicit Harvest(DictionaryStore& store, const Morphology* morphology = nullptr);
 
     // How often a harvest lets pending work run and reports its position: at most once per
     // interval, and after its last line. Zero: after every line and every block read.
@@ -38,11 +43,13 @@ public:
     // encoding, the second files the words. Every word filed is written before it returns.
     HarvestReport harvestFile(const std::filesystem::path& file, HarvestOptions options,
                               HarvestProgress& progress);
-    // Files one word (Windows-1251) under its first byte.
+    // Files one word (Windows-1251) under its first byte, as given: the clean harvest's options
+    // are for texts.
     StoreResult addWord(std::string_view word, const HarvestOptions& options);
 
 private:
     DictionaryStore& m_store;
+    const Morphology* m_morphology;
     std::chrono::nanoseconds m_pumpInterval = std::chrono::milliseconds(16);
 };
 

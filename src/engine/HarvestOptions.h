@@ -10,6 +10,10 @@ struct HarvestOptions {
     std::string wordChars;
     // Words are converted to small letters before they are filed.
     bool lowerCase = false;
+    // A harvest files each word as its lemma, in the word's letter case.
+    bool baseForm = false;
+    // A harvest leaves out function words, pronouns, numerals and proper names.
+    bool contentOnly = false;
 };
 
 } // namespace verbilon

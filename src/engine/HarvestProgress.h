@@ -23,7 +23,7 @@ public:
 
     // Lets pending work run, at most once per pump interval while the file is read (in both of
     // its passes). A change of the options made meanwhile holds from the next word, except for
-    // the word characters, which hold for the whole harvest.
+    // the word characters and the clean harvest's two settings, which hold for the whole harvest.
     virtual void pump(HarvestOptions& /*options*/) {}
     // Asked for every block read and every line: true stops the harvest, the words filed so far
     // written.

@@ -56,6 +56,10 @@ inline constexpr Setting<std::string> WordChars{
     "QWERTYUIOPASDFGHJKLZXCVBNM"};
 // Whether harvested words are filed in small letters.
 inline constexpr Setting<bool> LowerCase{OptionsSection, "приводить к нижнему регистру", false};
+// Whether a harvest files each word as its lemma.
+inline constexpr Setting<bool> BaseForm{OptionsSection, "словарная форма", false};
+// Whether a harvest leaves out function words, pronouns, numerals and proper names.
+inline constexpr Setting<bool> ContentOnly{OptionsSection, "только знаменательные", false};
 // Whether the adjectives of a phrase agree with its closing noun: what files from before the
 // phrase's shape was a choice keep, and still written for programs that read only it.
 inline constexpr Setting<bool> AgreeWords{OptionsSection, "согласовывать слова", false};

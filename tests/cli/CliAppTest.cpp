@@ -14,6 +14,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <map>
 #include <random>
 #include <sstream>
 
@@ -73,6 +74,15 @@ protected:
     const fs::path m_programDir = m_folder.path();
 };
 
+std::vector<fs::path> entriesOf(const fs::path& folder) {
+    std::vector<fs::path> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 struct UsageCase {
     const char* name;
     std::vector<std::string> args;
@@ -118,6 +128,8 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"CountNotANumber", {"--count=2x", "expand", "А"}, 2, ""},
         UsageCase{"AgreeOnAdd", {"--agree", "add", "кот"}, 2, ""},
         UsageCase{"NoRepeatOnHarvest", {"harvest", "--no-repeat", "f.txt"}, 2, ""},
+        UsageCase{"BaseFormOnAdd", {"--base-form", "add", "кот"}, 2, ""},
+        UsageCase{"ContentOnlyOnExpand", {"--no-content-only", "expand", "А"}, 2, ""},
         UsageCase{"ValueOnAgree", {"--agree=1", "expand", "А"}, 2, ""},
         UsageCase{"UnknownOption", {"--quiet", "expand", "А"}, 2, ""},
         UsageCase{"ValueOnFlag", {"--lower=1", "add", "кот"}, 2, ""},
@@ -281,6 +293,65 @@ TEST_F(CliAppTest, HarvestReadsWordCharactersAndLowerCaseFromSettings) {
     EXPECT_EQ(letterFile("Ё", "ё"), cp("ёж\r\n"));
 }
 
+// A clean harvest as the settings file or the options ask, the options winning; the summary
+// tells the words left out whenever one of them is on.
+struct CleanHarvestCase {
+    const char* name;
+    const char* settings; // UTF-8 lines of the settings file
+    std::vector<std::string> options;
+    const char* summary;
+    std::map<std::string, std::string> dictionary; // UTF-8
+    friend void PrintTo(const CleanHarvestCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class CliCleanHarvestTest : public CliAppTest,
+                            public ::testing::WithParamInterface<CleanHarvestCase> {};
+
+TEST_P(CliCleanHarvestTest, FilesWhatTheSettingsAndOptionsAsk) {
+    const CleanHarvestCase& c = GetParam();
+    writeSettings(c.settings);
+    test::writeBytes(m_programDir / "text.txt", cp("Мы видели кошек в Москве.\r\n"));
+    std::vector<std::string> args = c.options;
+    args.insert(args.end(), {"harvest", (m_programDir / "text.txt").string()});
+    const Outcome result = run(args);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, c.summary);
+    std::map<std::string, std::string> files;
+    for (const fs::path& name : entriesOf(dictionary())) {
+        files[test::utf8Of(name)] = text::toUtf8(test::readBytes(dictionary() / name));
+    }
+    EXPECT_EQ(files, c.dictionary);
+}
+
+constexpr const char* BothOn = "[Настройки]\r\nсловарная форма=1\r\nтолько знаменательные=1\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliCleanHarvestTest,
+    ::testing::Values(
+        CleanHarvestCase{"FromTheSettingsFile",
+                         BothOn,
+                         {},
+                         "5 words from 1 lines, 3 left out\n",
+                         {{"в.txt", "видеть\r\n"}, {"к.txt", "кошка\r\n"}}},
+        CleanHarvestCase{
+            "OptionsOverTheFile",
+            BothOn,
+            {"--no-base-form", "--no-content-only"},
+            "5 words from 1 lines\n",
+            {{"М.txt", "Мы\r\nМоскве\r\n"}, {"в.txt", "видели\r\nв\r\n"}, {"к.txt", "кошек\r\n"}}},
+        CleanHarvestCase{
+            "BaseFormAlone",
+            "",
+            {"--base-form"},
+            "5 words from 1 lines, 0 left out\n",
+            {{"М.txt", "Мы\r\nМосква\r\n"}, {"в.txt", "видеть\r\nв\r\n"}, {"к.txt", "кошка\r\n"}}},
+        CleanHarvestCase{"ContentOnlyAlone",
+                         "[Настройки]\r\nтолько знаменательные=0\r\n",
+                         {"--content-only"},
+                         "5 words from 1 lines, 3 left out\n",
+                         {{"в.txt", "видели\r\n"}, {"к.txt", "кошек\r\n"}}}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
 // The command line reads the window's settings by the same rules (names in any case, values
 // trimmed and unquoted, numbers by their leading digits) and never writes the file.
 TEST_F(CliAppTest, TheSettingsFileIsReadLikeTheWindowsAndNeverWritten) {
@@ -352,15 +423,6 @@ TEST_F(CliAppTest, AddDropsATrailingCrAndLeavesOutWordsWithLineBreaks) {
                        "verbilon-cli: \"ёж\\r\" holds a line break; it was left out\n");
     EXPECT_EQ(letterFile("К", "к"), cp("кот\r\nкит\r\n"));
     EXPECT_EQ(std::distance(fs::directory_iterator(dictionary()), fs::directory_iterator()), 1);
-}
-
-std::vector<fs::path> entriesOf(const fs::path& folder) {
-    std::vector<fs::path> names;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        names.push_back(entry.path().filename());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 TEST_F(CliAppTest, WordsAndAbbreviationsWithoutAWindows1251FormAreLeftOut) {
@@ -522,6 +584,12 @@ TEST_P(CliLocale, MessagesSpeakTheUsersLanguage) {
                                                        (folder.path() / "text.txt").string() + "'");
     EXPECT_EQ(harvestStatus, 0);
     EXPECT_EQ(harvest, russian ? "4 слова из 3 строк\n" : "4 words from 3 lines\n");
+    const auto [cleanStatus, clean] = runWithEnvironment(
+        GetParam().environment, dict + "--chars abcdef12 --content-only harvest '" +
+                                    (folder.path() / "text.txt").string() + "'");
+    EXPECT_EQ(cleanStatus, 0);
+    EXPECT_EQ(clean,
+              russian ? "4 слова из 3 строк, пропущено 0\n" : "4 words from 3 lines, 0 left out\n");
 
     const auto [helpStatus, help] = runWithEnvironment(GetParam().environment, "--help");
     EXPECT_EQ(helpStatus, 0);

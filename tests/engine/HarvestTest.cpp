@@ -1,9 +1,11 @@
 #include "engine/Harvest.h"
 
 #include "engine/DictionaryStore.h"
+#include "engine/SentenceStarts.h"
 #include "engine/WordSplitter.h"
 #include "files/InputFile.h"
 #include "support/EngineTestSupport.h"
+#include "support/TestGrammar.h"
 
 #include <algorithm>
 #include <functional>
@@ -32,7 +34,7 @@ protected:
 
     fs::path file(std::string_view utf8Name) const { return folder / utf8Path(utf8Name); }
 
-    HarvestOptions options() const { return {wordChars, lowerCase == 1}; }
+    HarvestOptions options() const { return {wordChars, lowerCase == 1, baseForm, contentOnly}; }
 
     HarvestReport harvestFile(const fs::path& input) {
         return harvest.harvestFile(input, options(), progress);
@@ -58,9 +60,11 @@ protected:
     fs::path folder = dir.path() / utf8Path("Словари");
     DictionaryStore store{folder};
     RecordingProgress progress;
-    Harvest harvest{store};
+    Harvest harvest{store, &morphology()};
     std::string wordChars = letters;
     std::int32_t lowerCase = 0;
+    bool baseForm = false;
+    bool contentOnly = false;
     std::vector<std::string>& log = progress.log;
 };
 
@@ -401,6 +405,145 @@ TEST_F(HarvestTest, AddingAWordFilesItByItsFirstByte) {
     }
     EXPECT_EQ(dictionary(), (std::map<std::string, std::string>{
                                 {"к.txt", "кот\r\n"}, {" .txt", " кит\r\n"}, {".txt", "\r\n"}}));
+}
+
+// A clean harvest of a small text with the build's morphology: what each setting files, and into
+// which letter file.
+struct CleanCase {
+    const char* name;
+    const char* text; // UTF-8
+    bool baseForm;
+    bool contentOnly;
+    std::int32_t lowerCase;
+    std::map<std::string, std::string> dictionary;
+    std::int64_t leftOut;
+};
+
+class CleanHarvest : public HarvestTest, public ::testing::WithParamInterface<CleanCase> {};
+
+TEST_P(CleanHarvest, FilesWhatTheSettingsAsk) {
+    const CleanCase& c = GetParam();
+    baseForm = c.baseForm;
+    contentOnly = c.contentOnly;
+    lowerCase = c.lowerCase;
+    const HarvestReport report = harvestBytes(cp(c.text) + "\r\n");
+    EXPECT_EQ(dictionary(), c.dictionary);
+    EXPECT_TRUE(report.cleaned);
+    EXPECT_EQ(report.wordsLeftOut, c.leftOut);
+    EXPECT_EQ(report.wordsNotStored, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CleanHarvest,
+    ::testing::Values(
+        CleanCase{"LemmasGoToTheLemmasLetter",
+                  "Люди видели кошек",
+                  true,
+                  false,
+                  0,
+                  {{"Ч.txt", "Человек\r\n"}, {"в.txt", "видеть\r\n"}, {"к.txt", "кошка\r\n"}},
+                  0},
+        CleanCase{"CapitalsStayCapitals",
+                  "СТОЛАМИ Домов",
+                  true,
+                  false,
+                  0,
+                  {{"С.txt", "СТОЛ\r\n"}, {"Д.txt", "Дом\r\n"}},
+                  0},
+        CleanCase{"ThenTheLowerCaseSetting",
+                  "СТОЛАМИ Домов",
+                  true,
+                  false,
+                  1,
+                  {{"с.txt", "стол\r\n"}, {"д.txt", "дом\r\n"}},
+                  0},
+        CleanCase{"UnknownWordsAsTheyStand",
+                  "глокой куздры",
+                  true,
+                  false,
+                  0,
+                  {{"г.txt", "глокой\r\n"}, {"к.txt", "куздры\r\n"}},
+                  0},
+        CleanCase{"FunctionWordsAndNamesLeftOut",
+                  "Мы с Петровым видели его и эти три дома в Москве",
+                  false,
+                  true,
+                  0,
+                  {{"в.txt", "видели\r\n"}, {"д.txt", "дома\r\n"}},
+                  9},
+        // A capitalised word the grammar does not know, or knows likeliest as a name, is a name
+        // unless it begins a sentence: the text's first word, or the first after . ! ? … past
+        // quotes, brackets and dashes.
+        CleanCase{"CapitalisedWordsBySentenceStarts",
+                  "Шмырк спит. «Бурдык» спит, Брумс спит! (Петровым) спит… — Пумс спит? Хрямс, "
+                  "Роман",
+                  false,
+                  true,
+                  0,
+                  {{"Ш.txt", "Шмырк\r\n"},
+                   {"с.txt", "спит\r\nспит\r\nспит\r\nспит\r\nспит\r\n"},
+                   {"Б.txt", "Бурдык\r\n"},
+                   {"П.txt", "Петровым\r\nПумс\r\n"},
+                   {"Х.txt", "Хрямс\r\n"}},
+                  2},
+        CleanCase{"BothSettings",
+                  "Люди в Москве любили пироги",
+                  true,
+                  true,
+                  0,
+                  {{"Ч.txt", "Человек\r\n"}, {"л.txt", "любить\r\n"}, {"п.txt", "пирог\r\n"}},
+                  2}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+// The words judged are kept, and forgotten at a bound: each of many different words, twice,
+// is filed as the first time.
+TEST_F(HarvestTest, ACleanHarvestOfManyDifferentWordsFilesEachAsItStands) {
+    baseForm = true;
+    contentOnly = true;
+    std::string text;
+    std::string expected;
+    for (int round = 0; round < 2; ++round) {
+        for (int n = 0; n < 300'000; ++n) {
+            std::string word = "q";
+            for (int k = n, i = 0; i < 4; ++i, k /= 26) {
+                word += static_cast<char>('a' + k % 26);
+            }
+            text += word + (n % 10 == 9 ? "\r\n" : " ");
+            expected += word + "\r\n";
+        }
+    }
+    const HarvestReport report = harvestBytes(text);
+    EXPECT_EQ(report.wordsLeftOut, 0);
+    EXPECT_EQ(readBytes(file("q.txt")), expected);
+}
+
+// Whether each word begins a sentence does not depend on where the text is cut into pieces: a
+// word may run over from one piece into the next, or over several.
+TEST(SentenceStarts, AreTheSameWhereverTheTextIsCut) {
+    const std::string text = cp("Один два. «Три» четыре, пять! (Шесть) семь… — Восемь?\r\n"
+                                "девять десять.\r\nОдиннадцать\r\nдвенадцать");
+    const std::vector<bool> expected = {true,  false, true, false, false, true,
+                                        false, true,  true, false, true,  false};
+    for (std::size_t size = 1; size <= text.size(); ++size) {
+        WordSplitter splitter(letters);
+        SentenceStarts sentences(letters);
+        std::vector<bool> begins;
+        const auto onWord = [&](std::string_view word) {
+            begins.push_back(sentences.begins(word));
+        };
+        const auto onLine = [] { return true; };
+        std::string piece;
+        for (std::size_t at = 0; at < text.size(); at += size) {
+            // A buffer of its own, reused, as a harvest's block is.
+            piece.assign(text, at, size);
+            sentences.pieceStarts(piece);
+            splitter.feed(piece, onWord, onLine);
+            sentences.pieceEnds();
+            piece.assign(piece.size(), '#');
+        }
+        splitter.finish(onWord, onLine);
+        EXPECT_EQ(begins, expected) << "pieces of " << size;
+    }
 }
 
 } // namespace

@@ -120,6 +120,8 @@ TEST_F(ProgramSettingsTest, WithoutAFileEveryValueIsItsDefault) {
     EXPECT_FALSE(stored.get(settings::LowerCase));
     EXPECT_FALSE(stored.get(settings::AgreeWords));
     EXPECT_FALSE(stored.get(settings::NoRepeats));
+    EXPECT_FALSE(stored.get(settings::BaseForm));
+    EXPECT_FALSE(stored.get(settings::ContentOnly));
     EXPECT_FALSE(std::filesystem::exists(iniPath()));
 }
 
@@ -176,8 +178,11 @@ TEST_F(ProgramSettingsTest, WrittenValuesReadBack) {
                    store(settings::WindowState, 2)}),
               std::nullopt);
     ASSERT_EQ(m_settings.write({store(settings::WordChars, cp("абв=где \"ё\"")),
-                                store(settings::NoRepeats, true)}),
+                                store(settings::NoRepeats, true), store(settings::BaseForm, true),
+                                store(settings::ContentOnly, false)}),
               std::nullopt);
+    EXPECT_NE(readIni().find("словарная форма=1\r\nтолько знаменательные=0\r\n"),
+              std::string::npos);
     const ProgramSettings::Values stored = m_settings.read();
     EXPECT_EQ(stored.get(settings::WindowLeft), -1920);
     EXPECT_EQ(stored.get(settings::WindowTop), -2147483647 - 1);
@@ -187,6 +192,8 @@ TEST_F(ProgramSettingsTest, WrittenValuesReadBack) {
     EXPECT_EQ(stored.get(settings::WordChars), cp("абв=где \"ё\""));
     EXPECT_TRUE(stored.get(settings::NoRepeats));
     EXPECT_FALSE(stored.get(settings::LowerCase));
+    EXPECT_TRUE(stored.get(settings::BaseForm));
+    EXPECT_FALSE(stored.get(settings::ContentOnly));
 }
 
 // A line break would split the key's line: that value is left out and named, the others are

@@ -27,10 +27,10 @@ std::string wordsInRussian(std::int64_t count) {
 } // namespace
 
 HarvestElement::HarvestElement(const EventDelivery& delivery, DictionaryStore& store,
-                               EventPump& pump, MessageHost& messages)
+                               const Morphology* morphology, EventPump& pump, MessageHost& messages)
     : onProgressVisible(delivery), onProgressMax(delivery), onProgressPos(delivery),
-      onWordAdded(delivery), WordChars(delivery), LowerCaseFlag(delivery), m_harvest(store),
-      m_pump(pump), m_messages(messages) {}
+      onWordAdded(delivery), WordChars(delivery), LowerCaseFlag(delivery), BaseFormFlag(delivery),
+      ContentOnlyFlag(delivery), m_harvest(store, morphology), m_pump(pump), m_messages(messages) {}
 
 // The lower-case setting is read even after event delivery has gone off, so that a harvest still
 // running when the window closes files its last words with the setting the user chose.
@@ -42,7 +42,10 @@ HarvestOptions HarvestElement::options() const {
 }
 
 HarvestReport HarvestElement::doHarvest(const Value& fileName) {
-    HarvestReport report = m_harvest.harvestFile(pathFromUtf8(fileName.toText()), options(), *this);
+    HarvestOptions wanted = options();
+    wanted.baseForm = BaseFormFlag.read().toInteger() == 1;
+    wanted.contentOnly = ContentOnlyFlag.read().toInteger() == 1;
+    HarvestReport report = m_harvest.harvestFile(pathFromUtf8(fileName.toText()), wanted, *this);
     if (report.wordsNotStored == 0) {
         return report;
     }

@@ -14,12 +14,14 @@ class MessageHost;
 
 // The window's harvest element: doHarvest files every word of a text file (its name in UTF-8),
 // showing progress on the three outputs and letting the window work meanwhile; doAddWord files
-// one word. Words that could not be stored are told in a message box. The word characters are read
-// once per harvest, the lower-case setting for every word added and after each pump.
+// one word. Words that could not be stored are told in a message box. The word characters and the
+// clean harvest's two settings are read once per harvest, the lower-case setting for every word
+// added and after each pump.
 class HarvestElement : private HarvestProgress {
 public:
-    HarvestElement(const EventDelivery& delivery, DictionaryStore& store, EventPump& pump,
-                   MessageHost& messages);
+    // The morphology, when the program has one, serves the clean harvest.
+    HarvestElement(const EventDelivery& delivery, DictionaryStore& store,
+                   const Morphology* morphology, EventPump& pump, MessageHost& messages);
 
     Output onProgressVisible;
     Output onProgressMax;
@@ -28,6 +30,8 @@ public:
     Output onWordAdded;
     DataPoint WordChars;
     DataPoint LowerCaseFlag;
+    DataPoint BaseFormFlag;
+    DataPoint ContentOnlyFlag;
 
     // How it went, for the window's status line.
     HarvestReport doHarvest(const Value& fileName);

@@ -68,7 +68,8 @@ MainWiring::MainWiring(const DataFolders& folders, DesktopServices& desktop, Ran
     m_commandActions = std::make_unique<CommandActions>(m_mainWindow.get());
     m_commandBar = std::make_unique<CommandBar>(*m_commandActions, m_mainWindow.get());
     m_helpMenu = std::make_unique<HelpMenu>(*m_commandActions, m_mainWindow.get());
-    m_harvest = std::make_unique<HarvestElement>(m_delivery, m_store, m_eventPump, *m_messageHost);
+    m_harvest = std::make_unique<HarvestElement>(m_delivery, m_store, m_morphology.get(),
+                                                 m_eventPump, *m_messageHost);
     m_harvest->setPumpInterval(pumpInterval);
     m_startup = std::make_unique<Startup>(m_mainWindow.get());
 
@@ -177,6 +178,8 @@ void MainWiring::link() {
     harvest.onWordAdded.link([&status](const Value& v) { status.doTellWordAdded(v); });
     harvest.WordChars.link([&settings] { return settings.wordChars(); });
     harvest.LowerCaseFlag.link([&settings] { return settings.lowerCaseFlag(); });
+    harvest.BaseFormFlag.link([&settings] { return settings.baseFormFlag(); });
+    harvest.ContentOnlyFlag.link([&settings] { return settings.contentOnlyFlag(); });
     expansion.ShapeNumber.link([&settings] { return settings.shapeNumber(); });
     expansion.NoRepeatFlag.link([&settings] { return settings.noRepeatFlag(); });
 }

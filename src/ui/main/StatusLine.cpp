@@ -45,8 +45,13 @@ void StatusLine::doTellHarvest(const Value& fileName, const HarvestReport& repor
         tell(QStringLiteral("Не удалось прочитать файл %1").arg(name));
         return;
     }
-    tell(QStringLiteral("Из файла %1 добавлено %2")
-             .arg(name, wordCount(report.words - report.wordsNotStored)));
+    QString told =
+        QStringLiteral("Из файла %1 добавлено %2")
+            .arg(name, wordCount(report.words - report.wordsNotStored - report.wordsLeftOut));
+    if (report.cleaned) {
+        told += QStringLiteral(", пропущено %1").arg(wordCount(report.wordsLeftOut));
+    }
+    tell(told);
 }
 
 } // namespace verbilon

@@ -15,11 +15,13 @@
 namespace verbilon {
 
 SettingsWindow::SettingsWindow(QWidget* owner, ProgramSettings settingsFile)
-    : ChildWindow(owner, QStringLiteral("Настройки"), QSize(400, 170)),
+    : ChildWindow(owner, QStringLiteral("Настройки"), QSize(400, 210)),
       m_settingsFile(std::move(settingsFile)), m_wordCharsEdit(new QLineEdit(this)),
       m_label(new QLabel(QStringLiteral("Символы в словах:"), this)),
       m_closeButton(new QPushButton(QStringLiteral("Закрыть"), this)),
       m_lowerCaseBox(new QCheckBox(QStringLiteral("Приводить к нижнему регистру"), this)),
+      m_baseFormBox(new QCheckBox(QStringLiteral("Словарная форма"), this)),
+      m_contentOnlyBox(new QCheckBox(QStringLiteral("Только знаменательные слова"), this)),
       m_shapeLabel(new QLabel(QStringLiteral("Форма фразы:"), this)),
       m_shapeBox(new QComboBox(this)),
       m_noRepeatBox(new QCheckBox(QStringLiteral("Без повторов"), this)) {
@@ -29,6 +31,8 @@ SettingsWindow::SettingsWindow(QWidget* owner, ProgramSettings settingsFile)
     m_wordCharsEdit->setAccessibleName(QStringLiteral("Символы в словах"));
     m_closeButton->setObjectName(QStringLiteral("closeButton"));
     m_lowerCaseBox->setObjectName(QStringLiteral("lowerCaseBox"));
+    m_baseFormBox->setObjectName(QStringLiteral("baseFormBox"));
+    m_contentOnlyBox->setObjectName(QStringLiteral("contentOnlyBox"));
     m_shapeBox->setObjectName(QStringLiteral("shapeBox"));
     // In the order of the shapes' numbers.
     m_shapeBox->addItems({QStringLiteral("Случайные слова"),
@@ -46,9 +50,11 @@ SettingsWindow::SettingsWindow(QWidget* owner, ProgramSettings settingsFile)
     place(m_wordCharsEdit, QRect(5, 25, 385, 20));
     place(m_closeButton, QRect(325, 70, 65, 20), Qt::AlignRight);
     place(m_lowerCaseBox, QRect(5, 55, 185, 20));
-    place(m_shapeLabel, QRect(5, 82, 80, 17));
-    place(m_shapeBox, QRect(90, 80, 225, 20));
-    place(m_noRepeatBox, QRect(5, 105, 185, 20));
+    place(m_baseFormBox, QRect(5, 75, 185, 20));
+    place(m_contentOnlyBox, QRect(5, 95, 185, 20));
+    place(m_shapeLabel, QRect(5, 122, 80, 17));
+    place(m_shapeBox, QRect(90, 120, 225, 20));
+    place(m_noRepeatBox, QRect(5, 145, 185, 20));
     m_label->adjustSize(); // sized to its text
 
     // Enter does not press "Закрыть"; Escape closes the window as any child window.
@@ -56,13 +62,17 @@ SettingsWindow::SettingsWindow(QWidget* owner, ProgramSettings settingsFile)
     m_closeButton->setDefault(false);
     setTabOrder(m_wordCharsEdit, m_closeButton);
     setTabOrder(m_closeButton, m_lowerCaseBox);
-    setTabOrder(m_lowerCaseBox, m_shapeBox);
+    setTabOrder(m_lowerCaseBox, m_baseFormBox);
+    setTabOrder(m_baseFormBox, m_contentOnlyBox);
+    setTabOrder(m_contentOnlyBox, m_shapeBox);
     setTabOrder(m_shapeBox, m_noRepeatBox);
     connect(m_closeButton, &QPushButton::clicked, this, &QWidget::close);
 
     const ProgramSettings::Values stored = m_settingsFile.read();
     m_wordCharsEdit->setText(toQString(stored.get(settings::WordChars)));
     m_lowerCaseBox->setChecked(stored.get(settings::LowerCase));
+    m_baseFormBox->setChecked(stored.get(settings::BaseForm));
+    m_contentOnlyBox->setChecked(stored.get(settings::ContentOnly));
     m_shapeBox->setCurrentIndex(static_cast<int>(phraseShapeOf(stored.phraseShape())));
     m_noRepeatBox->setChecked(stored.get(settings::NoRepeats));
     m_wordCharsEdit->home(false); // show the set from its beginning
@@ -121,6 +131,14 @@ Value SettingsWindow::lowerCaseFlag() const {
     return Value(std::int32_t{m_lowerCaseBox->isChecked() ? 1 : 0});
 }
 
+Value SettingsWindow::baseFormFlag() const {
+    return Value(std::int32_t{m_baseFormBox->isChecked() ? 1 : 0});
+}
+
+Value SettingsWindow::contentOnlyFlag() const {
+    return Value(std::int32_t{m_contentOnlyBox->isChecked() ? 1 : 0});
+}
+
 Value SettingsWindow::shapeNumber() const {
     return Value(std::int32_t{m_shapeBox->currentIndex()});
 }
@@ -134,7 +152,9 @@ std::optional<std::string> SettingsWindow::saveSettings() const {
                                  store(settings::LowerCase, m_lowerCaseBox->isChecked()),
                                  store(settings::AgreeWords, m_shapeBox->currentIndex() == 1),
                                  store(settings::NoRepeats, m_noRepeatBox->isChecked()),
-                                 store(settings::Shape, m_shapeBox->currentIndex())});
+                                 store(settings::Shape, m_shapeBox->currentIndex()),
+                                 store(settings::BaseForm, m_baseFormBox->isChecked()),
+                                 store(settings::ContentOnly, m_contentOnlyBox->isChecked())});
 }
 
 void SettingsWindow::closeEvent(QCloseEvent* event) {

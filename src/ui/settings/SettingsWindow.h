@@ -16,8 +16,9 @@ class QPushButton;
 
 namespace verbilon {
 
-// The two settings that steer harvesting: the characters that make up words and whether words
-// are converted to small letters; and two that shape phrases: the form of a phrase (random words,
+// The settings that steer harvesting: the characters that make up words, whether words are
+// converted to small letters, filed as their lemmas, and whether function words and names are
+// left out; and two that shape phrases: the form of a phrase (random words,
 // adjectives that agree with a closing noun, or a name built as an institution's), and whether a
 // phrase may use a word twice. What the window shows is the setting,
 // at once; there is no OK and no Cancel. The values come from the settings file at creation and go
@@ -36,6 +37,10 @@ public:
     Value wordChars() const;
     // 1 when the lower-case box is ticked, 0 when clear.
     Value lowerCaseFlag() const;
+    // 1 when the base-form box is ticked, 0 when clear.
+    Value baseFormFlag() const;
+    // 1 when the content-words box is ticked, 0 when clear.
+    Value contentOnlyFlag() const;
     // The number of the phrase shape chosen, as the settings file keeps it.
     Value shapeNumber() const;
     // 1 when the no-repeat box is ticked, 0 when clear.
@@ -53,6 +58,8 @@ private:
     QLabel* m_label;
     QPushButton* m_closeButton;
     QCheckBox* m_lowerCaseBox;
+    QCheckBox* m_baseFormBox;
+    QCheckBox* m_contentOnlyBox;
     QLabel* m_shapeLabel;
     QComboBox* m_shapeBox;
     QCheckBox* m_noRepeatBox;

@@ -66,7 +66,7 @@ protected:
     DictionaryStore store{folder};
     RecordingPump pump;
     RecordingMessages messages;
-    HarvestElement harvest{delivery, store, pump, messages};
+    HarvestElement harvest{delivery, store, nullptr, pump, messages};
     std::int32_t lowerCase = 0;
     std::vector<std::string> log;
 };

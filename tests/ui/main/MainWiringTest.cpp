@@ -114,7 +114,8 @@ TEST_F(MainWiringLifeTest, FirstRunIsCentredAtTheBuiltInSize) {
                  "\r\nWidth=650\r\nHeight=370\r\nWS=0\r\n\r\n[Настройки]\r\nсимволы=") +
                   std::string(settings::WordChars.defaultValue) +
                   cp("\r\nприводить к нижнему регистру=0\r\nсогласовывать слова=0\r\n"
-                     "без повторов=0\r\nформа фразы=0\r\n"));
+                     "без повторов=0\r\nформа фразы=0\r\nсловарная форма=0\r\n"
+                     "только знаменательные=0\r\n"));
 }
 
 // A run that changes nothing rewrites only the lines of its own keys whose values it writes in
@@ -128,7 +129,8 @@ TEST_F(MainWiringLifeTest, ARunKeepsEveryOtherByteOfTheFile) {
               cp("; заметка\r\n[форма]\r\nWS=0\r\nleft=100\r\nTop = 50\r\nWidth=600\r\n"
                  "Height=400\r\nчужой=1\r\n\r\n[Настройки]\r\nбез повторов=0\r\n"
                  "символы=ёЁ№-абв\r\nприводить к нижнему регистру=0\r\n"
-                 "согласовывать слова=0\r\nформа фразы=0\r\n[Прочее]\r\nLeft=1"));
+                 "согласовывать слова=0\r\nформа фразы=0\r\nсловарная форма=0\r\n"
+                 "только знаменательные=0\r\n[Прочее]\r\nLeft=1"));
 }
 
 struct StoredCase {

@@ -79,6 +79,20 @@ INSTANTIATE_TEST_SUITE_P(
                       HarvestCase{23, "Из файла книга.txt добавлено 23 слова"},
                       HarvestCase{81234, "Из файла книга.txt добавлено 81\u00A0234 слова"}));
 
+// The settings window's boxes for a clean harvest, ticked as a user does: the line tells the
+// words left out, and only then.
+TEST_F(StatusLineTest, ACleanHarvestTellsTheWordsLeftOut) {
+    writeBytes(file("book.txt"), cp("Мы видели Москву и кошек.\r\n"));
+    for (const char* box : {"baseFormBox", "contentOnlyBox"}) {
+        auto* check = settingsWindow().findChild<QCheckBox*>(QString::fromLatin1(box));
+        QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(5, check->height() / 2));
+    }
+    harvest(file("book.txt"));
+    EXPECT_EQ(told(), QStringLiteral("Из файла book.txt добавлено 2 слова, пропущено 3 слова"));
+    EXPECT_EQ(readBytes(dictionary() / fs::path(u8"в.txt")), cp("видеть\r\n"));
+    EXPECT_EQ(readBytes(dictionary() / fs::path(u8"к.txt")), cp("кошка\r\n"));
+}
+
 TEST_F(StatusLineTest, WordsNotStoredKeepTheirBoxAndTheLineCountsTheOthers) {
     settingsWindow()
         .findChild<QLineEdit*>(QStringLiteral("wordCharsEdit"))

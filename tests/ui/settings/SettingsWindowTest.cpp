@@ -62,18 +62,22 @@ TEST_F(SettingsWindowTest, FirstStartShowsTheBuiltInCharactersAndAClearBox) {
     EXPECT_EQ(window->lowerCaseFlag(), Value(0));
     EXPECT_EQ(window->shapeNumber(), Value(0));
     EXPECT_EQ(window->noRepeatFlag(), Value(0));
+    EXPECT_EQ(window->baseFormFlag(), Value(0));
+    EXPECT_EQ(window->contentOnlyFlag(), Value(0));
     EXPECT_FALSE(window->isVisible());
 }
 
 TEST_F(SettingsWindowTest, StoredValuesReplaceTheBuiltInOnes) {
     writeSettings("[Прочее]\r\nсимволы=нет\r\n[НАСТРОЙКИ]\r\nСимволы= абв-где \r\n"
                   "приводить к нижнему регистру=2\r\nСогласовывать слова=1\r\n"
-                  "без повторов=0\r\n");
+                  "без повторов=0\r\nсловарная форма=1\r\nтолько знаменательные=0\r\n");
     const auto window = start();
     EXPECT_EQ(window->wordChars(), Value(text::fromUtf8("абв-где")));
     EXPECT_EQ(window->lowerCaseFlag(), Value(1));
     EXPECT_EQ(window->shapeNumber(), Value(1));
     EXPECT_EQ(window->noRepeatFlag(), Value(0));
+    EXPECT_EQ(window->baseFormFlag(), Value(1));
+    EXPECT_EQ(window->contentOnlyFlag(), Value(0));
 }
 
 TEST_F(SettingsWindowTest, AnEmptyStoredSetStaysEmpty) {
@@ -120,18 +124,25 @@ TEST_F(SettingsWindowTest, SavedValuesSurviveARestart) {
             ->setText(QStringLiteral("ёж-"));
         window->findChild<QCheckBox*>(QStringLiteral("lowerCaseBox"))->setChecked(true);
         chooseShape(*window, 2);
+        auto* contentOnly = window->findChild<QCheckBox*>(QStringLiteral("contentOnlyBox"));
+        contentOnly->setFocus();
+        QTest::keyClick(contentOnly, Qt::Key_Space);
+        EXPECT_EQ(window->contentOnlyFlag(), Value(1));
         EXPECT_EQ(window->saveSettings(), std::nullopt);
     }
     const std::string saved = readSettings();
     EXPECT_THAT(saved, HasSubstr("[Форма]\r\nLeft=7\r\n"));
     EXPECT_THAT(saved, HasSubstr("[Настройки]\r\nсимволы=ёж-\r\n"
                                  "приводить к нижнему регистру=1\r\nсогласовывать слова=0\r\n"
-                                 "без повторов=0\r\nформа фразы=2\r\n"));
+                                 "без повторов=0\r\nформа фразы=2\r\n"
+                                 "словарная форма=0\r\nтолько знаменательные=1\r\n"));
     const auto again = start();
     EXPECT_EQ(again->wordChars(), Value(text::fromUtf8("ёж-")));
     EXPECT_EQ(again->lowerCaseFlag(), Value(1));
     EXPECT_EQ(again->shapeNumber(), Value(2));
     EXPECT_EQ(again->noRepeatFlag(), Value(0));
+    EXPECT_EQ(again->baseFormFlag(), Value(0));
+    EXPECT_EQ(again->contentOnlyFlag(), Value(1));
 }
 
 // A start followed by a save: the file keeps every byte that is not one of the window's four keys;
@@ -163,28 +174,33 @@ INSTANTIATE_TEST_SUITE_P(
             "[Настройки]\r\nсимволы=ёйцукенгшщзхъфывапролджэячсмитьбюЁЙЦУКЕНГШЩЗХЪФЫВАПРОЛ"
             "ДЖЭЯЧСМИТЬБЮqwertyuiopasdfghjklzxcvbnmQWERTYUIOPASDFGHJKLZXCVBNM\r\n"
             "приводить к нижнему регистру=0\r\nсогласовывать слова=0\r\n"
-            "без повторов=0\r\nформа фразы=0\r\n"},
+            "без повторов=0\r\nформа фразы=0\r\n"
+            "словарная форма=0\r\nтолько знаменательные=0\r\n"},
         SavedFileCase{
             "SectionAddedAfterALastLineWithoutEnd", "[Форма]\r\nLeft=7",
             "[Форма]\r\nLeft=7\r\n\r\n[Настройки]\r\nсимволы=ёйцукенгшщзхъфывапролджэ"
             "ячсмитьбюЁЙЦУКЕНГШЩЗХЪФЫВАПРОЛДЖЭЯЧСМИТЬБЮqwertyuiopasdfghjklzxcvbnmQWERTYUIOPASD"
             "FGHJKLZXCVBNM\r\nприводить к нижнему регистру=0\r\nсогласовывать слова=0\r\n"
-            "без повторов=0\r\nформа фразы=0\r\n"},
+            "без повторов=0\r\nформа фразы=0\r\n"
+            "словарная форма=0\r\nтолько знаменательные=0\r\n"},
         SavedFileCase{"OthersKeptOddValuesRewritten",
                       "; заметка\r\n[Форма]\r\nLeft=7\r\n\r\n[настройки]\r\nбез повторов = abc\r\n"
                       "чужой=да\r\nСИМВОЛЫ=  \"ёЁ№-абв\" \r\nприводить к нижнему регистру=2\r\n\r\n"
                       "[Прочее]\r\nk=v",
                       "; заметка\r\n[Форма]\r\nLeft=7\r\n\r\n[настройки]\r\nбез повторов = 0\r\n"
                       "чужой=да\r\nСИМВОЛЫ=  ёЁ№-абв\r\nприводить к нижнему регистру=1\r\n"
-                      "согласовывать слова=0\r\nформа фразы=0\r\n\r\n[Прочее]\r\nk=v"},
+                      "согласовывать слова=0\r\nформа фразы=0\r\nсловарная форма=0\r\n"
+                      "только знаменательные=0\r\n\r\n[Прочее]\r\nk=v"},
         SavedFileCase{"UnchangedValuesKeepTheirLines",
                       "[Настройки]\nсимволы=абв\nсогласовывать слова=1\nбез повторов=1\n"
                       "приводить к нижнему регистру=0",
                       "[Настройки]\nсимволы=абв\nсогласовывать слова=1\nбез повторов=1\n"
-                      "приводить к нижнему регистру=0\r\nформа фразы=1\r\n"},
+                      "приводить к нижнему регистру=0\r\nформа фразы=1\r\n"
+                      "словарная форма=0\r\nтолько знаменательные=0\r\n"},
         SavedFileCase{"AnEmptySetStaysEmpty", "[Настройки]\r\nсимволы=\r\n",
                       "[Настройки]\r\nсимволы=\r\nприводить к нижнему регистру=0\r\n"
-                      "согласовывать слова=0\r\nбез повторов=0\r\nформа фразы=0\r\n"}),
+                      "согласовывать слова=0\r\nбез повторов=0\r\nформа фразы=0\r\n"
+                      "словарная форма=0\r\nтолько знаменательные=0\r\n"}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(SettingsWindowTest, AFileThatCannotBeWrittenIsReportedAndKept) {
@@ -209,7 +225,8 @@ TEST_F(SettingsWindowTest, ACharacterSetWithALineBreakIsNotWrittenButTheBoxesAre
     ASSERT_TRUE(failure.has_value());
     EXPECT_THAT(text::toUtf8(*failure), HasSubstr("символы"));
     EXPECT_EQ(readSettings(), "[Настройки]\r\nприводить к нижнему регистру=0\r\n"
-                              "согласовывать слова=1\r\nбез повторов=0\r\nформа фразы=1\r\n");
+                              "согласовывать слова=1\r\nбез повторов=0\r\nформа фразы=1\r\n"
+                              "словарная форма=0\r\nтолько знаменательные=0\r\n");
 }
 
 TEST_F(SettingsWindowTest, ModalWhileShownEnterDoesNotCloseItEscapeDoes) {
@@ -225,7 +242,7 @@ TEST_F(SettingsWindowTest, ModalWhileShownEnterDoesNotCloseItEscapeDoes) {
         checked = true;
         EXPECT_FALSE(owner.isEnabled()) << "the other windows wait";
         EXPECT_EQ(window->windowTitle(), QStringLiteral("Настройки"));
-        EXPECT_EQ(window->frameGeometry(), QRect(35, 105, 400, 170));
+        EXPECT_EQ(window->frameGeometry(), QRect(35, 105, 400, 210));
         EXPECT_FALSE(owner.isEnabled());
         EXPECT_FALSE(addWord.isEnabled());
         EXPECT_TRUE(window->isEnabled());
@@ -280,22 +297,19 @@ TEST_F(SettingsWindowTest, ControlsInTheirPlacesAndTabOrder) {
     std::vector<QWidget*> focusOrder;
     whenShown(window.get(), [&](QWidget*) {
         EXPECT_TRUE(test::becomesActive(window.get()));
-        EXPECT_EQ(
-            window->findChild<QLineEdit*>(QStringLiteral("wordCharsEdit"))->geometry().topLeft(),
-            QPoint(5, 25));
-        EXPECT_EQ(
-            window->findChild<QCheckBox*>(QStringLiteral("lowerCaseBox"))->geometry().topLeft(),
-            QPoint(5, 55));
-        EXPECT_EQ(window->findChild<QPushButton*>(QStringLiteral("closeButton"))->geometry().top(),
-                  70);
-        EXPECT_EQ(
-            window->findChild<QPushButton*>(QStringLiteral("closeButton"))->geometry().right(),
-            389);
-        EXPECT_EQ(window->findChild<QComboBox*>(QStringLiteral("shapeBox"))->geometry().top(), 80);
-        EXPECT_EQ(
-            window->findChild<QCheckBox*>(QStringLiteral("noRepeatBox"))->geometry().topLeft(),
-            QPoint(5, 105));
-        for (int i = 0; i < 5; ++i) {
+        const auto placeOf = [&](const char* name) {
+            return window->findChild<QWidget*>(QString::fromLatin1(name))->geometry();
+        };
+        EXPECT_EQ(placeOf("wordCharsEdit").topLeft(), QPoint(5, 25));
+        EXPECT_EQ(placeOf("lowerCaseBox").topLeft(), QPoint(5, 55));
+        EXPECT_EQ(placeOf("closeButton").top(), 70);
+        EXPECT_EQ(placeOf("closeButton").right(), 389);
+        // The clean harvest's boxes under the harvest's settings.
+        EXPECT_EQ(placeOf("baseFormBox").topLeft(), QPoint(5, 75));
+        EXPECT_EQ(placeOf("contentOnlyBox").topLeft(), QPoint(5, 95));
+        EXPECT_EQ(placeOf("shapeBox").top(), 120);
+        EXPECT_EQ(placeOf("noRepeatBox").topLeft(), QPoint(5, 145));
+        for (int i = 0; i < 7; ++i) {
             focusOrder.push_back(QApplication::focusWidget());
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         }
@@ -307,6 +321,8 @@ TEST_F(SettingsWindowTest, ControlsInTheirPlacesAndTabOrder) {
                               window->findChild<QLineEdit*>(QStringLiteral("wordCharsEdit")),
                               window->findChild<QPushButton*>(QStringLiteral("closeButton")),
                               window->findChild<QCheckBox*>(QStringLiteral("lowerCaseBox")),
+                              window->findChild<QCheckBox*>(QStringLiteral("baseFormBox")),
+                              window->findChild<QCheckBox*>(QStringLiteral("contentOnlyBox")),
                               window->findChild<QComboBox*>(QStringLiteral("shapeBox")),
                               window->findChild<QCheckBox*>(QStringLiteral("noRepeatBox")),
                               window->findChild<QLineEdit*>(QStringLiteral("wordCharsEdit"))}));
