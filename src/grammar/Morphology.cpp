@@ -74,50 +74,62 @@ std::unique_ptr<Morphology> Morphology::open(const std::filesystem::path& folder
     m.m_wordsFile = MappedFile(folder / WordsFile);
     m.m_probabilitiesFile = MappedFile(folder / ProbabilitiesFile);
     m.m_paradigmsFile = MappedFile(folder / ParadigmsFile);
-    m.m_suffixes = readLines(MappedFile(folder / SuffixesFile));
-    m.m_tagNames = readLines(MappedFile(folder / TagsFile));
+    m.m_suffixesFile = MappedFile(folder / SuffixesFile);
+    m.m_tagsFile = MappedFile(folder / TagsFile);
     m.m_words = std::make_unique<dawgdic::Dictionary>();
     m.m_wordsGuide = std::make_unique<dawgdic::Guide>();
     m.m_probabilities = std::make_unique<dawgdic::Dictionary>();
     if (!m.m_wordsFile.valid() || !m.m_probabilitiesFile.valid() || !m.m_paradigmsFile.valid() ||
-        m.m_suffixes.empty() || m.m_tagNames.empty() ||
+        !m.m_suffixesFile.valid() || !m.m_tagsFile.valid() ||
         !mapDawg(m.m_wordsFile.bytes(), *m.m_words, m.m_wordsGuide.get()) ||
         !mapDawg(m.m_probabilitiesFile.bytes(), *m.m_probabilities, nullptr)) {
         return nullptr;
     }
-    for (const auto& name : m.m_tagNames) {
-        m.m_tags.push_back(Grammemes::parse(name));
-    }
     // The paradigm file: their count, then each as its length and its values: the suffix, tag and
     // prefix of every form, in three runs.
-    const std::string_view paradigms = m.m_paradigmsFile.bytes();
-    const std::size_t values = paradigms.size() / 2;
-    const auto valueAt = [&](std::size_t at) {
-        return static_cast<std::uint16_t>(static_cast<unsigned char>(paradigms[2 * at]) |
-                                          static_cast<unsigned char>(paradigms[2 * at + 1]) << 8);
-    };
     std::size_t at = 1;
-    const std::size_t bounds[] = {m.m_suffixes.size(), m.m_tags.size(), std::size(Prefixes)};
-    for (std::size_t i = 0, count = valueAt(0); i < count; ++i) {
+    const std::size_t values = m.m_paradigmsFile.bytes().size() / 2;
+    for (std::size_t i = 0, count = m.valueAt(0); i < count; ++i) {
         if (at >= values) {
             return nullptr;
         }
-        const std::size_t length = valueAt(at);
+        const std::size_t length = m.valueAt(at);
         m.m_paradigmStarts.push_back(static_cast<std::uint32_t>(at + 1));
         if (length == 0 || length % 3 != 0 || at + 1 + length > values) {
             return nullptr;
         }
-        for (std::size_t run = 0; run < 3; ++run) {
-            const std::size_t from = at + 1 + run * (length / 3);
-            for (std::size_t k = from; k < from + length / 3; ++k) {
-                if (valueAt(k) >= bounds[run]) {
-                    return nullptr;
-                }
-            }
-        }
         at += 1 + length;
     }
     return result;
+}
+
+std::uint16_t Morphology::valueAt(std::size_t at) const {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(m_paradigmsFile.bytes().data());
+    return static_cast<std::uint16_t>(bytes[2 * at] | bytes[2 * at + 1] << 8);
+}
+
+// Made on the first word asked about, so that a program that opens the data and never uses it (a
+// window that makes only random phrases) does not pay for it.
+const Morphology::Tables& Morphology::tables() const {
+    if (m_tables) {
+        return *m_tables;
+    }
+    Tables& t = m_tables.emplace();
+    t.suffixes = readLines(m_suffixesFile);
+    t.tagNames = readLines(m_tagsFile);
+    for (const auto& name : t.tagNames) {
+        t.tags.push_back(Grammemes::parse(name));
+    }
+    const std::size_t bounds[] = {t.suffixes.size(), t.tags.size(), std::size(Prefixes)};
+    t.whole = !t.suffixes.empty() && !t.tags.empty();
+    for (std::size_t p = 0; p < m_paradigmStarts.size() && t.whole; ++p) {
+        const std::size_t from = m_paradigmStarts[p];
+        const std::size_t forms = valueAt(from - 1) / 3;
+        for (std::size_t k = 0; k < 3 * forms && t.whole; ++k) {
+            t.whole = valueAt(from + k) < bounds[k / forms];
+        }
+    }
+    return t;
 }
 
 std::size_t Morphology::formCount(std::uint16_t paradigm) const {
@@ -126,20 +138,18 @@ std::size_t Morphology::formCount(std::uint16_t paradigm) const {
 
 std::uint16_t Morphology::paradigmValue(std::uint16_t paradigm, std::size_t at) const {
     // at == -1 is the paradigm's length.
-    const std::size_t index = m_paradigmStarts[paradigm] + at;
-    const auto* bytes = reinterpret_cast<const unsigned char*>(m_paradigmsFile.bytes().data());
-    return static_cast<std::uint16_t>(bytes[2 * index] | bytes[2 * index + 1] << 8);
+    return valueAt(m_paradigmStarts[paradigm] + at);
 }
 
 const Grammemes& Morphology::formTag(std::uint16_t paradigm, std::uint16_t form) const {
-    return m_tags[paradigmValue(paradigm, formCount(paradigm) + form)];
+    return tables().tags[paradigmValue(paradigm, formCount(paradigm) + form)];
 }
 
 std::string Morphology::formOf(std::string_view word, const Parse& parse,
                                std::uint16_t form) const {
     const std::size_t forms = formCount(parse.paradigm);
     const std::string_view prefix = Prefixes[paradigmValue(parse.paradigm, 2 * forms + parse.form)];
-    const std::string& suffix = m_suffixes[paradigmValue(parse.paradigm, parse.form)];
+    const std::string& suffix = tables().suffixes[paradigmValue(parse.paradigm, parse.form)];
     if (word.size() < prefix.size() + suffix.size()) {
         return std::string(word);
     }
@@ -147,13 +157,14 @@ std::string Morphology::formOf(std::string_view word, const Parse& parse,
         word.substr(prefix.size(), word.size() - prefix.size() - suffix.size());
     std::string result(Prefixes[paradigmValue(parse.paradigm, 2 * forms + form)]);
     result += stem;
-    result += m_suffixes[paradigmValue(parse.paradigm, form)];
+    result += tables().suffixes[paradigmValue(parse.paradigm, form)];
     return result;
 }
 
 float Morphology::probability(std::string_view word, const Parse& parse) const {
     const std::size_t forms = formCount(parse.paradigm);
-    const std::string& tagName = m_tagNames[paradigmValue(parse.paradigm, forms + parse.form)];
+    const std::string& tagName =
+        tables().tagNames[paradigmValue(parse.paradigm, forms + parse.form)];
     dawgdic::BaseType index = m_probabilities->root();
     dawgdic::ValueType value = 0;
     if (!m_probabilities->Follow(word.data(), word.size(), &index) ||
@@ -168,7 +179,7 @@ float Morphology::probability(std::string_view word, const Parse& parse) const {
 
 std::vector<Morphology::Parse> Morphology::parse(std::string_view word) const {
     std::vector<Parse> result;
-    if (word.empty()) {
+    if (word.empty() || !tables().whole) {
         return result;
     }
     // The dictionary's spellings of the word (ё where it has е) and, per reading, which one.

@@ -38,7 +38,9 @@ public:
         float score = 0;
     };
 
-    // The data of the folder; null when a file is missing or does not hold what it should.
+    // The data of the folder; null when a file is missing or does not hold what it should. A
+    // paradigm that names a suffix or tag that is not there is found on the first word asked
+    // about: the morphology then knows no word.
     static std::unique_ptr<Morphology> open(const std::filesystem::path& folder);
     ~Morphology();
     Morphology(const Morphology&) = delete;
@@ -66,6 +68,7 @@ private:
     const Grammemes& formTag(std::uint16_t paradigm, std::uint16_t form) const;
     std::size_t formCount(std::uint16_t paradigm) const;
     std::uint16_t paradigmValue(std::uint16_t paradigm, std::size_t at) const;
+    std::uint16_t valueAt(std::size_t at) const;
     std::string formOf(std::string_view word, const Parse& parse, std::uint16_t form) const;
     float probability(std::string_view word, const Parse& parse) const;
 
@@ -77,9 +80,16 @@ private:
     std::unique_ptr<dawgdic::Dictionary> m_probabilities;
     // Where each paradigm's values start in the paradigm file, counted in 16-bit values.
     std::vector<std::uint32_t> m_paradigmStarts;
-    std::vector<std::string> m_suffixes;
-    std::vector<std::string> m_tagNames;
-    std::vector<Grammemes> m_tags;
+    struct Tables {
+        std::vector<std::string> suffixes;
+        std::vector<std::string> tagNames;
+        std::vector<Grammemes> tags;
+        bool whole = false; // every paradigm names suffixes, tags and prefixes there are
+    };
+    const Tables& tables() const;
+    mutable std::optional<Tables> m_tables;
+    MappedFile m_suffixesFile;
+    MappedFile m_tagsFile;
 };
 
 } // namespace verbilon

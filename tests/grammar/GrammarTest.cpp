@@ -199,6 +199,16 @@ TEST_F(MorphologyData, AMissingOrCutFileGivesNone) {
     EXPECT_FALSE(Morphology::open(m_folder.path() / "nothing"));
 }
 
+// Paradigms that name tags the tag list no longer has: no word is known, none read out of bounds.
+TEST_F(MorphologyData, ACutTagListLeavesEveryWordUnknown) {
+    const fs::path folder = copyOfData();
+    fs::resize_file(folder / Morphology::TagsFile, 100);
+    const auto cut = Morphology::open(folder);
+    ASSERT_TRUE(cut);
+    EXPECT_TRUE(cut->parse(fromUtf8("стол")).empty());
+    EXPECT_FALSE(Grammar(cut.get()).fits(fromUtf8("стол"), WordRole::Noun));
+}
+
 TEST(Morphology, ReadsЕAsЁAndLikeliestFirst) {
     const Morphology& m = test::morphology();
     const auto hedgehog = m.parse(fromUtf8("ежик"));
