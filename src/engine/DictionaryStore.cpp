@@ -3,6 +3,7 @@
 #include "engine/LetterLines.h"
 #include "engine/MarkLayout.h"
 #include "files/AppendFile.h"
+#include "files/FaultPoint.h"
 #include "files/FileNames.h"
 #include "files/FolderLock.h"
 #include "files/InputFile.h"
@@ -125,23 +126,34 @@ std::error_code readTail(const AppendFile& file, std::int64_t size, std::int64_t
 // An append of the store's own that its process ended in the middle of (a kill) may have left
 // the file's last line torn: the file is cut back to the last whole line of that append, so that
 // no word is joined to the torn one. A file that merely ends without a line end is left as it is
-// (its last line is continued, as it always was).
-std::error_code cutTornAppend(AppendFile& file, WriteJournal& journal) {
-    const std::optional<WriteJournal::Append> append = journal.takeLeftOver();
-    if (!append || append->file != file.identity()) {
-        return {};
+// (its last line is continued, as it always was). The note goes only once the cut is made: a
+// write that fails or ends before leaves it for the next. A note that cannot be read is told in
+// noteError.
+std::error_code cutTornAppend(AppendFile& file, WriteJournal& journal, std::error_code& noteError) {
+    std::optional<WriteJournal::Append> append;
+    if ((noteError = journal.leftOver(append)) || !append) {
+        return noteError;
     }
+    std::error_code error = fault::reach(FaultPoint::BeforeTornTailCut);
     std::int64_t size = 0;
-    std::error_code error = file.currentSize(size);
-    if (error || size <= append->start || size >= append->end) {
-        return error;
+    if (!error && append->file == file.identity()) {
+        error = file.currentSize(size);
     }
-    std::string torn;
-    error = readTail(file, size, size - append->start, torn);
-    const std::size_t lineEnd = torn.rfind("\r\n");
-    const std::int64_t keep =
-        append->start + static_cast<std::int64_t>(lineEnd == std::string::npos ? 0 : lineEnd + 2);
-    return error || keep == size ? error : file.truncate(keep);
+    if (!error && append->file == file.identity() && size > append->start && size < append->end) {
+        std::string torn;
+        error = readTail(file, size, size - append->start, torn);
+        const std::size_t lineEnd = torn.rfind("\r\n");
+        const std::int64_t keep =
+            append->start +
+            static_cast<std::int64_t>(lineEnd == std::string::npos ? 0 : lineEnd + 2);
+        if (!error && keep != size) {
+            error = file.truncate(keep);
+        }
+    }
+    if (!error && (noteError = journal.clear())) {
+        return noteError;
+    }
+    return error;
 }
 
 } // namespace
@@ -494,8 +506,9 @@ StoreResult DictionaryStore::write(std::string_view letter, std::string_view byt
     }
     WriteJournal& journal = *kept;
     std::error_code error = out.lock();
+    std::error_code noteError;
     if (!error) {
-        error = cutTornAppend(out, journal);
+        error = cutTornAppend(out, journal, noteError);
     }
     std::int64_t size = 0;
     if (!error) {

@@ -20,8 +20,13 @@ WriteJournal::WriteJournal(const std::filesystem::path& file) {
 
 #ifdef _WIN32
 
-std::optional<WriteJournal::Append> WriteJournal::takeLeftOver() {
-    return std::nullopt;
+std::error_code WriteJournal::leftOver(std::optional<Append>& append) {
+    append.reset();
+    return {};
+}
+
+std::error_code WriteJournal::clear() {
+    return {};
 }
 
 void WriteJournal::begin(const Append&) {}
@@ -55,6 +60,14 @@ bool isNamedNote(int fd) {
     return ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_nlink == 1;
 }
 
+int openNote(const std::filesystem::path& path, int flags) {
+    int fd = -1;
+    do {
+        fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
 } // namespace
 
 void WriteJournal::open() {
@@ -63,28 +76,36 @@ void WriteJournal::open() {
     if (m_fd.valid() && isNamedNote(m_fd.get())) {
         return;
     }
-    int fd = -1;
-    do {
-        fd = ::open(m_path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
-    } while (fd < 0 && errno == EINTR);
-    m_fd.reset(fd);
+    m_fd.reset(openNote(m_path, O_RDWR | O_CREAT));
     if (m_fd.valid() && !isNamedNote(m_fd.get())) {
         m_fd.reset();
     }
 }
 
-std::optional<WriteJournal::Append> WriteJournal::takeLeftOver() {
+std::error_code WriteJournal::leftOver(std::optional<Append>& append) {
+    append.reset();
     open();
     Note note{};
-    if (!m_fd.valid() || ::pread(m_fd.get(), note.data(), sizeof note, 0) != sizeof note ||
-        note == Note{}) {
-        return std::nullopt;
+    if (!m_fd.valid()) {
+        return {};
     }
-    end();
-    if (note[3] != checkOf(note)) {
-        return std::nullopt;
+    const ssize_t got = ::pread(m_fd.get(), note.data(), sizeof note, 0);
+    if (got < 0) {
+        return std::error_code(errno, std::generic_category());
     }
-    return Append{note[0], static_cast<std::int64_t>(note[1]), static_cast<std::int64_t>(note[2])};
+    if (got == sizeof note && note != Note{} && note[3] == checkOf(note)) {
+        append =
+            Append{note[0], static_cast<std::int64_t>(note[1]), static_cast<std::int64_t>(note[2])};
+    }
+    return {};
+}
+
+std::error_code WriteJournal::clear() {
+    const Note note{};
+    if (write(note.data()) || ::unlink(m_path.c_str()) == 0 || errno == ENOENT) {
+        return {};
+    }
+    return std::error_code(errno, std::generic_category());
 }
 
 void WriteJournal::begin(const Append& append) {

@@ -26,13 +26,18 @@ public:
         std::int64_t start = 0; // its size when the append began
         std::int64_t end = 0;   // and its size when the append was to end
     };
-    // The append that a process ended in the middle of, if the note tells of one; the note is
-    // cleared.
-    std::optional<Append> takeLeftOver();
+    // The append that a process ended in the middle of, if the note tells of one. The note keeps
+    // telling of it until cleared, so that a write cut short before its torn line is cut leaves
+    // the note for the next. An error when the note cannot be read.
+    std::error_code leftOver(std::optional<Append>& append);
     void begin(const Append& append);
     void end();
+    // Clears the note, or removes it when it cannot be written: it must not tell of an append
+    // once its torn line is cut and others are appended.
+    std::error_code clear();
     // Whether a note is open.
     bool isOpen() const { return m_fd.valid(); }
+    const std::filesystem::path& path() const { return m_path; }
     // Removes the note unless it tells of an append (left by a process that ended), and closes it.
     void remove();
 

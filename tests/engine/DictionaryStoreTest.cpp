@@ -1,6 +1,7 @@
 #include "engine/DictionaryStore.h"
 
 #include "engine/LetterLines.h"
+#include "files/FaultPoint.h"
 #include "files/TextLines.h"
 #include "files/WriteJournal.h"
 #include "support/EngineTestSupport.h"
@@ -103,6 +104,45 @@ INSTANTIATE_TEST_SUITE_P(
                  cp("кот\r\nкит\r\nкикол\r\n")},
         TornCase{"AFileCutBeforeItIsLeftAlone", cp("ко"), 5, 20, true, cp("кокол\r\n")}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
+// A write that ends or fails after reading the note of a torn append, before the torn line is
+// cut, leaves the note: the next write still cuts the torn line.
+class TornAppendCutShort : public StoreTest, public ::testing::WithParamInterface<bool> {
+protected:
+    ~TornAppendCutShort() override { fault::handler = nullptr; }
+};
+
+TEST_P(TornAppendCutShort, LeavesTheNoteForTheNextWrite) {
+    const bool killed = GetParam();
+    writeBytes(file("к.txt"), cp("кот\r\nки"));
+    struct stat status {};
+    ASSERT_EQ(::stat(file("к.txt").c_str(), &status), 0);
+    WriteJournal(file("к.txt")).begin({static_cast<std::uint64_t>(status.st_ino), 5, 20});
+    if (killed) {
+        EXPECT_EXIT(
+            {
+                fault::handler = [](FaultPoint) {
+                    std::raise(SIGKILL);
+                    return std::error_code();
+                };
+                add(k, cp("кит"));
+                std::_Exit(0);
+            },
+            ::testing::KilledBySignal(SIGKILL), "");
+    } else {
+        fault::handler = [](FaultPoint) { return std::make_error_code(std::errc::io_error); };
+        EXPECT_EQ(said(add(k, cp("кит"))), Said(Failure::NotWritten, "к.txt"));
+        fault::handler = nullptr;
+    }
+    EXPECT_EQ(readBytes(file("к.txt")), cp("кот\r\nки"));
+    ASSERT_TRUE(add(k, cp("кол")).ok());
+    EXPECT_EQ(readBytes(file("к.txt")), cp("кот\r\nкол\r\n"));
+    EXPECT_EQ(namesIn(folder), std::set<std::string>{"к.txt"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TornAppendCutShort, ::testing::Values(true, false),
+                         [](const auto& testInfo) {
+                             return std::string(testInfo.param ? "Killed" : "ReadFails");
+                         });
 #endif
 
 struct MarkCase {
