@@ -120,6 +120,10 @@ std::string storeReason(const StoreResult& result) {
                     {name, systemReason(result.error)});
     case Failure::WordTooLong:
         return tr("a word is longer than 16 MiB");
+    case Failure::NoteNotUsable:
+        return fill(tr("the note of an interrupted write \"{1}\" could not be read or cleared "
+                       "(left by another user?): {2}"),
+                    {name, systemReason(result.error)});
     }
     return {};
 }

@@ -570,7 +570,8 @@ StoreResult DictionaryStore::write(std::string_view letter, std::string_view byt
     }
     if (error) {
         notStored = lost ? *lost : all();
-        return failure(error, path, Entry::File);
+        return noteError ? failed(Failure::NoteNotUsable, journal.path(), noteError)
+                         : failure(error, path, Entry::File);
     }
     return {};
 }

@@ -63,20 +63,33 @@ bool isNamedNote(int fd) {
 int openNote(const std::filesystem::path& path, int flags) {
     int fd = -1;
     do {
-        fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
+        fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0666);
     } while (fd < 0 && errno == EINTR);
     return fd;
 }
 
 } // namespace
 
+// A note another user left (their kill, or one of sudo) may be one this user can only read, or
+// not even that. One that can be read is taken as it stands, and made anew once cleared; one
+// that cannot be read may tell of a torn line, and no write passes over it.
 void WriteJournal::open() {
     // Another copy of the program may have removed the note since it was opened, and made a new
     // one.
     if (m_fd.valid() && isNamedNote(m_fd.get())) {
         return;
     }
+    m_readOnly = false;
+    m_unreadable.clear();
     m_fd.reset(openNote(m_path, O_RDWR | O_CREAT));
+    if (!m_fd.valid() && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+        m_fd.reset(openNote(m_path, O_RDONLY));
+        m_readOnly = m_fd.valid();
+        // Where no note is there, none can be made: appends go on without one.
+        if (!m_fd.valid() && errno != ENOENT) {
+            m_unreadable = std::error_code(errno, std::generic_category());
+        }
+    }
     if (m_fd.valid() && !isNamedNote(m_fd.get())) {
         m_fd.reset();
     }
@@ -85,6 +98,9 @@ void WriteJournal::open() {
 std::error_code WriteJournal::leftOver(std::optional<Append>& append) {
     append.reset();
     open();
+    if (m_unreadable) {
+        return m_unreadable;
+    }
     Note note{};
     if (!m_fd.valid()) {
         return {};
@@ -102,7 +118,10 @@ std::error_code WriteJournal::leftOver(std::optional<Append>& append) {
 
 std::error_code WriteJournal::clear() {
     const Note note{};
-    if (write(note.data()) || ::unlink(m_path.c_str()) == 0 || errno == ENOENT) {
+    if ((!m_readOnly && write(note.data())) || ::unlink(m_path.c_str()) == 0 || errno == ENOENT) {
+        if (m_readOnly) {
+            m_fd.reset();
+        }
         return {};
     }
     return std::error_code(errno, std::generic_category());
@@ -112,7 +131,12 @@ void WriteJournal::begin(const Append& append) {
     Note note{append.file, static_cast<std::uint64_t>(append.start),
               static_cast<std::uint64_t>(append.end), 0};
     note[3] = checkOf(note);
-    if (!m_fd.valid()) {
+    // A note that can only be read tells of nothing by now (the torn line it told of is cut):
+    // it makes way for one of this user's.
+    if (m_readOnly && ::unlink(m_path.c_str()) == 0) {
+        m_fd.reset();
+    }
+    if (!m_fd.valid() || m_readOnly) {
         open();
     }
     if (m_fd.valid() && !write(note.data())) {
@@ -127,7 +151,8 @@ void WriteJournal::end() {
 }
 
 bool WriteJournal::write(const void* bytes) {
-    if (m_fd.valid() && ::pwrite(m_fd.get(), bytes, sizeof(Note), 0) != sizeof(Note)) {
+    if (m_fd.valid() &&
+        (m_readOnly || ::pwrite(m_fd.get(), bytes, sizeof(Note), 0) != sizeof(Note))) {
         // Without its note an append goes on as it always did.
         m_fd.reset();
         return false;

@@ -28,7 +28,8 @@ public:
     };
     // The append that a process ended in the middle of, if the note tells of one. The note keeps
     // telling of it until cleared, so that a write cut short before its torn line is cut leaves
-    // the note for the next. An error when the note cannot be read.
+    // the note for the next. An error when a note is there that cannot be read (another user's):
+    // it may tell of a torn line, so nothing may be appended.
     std::error_code leftOver(std::optional<Append>& append);
     void begin(const Append& append);
     void end();
@@ -48,6 +49,8 @@ private:
 
     std::filesystem::path m_path;
     FileDescriptor m_fd;
+    bool m_readOnly = false;      // the note is another user's, who left it readable
+    std::error_code m_unreadable; // why a note that is there cannot be read
 };
 
 } // namespace verbilon

@@ -55,6 +55,9 @@ std::string storeFailureText(const StoreResult& result) {
         return said("не удалось записать в файл ") + name;
     case Failure::WordTooLong:
         return said("слово длиннее 16 МиБ");
+    case Failure::NoteNotUsable:
+        return said("заметку о прерванной записи ") + name +
+               said(" не удалось прочитать или стереть (её оставил другой пользователь?)");
     }
     return {};
 }

@@ -346,6 +346,66 @@ TEST_F(ReadOnlyTest, AFolderThatCannotBeMadeNamesTheFolderItWasToBeMadeIn) {
     EXPECT_TRUE(namesIn(dir.path()).empty());
 }
 
+struct OthersNoteCase {
+    const char* name;
+    fs::perms mode;     // of the note, made by the superuser
+    bool tellsOfAppend; // of a torn line "ки" after "кот\r\n", or of nothing
+    std::optional<Said> failure;
+    std::string after; // the letter file once nobody has tried to add "кол"
+};
+
+class OthersNote : public ReadOnlyTest, public ::testing::WithParamInterface<OthersNoteCase> {};
+
+// A note left by another user's killed run (or one of sudo) is read when it can be; one that
+// cannot be read may tell of a torn line, so the word is not stored and the note is named.
+TEST_P(OthersNote, IsReadOrTheWordIsReported) {
+    const OthersNoteCase& c = GetParam();
+    writeBytes(file("к.txt"), cp("кот\r\nки"));
+    fs::permissions(folder, fs::perms::all);
+    fs::permissions(file("к.txt"), fs::perms::owner_read | fs::perms::owner_write |
+                                       fs::perms::others_read | fs::perms::others_write);
+    struct stat status {};
+    ASSERT_EQ(::stat(file("к.txt").c_str(), &status), 0);
+    {
+        WriteJournal note(file("к.txt"));
+        note.begin({static_cast<std::uint64_t>(status.st_ino), 5, 20});
+        if (!c.tellsOfAppend) {
+            note.end();
+        }
+    }
+    const fs::path notePath = folder / utf8Path(".к.txt.append");
+    fs::permissions(notePath, c.mode);
+    EXPECT_EXIT(
+        {
+            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+                std::_Exit(3);
+            }
+            const StoreResult result = add(k, cp("кол"));
+            std::_Exit(
+                result.ok() == !c.failure && (result.ok() || said(result) == *c.failure) ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(readBytes(file("к.txt")), c.after);
+    EXPECT_EQ(fs::exists(notePath), c.failure.has_value());
+}
+
+constexpr fs::perms ownerOnly = fs::perms::owner_read | fs::perms::owner_write;
+constexpr fs::perms readableByAll = ownerOnly | fs::perms::others_read;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OthersNote,
+    ::testing::Values(OthersNoteCase{"UnreadableTellingOfATornLine", ownerOnly, true,
+                                     Said(Failure::NoteNotUsable, ".к.txt.append"),
+                                     cp("кот\r\nки")},
+                      OthersNoteCase{"UnreadableTellingOfNothing", ownerOnly, false,
+                                     Said(Failure::NoteNotUsable, ".к.txt.append"),
+                                     cp("кот\r\nки")},
+                      OthersNoteCase{"ReadableTellingOfATornLine", readableByAll, true,
+                                     std::nullopt, cp("кот\r\nкол\r\n")},
+                      OthersNoteCase{"ReadableTellingOfNothing", readableByAll, false, std::nullopt,
+                                     cp("кот\r\nкикол\r\n")}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
 // A file-size limit stands in for a full disk: a write at the limit fails (EFBIG), a write that
 // crosses it is cut short. Either way the word is reported and no part of its line stays.
 TEST_F(StoreTest, AFullDiskIsReportedAndLeavesNoTornLine) {
