@@ -48,18 +48,25 @@ struct Folder {
 
     // A word goes to the file of its letter's capital form, else of its small form, else to a new
     // file named by the letter as given. Before it goes in, an end-of-file mark among the file's
-    // last 128 bytes cuts the file at the first such mark.
+    // last 128 bytes cuts the file at the first such mark, and NULs at the file's end, before and
+    // after that cut, are cut.
     void file(const std::vector<std::string>& words) {
         const char letter = words.front().front();
         const char name = files.contains(upper(letter))   ? upper(letter)
                           : files.contains(lower(letter)) ? lower(letter)
                                                           : letter;
         std::string& bytes = files[name];
+        const auto cutNuls = [&bytes] {
+            const std::size_t text = bytes.find_last_not_of('\0');
+            bytes.resize(text == std::string::npos ? 0 : text + 1);
+        };
         for (const std::string& word : words) {
+            cutNuls();
             const std::size_t from = bytes.size() - std::min<std::size_t>(bytes.size(), 128);
             const std::size_t mark = bytes.find(Mark, from);
             if (mark != std::string::npos) {
                 bytes.resize(mark);
+                cutNuls();
             }
             bytes += word;
             bytes += "\r\n";

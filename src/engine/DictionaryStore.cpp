@@ -123,6 +123,28 @@ std::error_code readTail(const AppendFile& file, std::int64_t size, std::int64_t
     return file.readAt(from, tail.data(), tail.size());
 }
 
+// Moves end back over the NULs before it: what a power loss or a preallocation leaves at a file's
+// end holds no text, and a NUL at a line's start would hide every line appended after it. Read
+// backwards in blocks, so that a large run takes no more memory than a small one.
+std::error_code skipNulTail(const AppendFile& file, std::int64_t& end) {
+    constexpr std::int64_t block = std::int64_t{1} << 16;
+    std::string bytes;
+    while (end > 0) {
+        const std::int64_t from = end - std::min(end, block);
+        bytes.resize(static_cast<std::size_t>(end - from));
+        if (const std::error_code error = file.readAt(from, bytes.data(), bytes.size())) {
+            return error;
+        }
+        const std::size_t text = bytes.find_last_not_of('\0');
+        if (text != std::string::npos) {
+            end = from + static_cast<std::int64_t>(text) + 1;
+            return {};
+        }
+        end = from;
+    }
+    return {};
+}
+
 // An append of the store's own that its process ended in the middle of (a kill) may have left
 // the file's last line torn: the file is cut back to the last whole line of that append, so that
 // no word is joined to the torn one. A file that merely ends without a line end is left as it is
@@ -510,13 +532,21 @@ StoreResult DictionaryStore::write(std::string_view letter, std::string_view byt
     if (!error) {
         error = cutTornAppend(out, journal, noteError);
     }
-    std::int64_t size = 0;
+    std::int64_t fileSize = 0;
     if (!error) {
-        error = out.currentSize(size);
+        error = out.currentSize(fileSize);
     }
+    // Where the text may go on: before a run of NULs at the end, which is cut.
+    std::int64_t size = fileSize;
     std::string tail;
     if (!error) {
         error = readTail(out, size, MarkLayout::Window, tail);
+    }
+    if (!error && !tail.empty() && tail.back() == '\0') {
+        error = skipNulTail(out, size);
+        if (!error) {
+            error = readTail(out, size, MarkLayout::Window, tail);
+        }
     }
     LetterLines split;
     if (!error && lines == nullptr && tail.find(EndOfFileMark) != std::string::npos) {
@@ -539,7 +569,7 @@ StoreResult DictionaryStore::write(std::string_view letter, std::string_view byt
             toWrite = layout.pending;
         }
     }
-    if (!error && layout.kept < size) {
+    if (!error && layout.kept < fileSize) {
         error = out.truncate(layout.kept);
     }
     if (!error) {

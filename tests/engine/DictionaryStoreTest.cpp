@@ -153,9 +153,19 @@ struct MarkCase {
 
 class EndOfFileMark : public StoreTest, public ::testing::WithParamInterface<MarkCase> {};
 
+// Added alone, or queued by a harvest.
 TEST_P(EndOfFileMark, IsCutWhenAmongTheLast128Bytes) {
     writeBytes(file("к.txt"), GetParam().before);
     ASSERT_TRUE(add(k, cp("кит")).ok());
+    EXPECT_EQ(readBytes(file("к.txt")), GetParam().after);
+
+    writeBytes(file("к.txt"), GetParam().before);
+    DictionaryStore::Tally tally;
+    {
+        DictionaryStore::Batch batch(store, tally);
+        store.queueLine(k, cp("кит"));
+    }
+    EXPECT_EQ(tally.notStored, 0);
     EXPECT_EQ(readBytes(file("к.txt")), GetParam().after);
 }
 
@@ -164,16 +174,28 @@ const std::string a128(128, 'a');
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, EndOfFileMark,
-    ::testing::Values(MarkCase{"TwoMarksAfterALoneCr", cp("кот\r\x1A\x1A"), cp("кот\rкит\r\n")},
-                      MarkCase{"FirstMarkOfTheWindowCuts",
-                               "ab\x1A"
-                               "cd\x1A",
-                               "ab" + cp("кит\r\n")},
-                      MarkCase{"MarkAt128thByteFromTheEnd", "x\x1A" + a127, "x" + cp("кит\r\n")},
-                      MarkCase{"MarkBefore128thByteFromTheEndStays", "\x1A" + a128,
-                               "\x1A" + a128 + cp("кит\r\n")},
-                      MarkCase{"OnlyTheMarkIsLeft", "\x1A", cp("кит\r\n")},
-                      MarkCase{"EmptyFile", "", cp("кит\r\n")}),
+    ::testing::Values(
+        MarkCase{"TwoMarksAfterALoneCr", cp("кот\r\x1A\x1A"), cp("кот\rкит\r\n")},
+        MarkCase{"FirstMarkOfTheWindowCuts",
+                 "ab\x1A"
+                 "cd\x1A",
+                 "ab" + cp("кит\r\n")},
+        MarkCase{"MarkAt128thByteFromTheEnd", "x\x1A" + a127, "x" + cp("кит\r\n")},
+        MarkCase{"MarkBefore128thByteFromTheEndStays", "\x1A" + a128,
+                 "\x1A" + a128 + cp("кит\r\n")},
+        MarkCase{"OnlyTheMarkIsLeft", "\x1A", cp("кит\r\n")},
+        MarkCase{"EmptyFile", "", cp("кит\r\n")},
+        // A NUL at a line's start ends the text: a word after it is never read.
+        MarkCase{"NulsAtTheEndAreCut", cp("кот\r\n") + std::string(4096, '\0'),
+                 cp("кот\r\nкит\r\n")},
+        MarkCase{"ManyBlocksOfNulsAreCut", cp("кот\r\n") + std::string(200'000, '\0'),
+                 cp("кот\r\nкит\r\n")},
+        MarkCase{"NothingButNuls", std::string(70'000, '\0'), cp("кит\r\n")},
+        MarkCase{"NulsEndingAnUnfinishedLine", cp("кот") + std::string(9, '\0'), cp("коткит\r\n")},
+        MarkCase{"NulsBeforeAMark", cp("кот\r\n") + std::string(9, '\0') + "\x1A" + "ab",
+                 cp("кот\r\nкит\r\n")},
+        MarkCase{"NulsInsideTheTextStay", cp("к") + std::string(3, '\0') + cp("т\r\n"),
+                 cp("к") + std::string(3, '\0') + cp("т\r\nкит\r\n")}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(StoreTest, LetterFileNamesAreTheLetterItselfInTheFolder) {
