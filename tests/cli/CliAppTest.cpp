@@ -17,6 +17,7 @@
 #include <sstream>
 
 #ifndef _WIN32
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -652,6 +653,42 @@ TEST(Interrupt, StopsAHarvestWhileItsLinesAreCounted) {
     EXPECT_EQ(result.status, 130);
     EXPECT_EQ(result.out, "0 words from 0 lines\n");
     EXPECT_EQ(result.err, "verbilon-cli: interrupted\n");
+}
+
+// Under a file-size limit (ulimit -f) the harvest's writes fail as on a full disk: the program
+// goes on to the end, says how many words were not stored and why, and ends with 1, rather than
+// being ended by the limit's signal with no word of it.
+TEST(FileSizeLimit, IsReportedAsNoRoomAndTheHarvestEnds) {
+    const test::TempFolder folder;
+    const fs::path input = folder.path() / "big.txt";
+    writeRepeated(input, "кот\r\n", 100'000);
+    const fs::path dictionary = folder.path() / "dict";
+    const pid_t child = fork();
+    if (child == 0) {
+        std::freopen((folder.path() / "out.txt").c_str(), "w", stdout);
+        std::freopen((folder.path() / "err.txt").c_str(), "w", stderr);
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 200 * 1024;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const std::string program = std::string(VERBILON_RUNTIME_DIR) + "/verbilon-cli";
+        execl(program.c_str(), program.c_str(), "--dict", dictionary.c_str(), "--chars", "кот",
+              "harvest", input.c_str(), static_cast<char*>(nullptr));
+        std::_Exit(127);
+    }
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(test::readBytes(folder.path() / "out.txt"), "100000 words from 100000 lines\n");
+    const std::string err = test::readBytes(folder.path() / "err.txt");
+    EXPECT_NE(err.find("words were not stored: no room on the disk for the file"),
+              std::string::npos)
+        << err;
+    const std::string filed = test::readBytes(dictionary / fs::path(u8"к.txt"));
+    EXPECT_LE(filed.size(), 200u * 1024);
+    EXPECT_TRUE(filed.ends_with(text::fromUtf8("кот\r\n")));
 }
 
 // A harvest killed outright may leave its last write torn, a line cut short at the end of the
