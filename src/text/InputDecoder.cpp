@@ -97,9 +97,9 @@ void InputDecoder::decodeByLine(std::string_view piece, std::string& out) {
 }
 
 void InputDecoder::endLinePiece(std::string& out) {
-    Utf8Judgement judgement;
+    Utf8Judgement judgement(true);
     judgement.feed(m_line);
-    if (judgement.isUtf8()) {
+    if (judgement.isUtf8Line()) {
         m_utf8.decode(m_line, out);
         m_utf8.finish(out);
     } else {
