@@ -217,7 +217,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             verbilon::Harvest harvest(store);
             harvest.setPumpInterval(std::chrono::nanoseconds(0));
             const verbilon::HarvestReport report = harvest.harvestFile(input, options, progress);
-            const fuzzmodel::Cut cut = fuzzmodel::model(text, options.wordChars);
+            const fuzzmodel::Cut cut = fuzzmodel::inputModel(text, options.wordChars);
             check(report.lines == static_cast<std::int64_t>(cut.lines));
             check(report.words == static_cast<std::int64_t>(cut.words.size()));
             check(report.wordsNotStored == 0);

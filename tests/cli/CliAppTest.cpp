@@ -628,11 +628,11 @@ TEST(Interrupt, StopsAHarvestWithEveryFiledWordWritten) {
     EXPECT_FALSE(result.filed.empty());
 }
 
-// LF line ends make the whole file one line; the interrupt is heard inside it.
+// A file of one long line; the interrupt is heard inside it.
 TEST(Interrupt, StopsAHarvestInsideALongLine) {
     const test::TempFolder folder;
-    const fs::path input = folder.path() / "lf.txt";
-    writeRepeated(input, "кот\n", 10'000'000);
+    const fs::path input = folder.path() / "line.txt";
+    writeRepeated(input, "кот ", 10'000'000);
     const Interrupted result =
         interruptHarvest(input, [](std::uintmax_t filed) { return filed > 0; });
     EXPECT_LT(result.filed.size(), fs::file_size(input));

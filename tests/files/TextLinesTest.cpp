@@ -9,6 +9,7 @@
 #include "support/EngineTestSupport.h"
 #include "text/Cp1251.h"
 
+#include <algorithm>
 #include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -250,6 +251,8 @@ TEST_P(SplitTextLines, ReadingThroughFindsTheEntriesOfTheIndex) {
 }
 
 // A list file is loaded a few lines at a time: one line a time here, each followed by CR LF.
+// A list file without any CR (written on Linux) takes LF as its line end: its lines are those of
+// the text with every LF a CR.
 TEST_P(SplitTextLines, AListFileGivesEveryLineOnce) {
     const TempFolder dir;
     const fs::path file = dir.path() / "list.txt";
@@ -257,7 +260,11 @@ TEST_P(SplitTextLines, AListFileGivesEveryLineOnce) {
     InputLines input;
     ASSERT_FALSE(input.open(file, std::int64_t{1} << 30));
     std::string expected;
-    for (const std::string& line : GetParam().lines) {
+    std::string lfAsCr = GetParam().text;
+    if (lfAsCr.find('\r') == std::string::npos) {
+        std::replace(lfAsCr.begin(), lfAsCr.end(), '\n', '\r');
+    }
+    for (const std::string& line : splitTextLines(lfAsCr)) {
         expected += text::fromUtf8(line) + "\r\n";
     }
     std::string lines;
