@@ -449,9 +449,12 @@ StoreResult DictionaryStore::openLetterFile(std::string_view letter, AppendFile&
                 error = std::make_error_code(std::errc::permission_denied);
             }
             out.closeFile();
+            // A socket under the name cannot be opened at all (ENXIO): something other than a
+            // file holds it, as a folder or a link does.
             if (error && error != std::errc::no_such_file_or_directory &&
                 error != std::errc::is_a_directory &&
-                error != std::errc::too_many_symbolic_link_levels) {
+                error != std::errc::too_many_symbolic_link_levels &&
+                error != std::errc::no_such_device_or_address) {
                 result = failure(error, name, Entry::File);
                 return true;
             }

@@ -234,6 +234,23 @@ TEST_F(CliAppTest, ALetterFileThatCannotBeMadeIsReportedAsSuch) {
     EXPECT_EQ(letterFile("О", "о"), cp("окно\r\nОко\r\n"));
 }
 
+// Characters Windows refuses in a name are refused here too: no "*.txt" is made that the
+// dictionary could never carry to Windows.
+TEST_F(CliAppTest, LettersWindowsRefusesMakeNoFile) {
+    const Outcome expand = run({"expand", "*?\x01"});
+    EXPECT_EQ(expand.status, 1);
+    EXPECT_EQ(expand.out, "\n");
+    EXPECT_EQ(
+        expand.err,
+        "verbilon-cli: there is no dictionary for the letter \"*\", and none can be made: the "
+        "character \"*\" cannot stand in a file name\n"
+        "verbilon-cli: there is no dictionary for the letter \"?\", and none can be made: the "
+        "character \"?\" cannot stand in a file name\n"
+        "verbilon-cli: there is no dictionary for the letter \"\x01\", and none can be made: "
+        "the character with code 1 cannot stand in a file name\n");
+    EXPECT_TRUE(fs::is_empty(dictionary()));
+}
+
 TEST_F(CliAppTest, AddFollowsTheStoredLowerCaseSettingUnlessOverridden) {
     writeSettings("[Настройки]\r\nприводить к нижнему регистру=1\r\n");
 

@@ -7,13 +7,16 @@
 #include "support/EngineTestSupport.h"
 
 #include <csignal>
+#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
 #include <thread>
 
 #ifndef _WIN32
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 #endif
 
@@ -256,6 +259,18 @@ const std::vector<TakenCase> takenCases = {
 #ifndef _WIN32
     TakenCase{"Pipe", [](const fs::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
               Failure::NotARegularFile},
+    TakenCase{"Socket",
+              [](const fs::path& path) {
+                  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+                  sockaddr_un address{};
+                  address.sun_family = AF_UNIX;
+                  ASSERT_LT(path.native().size(), sizeof address.sun_path);
+                  std::memcpy(address.sun_path, path.c_str(), path.native().size());
+                  ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address),
+                            0);
+                  ::close(fd);
+              },
+              Failure::NotARegularFile},
     TakenCase{"LinkToNothing",
               [](const fs::path& path) { fs::create_symlink("missing.txt", path); },
               Failure::NotARegularFile},
@@ -294,8 +309,9 @@ TEST_F(StoreTest, CreatingNeverEmptiesAFileThatAppearedMeanwhile) {
     EXPECT_EQ(readBytes(file("к.txt")), cp("кот\r\n"));
 }
 
+// Also those that Windows refuses, on every system: the dictionary moves between them.
 TEST_F(StoreTest, LettersNoFileNameCanHoldStayInsideTheFolderAndFail) {
-    for (const char letter : {'/', '\0'}) {
+    for (const char letter : {'/', '\0', '\\', ':', '*', '?', '"', '<', '>', '|', '\x01', '\x1F'}) {
         SCOPED_TRACE(static_cast<int>(letter));
         EXPECT_TRUE(find(letter).path.empty());
         EXPECT_FALSE(find(letter).exists);
