@@ -42,6 +42,11 @@ char lower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
+// No letter file's name holds a control character: a word that begins with one is not stored.
+bool refused(char letter) {
+    return static_cast<unsigned char>(letter) < 0x20;
+}
+
 // The letter files, by the byte that names each.
 struct Folder {
     std::map<char, std::string> files;
@@ -52,6 +57,9 @@ struct Folder {
     // after that cut, are cut.
     void file(const std::vector<std::string>& words) {
         const char letter = words.front().front();
+        if (refused(letter)) {
+            return;
+        }
         const char name = files.contains(upper(letter))   ? upper(letter)
                           : files.contains(lower(letter)) ? lower(letter)
                                                           : letter;
@@ -166,8 +174,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case 0: {
             const std::string word = in.text(words, 12);
             queue.flush(model);
-            check(
-                store.addLines(std::string_view(word.data(), 1), verbilon::LetterLines(word)).ok());
+            check(store.addLines(std::string_view(word.data(), 1), verbilon::LetterLines(word))
+                      .ok() == !refused(word.front()));
             model.file({word});
             break;
         }
@@ -220,7 +228,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const fuzzmodel::Cut cut = fuzzmodel::inputModel(text, options.wordChars);
             check(report.lines == static_cast<std::int64_t>(cut.lines));
             check(report.words == static_cast<std::int64_t>(cut.words.size()));
-            check(report.wordsNotStored == 0);
+            check(report.wordsNotStored ==
+                  std::count_if(cut.words.begin(), cut.words.end(),
+                                [](const std::string& word) { return refused(word.front()); }));
             if (cut.lines > 0) {
                 queue.flush(model);
                 for (std::string word : cut.words) {
