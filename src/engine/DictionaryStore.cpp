@@ -330,7 +330,7 @@ StoreResult DictionaryStore::addLines(std::string_view letter, const LetterLines
 // Under each file's lock, so that no other copy of the program is in the middle of an append.
 void DictionaryStore::removeJournals() {
     for (auto& [path, journal] : m_journals) {
-        if (journal->isOpen()) {
+        if (journal->used()) {
             AppendFile file;
             const std::error_code error = file.openFile(path, false);
             // With its file gone, the note tells of nothing.
@@ -597,6 +597,7 @@ StoreResult DictionaryStore::write(std::string_view letter, std::string_view byt
         }
         journal.end();
     }
+    journal.close();
     const std::error_code closeError = out.closeFile();
     if (!error) {
         error = closeError;

@@ -33,6 +33,8 @@ void WriteJournal::begin(const Append&) {}
 
 void WriteJournal::end() {}
 
+void WriteJournal::close() {}
+
 void WriteJournal::remove() {}
 
 void WriteJournal::open() {}
@@ -93,6 +95,7 @@ void WriteJournal::open() {
     if (m_fd.valid() && !isNamedNote(m_fd.get())) {
         m_fd.reset();
     }
+    m_used = m_used || m_fd.valid();
 }
 
 std::error_code WriteJournal::leftOver(std::optional<Append>& append) {
@@ -160,13 +163,21 @@ bool WriteJournal::write(const void* bytes) {
     return true;
 }
 
+void WriteJournal::close() {
+    m_fd.reset();
+}
+
 void WriteJournal::remove() {
+    if (!m_fd.valid() && m_used) {
+        m_fd.reset(openNote(m_path, O_RDWR));
+    }
     Note note{};
     if (m_fd.valid() && isNamedNote(m_fd.get()) &&
         ::pread(m_fd.get(), note.data(), sizeof note, 0) >= 0 && note == Note{}) {
         ::unlink(m_path.c_str());
     }
     m_fd.reset();
+    m_used = false;
 }
 
 #endif

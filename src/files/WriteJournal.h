@@ -36,8 +36,11 @@ public:
     // Clears the note, or removes it when it cannot be written: it must not tell of an append
     // once its torn line is cut and others are appended.
     std::error_code clear();
-    // Whether a note is open.
-    bool isOpen() const { return m_fd.valid(); }
+    // Closes the note between appends, so that a harvest of many letters holds few descriptors; it
+    // stays on disk until removed.
+    void close();
+    // Whether a note was opened since it was last removed.
+    bool used() const { return m_used; }
     const std::filesystem::path& path() const { return m_path; }
     // Removes the note unless it tells of an append (left by a process that ended), and closes it.
     void remove();
@@ -49,6 +52,7 @@ private:
 
     std::filesystem::path m_path;
     FileDescriptor m_fd;
+    bool m_used = false;
     bool m_readOnly = false;      // the note is another user's, who left it readable
     std::error_code m_unreadable; // why a note that is there cannot be read
 };

@@ -708,6 +708,53 @@ TEST(FileSizeLimit, IsReportedAsNoRoomAndTheHarvestEnds) {
     EXPECT_TRUE(filed.ends_with(text::fromUtf8("кот\r\n")));
 }
 
+// A harvest of words of 59 letters under a limit of 40 open files: the notes of its writes are
+// not all held open at once, and every word is stored.
+TEST(OpenFileLimit, LeavesEnoughForAHarvestOfManyLetters) {
+    const test::TempFolder folder;
+    const std::string letters =
+        "abcdefghijklmnopqrstuvwxyz" + text::fromUtf8("абвгдеёжзийклмнопрстуфхцчшщъыьэюя");
+    std::string line;
+    for (const char letter : letters) {
+        line += std::string(3, letter) + " ";
+    }
+    line += "\r\n";
+    const fs::path input = folder.path() / "letters.txt";
+    {
+        std::ofstream out(input, std::ios::binary);
+        for (int i = 0; i < 2000; ++i) {
+            out << line;
+        }
+    }
+    const fs::path dictionary = folder.path() / "dict";
+    const pid_t child = fork();
+    if (child == 0) {
+        std::freopen((folder.path() / "out.txt").c_str(), "w", stdout);
+        std::freopen((folder.path() / "err.txt").c_str(), "w", stderr);
+        rlimit limit{};
+        ::getrlimit(RLIMIT_NOFILE, &limit);
+        limit.rlim_cur = 40;
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+        const std::string program = std::string(VERBILON_RUNTIME_DIR) + "/verbilon-cli";
+        const std::string chars = text::toUtf8(letters);
+        execl(program.c_str(), program.c_str(), "--dict", dictionary.c_str(), "--chars",
+              chars.c_str(), "harvest", input.c_str(), static_cast<char*>(nullptr));
+        std::_Exit(127);
+    }
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << test::readBytes(folder.path() / "err.txt");
+    EXPECT_EQ(test::readBytes(folder.path() / "out.txt"), "118000 words from 2000 lines\n");
+    std::size_t files = 0;
+    for (const auto& entry : fs::directory_iterator(dictionary)) {
+        ++files;
+        EXPECT_EQ(fs::file_size(entry.path()), 2000u * 5) << entry.path();
+    }
+    EXPECT_EQ(files, letters.size());
+}
+
 // A harvest killed outright may leave its last write torn, a line cut short at the end of the
 // letter file. A word added after that goes on a line of its own: every line on disk is a word of
 // the input or the added one. A write is a few percent of a harvest's time, so each kill comes at

@@ -246,6 +246,9 @@ TEST_F(ResultListTest, FailedLoadKeepsTheListAndSaysWhy) {
     EXPECT_TRUE(m_desktop.boxes[0].text.startsWith(
         QStringLiteral("Не удалось загрузить список из файла \"/proc/self/mem\".")))
         << m_desktop.boxes[0].text.toStdString();
+    // The reason in the window's language.
+    EXPECT_TRUE(m_desktop.boxes[0].text.endsWith(QStringLiteral("\nошибка ввода-вывода.")))
+        << m_desktop.boxes[0].text.toStdString();
     EXPECT_EQ(m_desktop.boxes[0].caption, QStringLiteral("Загрузить"));
 }
 
