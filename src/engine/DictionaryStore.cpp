@@ -327,12 +327,25 @@ StoreResult DictionaryStore::addLines(std::string_view letter, const LetterLines
     return result;
 }
 
+int DictionaryStore::runFolder() const {
+    if (!m_runFolder.valid()) {
+        m_runFolder = FileDescriptor::openFolder(m_folder.empty() ? "." : m_folder);
+    }
+    return m_runFolder.get();
+}
+
+void DictionaryStore::endRun() {
+    m_runFolder.reset();
+}
+
 // Under each file's lock, so that no other copy of the program is in the middle of an append.
 void DictionaryStore::removeJournals() {
+    const int folderFd = m_runFolder.get();
     for (auto& [path, journal] : m_journals) {
         if (journal->used()) {
             AppendFile file;
-            const std::error_code error = file.openFile(path, false);
+            journal->setFolder(folderFd);
+            const std::error_code error = file.openFile(path, false, folderFd);
             // With its file gone, the note tells of nothing.
             if (error == std::errc::no_such_file_or_directory || (!error && !file.lock())) {
                 journal->remove();
@@ -340,12 +353,15 @@ void DictionaryStore::removeJournals() {
         }
     }
     m_journals.clear();
+    endRun();
 }
 
 DictionaryStore::Batch::Batch(DictionaryStore& store, Tally& tally)
     : m_store(store), m_outer(store.m_tally) {
     m_store.flush();
     m_store.m_tally = &tally;
+    // The run's folder is the one there when it begins.
+    m_store.runFolder();
 }
 
 DictionaryStore::Batch::~Batch() {
@@ -403,7 +419,7 @@ void DictionaryStore::flush() {
     m_lanes.fill(nullptr);
     m_used = 0;
     // Outside a batch nothing is under way once the queue is written.
-    if (m_tally == nullptr && !m_journals.empty()) {
+    if (m_tally == nullptr) {
         removeJournals();
     }
 }
@@ -438,9 +454,10 @@ void DictionaryStore::writeQueued(char letter, std::string_view bytes) {
 StoreResult DictionaryStore::openLetterFile(std::string_view letter, AppendFile& out,
                                             std::filesystem::path& path) const {
     const Names& names = namesOf(letter);
+    int folderFd = runFolder();
     const auto openExisting = [&](StoreResult& result) {
         for (const std::filesystem::path& name : std::span(names.paths.data(), names.count)) {
-            std::error_code error = out.openFile(name, false);
+            std::error_code error = out.openFile(name, false, folderFd);
             if (!error && out.isRegularFile()) {
                 path = name;
                 if (out.hasWriteBits()) {
@@ -475,15 +492,20 @@ StoreResult DictionaryStore::openLetterFile(std::string_view letter, AppendFile&
         return result;
     }
     FolderLock lock;
-    if (const std::error_code error = lock.lock(m_folder)) {
+    if (folderFd >= 0) {
+        lock.lockHeld(folderFd);
+    } else if (const std::error_code error = lock.lock(m_folder)) {
         return failure(error, withoutTrailingSeparator(m_folder), Entry::Folder);
+    } else {
+        // Made just now.
+        folderFd = runFolder();
     }
     if (openExisting(result) || notAFile(result)) {
         return result;
     }
     path = names.paths[names.given];
     // A new file is never made through a link.
-    if (const std::error_code error = out.openFile(path, true)) {
+    if (const std::error_code error = out.openFile(path, true, folderFd)) {
         return failure(error, path, Entry::File);
     }
     if (!out.isRegularFile()) {
@@ -530,6 +552,7 @@ StoreResult DictionaryStore::write(std::string_view letter, std::string_view byt
         kept = std::make_unique<WriteJournal>(path);
     }
     WriteJournal& journal = *kept;
+    journal.setFolder(m_runFolder.get());
     std::error_code error = out.lock();
     std::error_code noteError;
     if (!error) {

@@ -62,12 +62,25 @@ bool isNamedNote(int fd) {
     return ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_nlink == 1;
 }
 
-int openNote(const std::filesystem::path& path, int flags) {
+// The note's name and where to look it up: in the folder's descriptor, or by its path.
+struct NoteName {
+    NoteName(const std::filesystem::path& path, int folderFd)
+        : at(folderFd >= 0 ? folderFd : AT_FDCWD), name(folderFd >= 0 ? path.filename() : path) {}
+    int at;
+    std::filesystem::path name;
+};
+
+int openNote(const NoteName& note, int flags) {
     int fd = -1;
     do {
-        fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0666);
+        fd =
+            ::openat(note.at, note.name.c_str(), flags | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0666);
     } while (fd < 0 && errno == EINTR);
     return fd;
+}
+
+int unlinkNote(const NoteName& note) {
+    return ::unlinkat(note.at, note.name.c_str(), 0);
 }
 
 } // namespace
@@ -83,9 +96,9 @@ void WriteJournal::open() {
     }
     m_readOnly = false;
     m_unreadable.clear();
-    m_fd.reset(openNote(m_path, O_RDWR | O_CREAT));
+    m_fd.reset(openNote(NoteName(m_path, m_folderFd), O_RDWR | O_CREAT));
     if (!m_fd.valid() && (errno == EACCES || errno == EPERM || errno == EROFS)) {
-        m_fd.reset(openNote(m_path, O_RDONLY));
+        m_fd.reset(openNote(NoteName(m_path, m_folderFd), O_RDONLY));
         m_readOnly = m_fd.valid();
         // Where no note is there, none can be made: appends go on without one.
         if (!m_fd.valid() && errno != ENOENT) {
@@ -121,7 +134,8 @@ std::error_code WriteJournal::leftOver(std::optional<Append>& append) {
 
 std::error_code WriteJournal::clear() {
     const Note note{};
-    if ((!m_readOnly && write(note.data())) || ::unlink(m_path.c_str()) == 0 || errno == ENOENT) {
+    if ((!m_readOnly && write(note.data())) || unlinkNote(NoteName(m_path, m_folderFd)) == 0 ||
+        errno == ENOENT) {
         if (m_readOnly) {
             m_fd.reset();
         }
@@ -136,7 +150,7 @@ void WriteJournal::begin(const Append& append) {
     note[3] = checkOf(note);
     // A note that can only be read tells of nothing by now (the torn line it told of is cut):
     // it makes way for one of this user's.
-    if (m_readOnly && ::unlink(m_path.c_str()) == 0) {
+    if (m_readOnly && unlinkNote(NoteName(m_path, m_folderFd)) == 0) {
         m_fd.reset();
     }
     if (!m_fd.valid() || m_readOnly) {
@@ -144,7 +158,7 @@ void WriteJournal::begin(const Append& append) {
     }
     if (m_fd.valid() && !write(note.data())) {
         // Such as a new note on a full disk: it tells of nothing, and goes.
-        ::unlink(m_path.c_str());
+        unlinkNote(NoteName(m_path, m_folderFd));
     }
 }
 
@@ -169,12 +183,12 @@ void WriteJournal::close() {
 
 void WriteJournal::remove() {
     if (!m_fd.valid() && m_used) {
-        m_fd.reset(openNote(m_path, O_RDWR));
+        m_fd.reset(openNote(NoteName(m_path, m_folderFd), O_RDWR));
     }
     Note note{};
     if (m_fd.valid() && isNamedNote(m_fd.get()) &&
         ::pread(m_fd.get(), note.data(), sizeof note, 0) >= 0 && note == Note{}) {
-        ::unlink(m_path.c_str());
+        unlinkNote(NoteName(m_path, m_folderFd));
     }
     m_fd.reset();
     m_used = false;

@@ -39,6 +39,9 @@ public:
     // Closes the note between appends, so that a harvest of many letters holds few descriptors; it
     // stays on disk until removed.
     void close();
+    // The folder's descriptor (POSIX) that the note is opened and removed in, wherever the folder
+    // is now; -1: by its path.
+    void setFolder(int folderFd) { m_folderFd = folderFd; }
     // Whether a note was opened since it was last removed.
     bool used() const { return m_used; }
     const std::filesystem::path& path() const { return m_path; }
@@ -51,6 +54,7 @@ private:
     bool write(const void* bytes);
 
     std::filesystem::path m_path;
+    int m_folderFd = -1;
     FileDescriptor m_fd;
     bool m_used = false;
     bool m_readOnly = false;      // the note is another user's, who left it readable

@@ -11,6 +11,9 @@
 #include <map>
 
 #ifndef _WIN32
+#include <cstdio>
+#include <fcntl.h>
+#include <linux/fs.h>
 #include <sys/stat.h>
 #endif
 
@@ -276,6 +279,38 @@ TEST_F(HarvestTest, ALowerCaseChangedWhileEventsRunHoldsFromTheNextWord) {
     EXPECT_EQ(dictionary(), (std::map<std::string, std::string>{{"К.txt", "Кот\r\nкит\r\nкол\r\n"},
                                                                 {"и.txt", "икра\r\n"}}));
 }
+
+#ifndef _WIN32
+// The dictionary folder swapped for a link to another folder in the middle of a harvest: the
+// rest of the harvest goes into the folder it began with, wherever that is now, not through the
+// link, and no folder is made in its place.
+TEST_F(HarvestTest, TheFolderItBeganWithTakesEveryWord) {
+    const fs::path elsewhere = dir.path() / "elsewhere";
+    const fs::path link = dir.path() / "link";
+    fs::create_directory(elsewhere);
+    fs::create_symlink(elsewhere, link);
+    bool swapped = false;
+    progress.onPump = [&](int, HarvestOptions&) {
+        if (!swapped && std::any_of(log.begin(), log.end(),
+                                    [](const std::string& s) { return s.starts_with("pos"); })) {
+            swapped = true;
+            ASSERT_EQ(
+                ::renameat2(AT_FDCWD, folder.c_str(), AT_FDCWD, link.c_str(), RENAME_EXCHANGE), 0);
+        }
+    };
+    std::string text;
+    for (int i = 0; i < 1000; ++i) {
+        text += cp("кот пёс\r\n");
+    }
+    const HarvestReport report = harvestBytes(text);
+    ASSERT_TRUE(swapped);
+    EXPECT_EQ(report.wordsNotStored, 0);
+    EXPECT_TRUE(fs::is_symlink(folder));
+    EXPECT_TRUE(namesIn(elsewhere).empty());
+    EXPECT_EQ(namesIn(link), (std::set<std::string>{"к.txt", "п.txt"}));
+    EXPECT_EQ(fs::file_size(link / utf8Path("к.txt")), 1000u * 5);
+}
+#endif
 
 // A file of one long line: a stop is heard, and events run, for every block read, inside the
 // line too. The words filed before the stop are written, and the line is counted.
