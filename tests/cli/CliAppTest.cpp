@@ -672,6 +672,37 @@ TEST(Interrupt, StopsAHarvestWhileItsLinesAreCounted) {
     EXPECT_EQ(result.err, "verbilon-cli: interrupted\n");
 }
 
+struct LimitedRun {
+    int status = 0; // as waitpid gives it
+    std::string out;
+    std::string err;
+};
+
+// Runs the program's harvest of the file into folder/dict with one resource limit lowered.
+LimitedRun harvestUnderLimit(const fs::path& folder, const fs::path& input,
+                             const std::string& chars, int resource, rlim_t limit) {
+    const fs::path dictionary = folder / "dict";
+    const pid_t child = fork();
+    if (child == 0) {
+        std::freopen((folder / "out.txt").c_str(), "w", stdout);
+        std::freopen((folder / "err.txt").c_str(), "w", stderr);
+        rlimit limits{};
+        ::getrlimit(resource, &limits);
+        limits.rlim_cur = limit;
+        ::setrlimit(resource, &limits);
+        const std::string program = std::string(VERBILON_RUNTIME_DIR) + "/verbilon-cli";
+        execl(program.c_str(), program.c_str(), "--dict", dictionary.c_str(), "--chars",
+              chars.c_str(), "harvest", input.c_str(), static_cast<char*>(nullptr));
+        std::_Exit(127);
+    }
+    LimitedRun run;
+    EXPECT_GT(child, 0);
+    EXPECT_EQ(waitpid(child, &run.status, 0), child);
+    run.out = test::readBytes(folder / "out.txt");
+    run.err = test::readBytes(folder / "err.txt");
+    return run;
+}
+
 // Under a file-size limit (ulimit -f) the harvest's writes fail as on a full disk: the program
 // goes on to the end, says how many words were not stored and why, and ends with 1, rather than
 // being ended by the limit's signal with no word of it.
@@ -679,31 +710,14 @@ TEST(FileSizeLimit, IsReportedAsNoRoomAndTheHarvestEnds) {
     const test::TempFolder folder;
     const fs::path input = folder.path() / "big.txt";
     writeRepeated(input, "кот\r\n", 100'000);
-    const fs::path dictionary = folder.path() / "dict";
-    const pid_t child = fork();
-    if (child == 0) {
-        std::freopen((folder.path() / "out.txt").c_str(), "w", stdout);
-        std::freopen((folder.path() / "err.txt").c_str(), "w", stderr);
-        rlimit limit{};
-        ::getrlimit(RLIMIT_FSIZE, &limit);
-        limit.rlim_cur = 200 * 1024;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        const std::string program = std::string(VERBILON_RUNTIME_DIR) + "/verbilon-cli";
-        execl(program.c_str(), program.c_str(), "--dict", dictionary.c_str(), "--chars", "кот",
-              "harvest", input.c_str(), static_cast<char*>(nullptr));
-        std::_Exit(127);
-    }
-    ASSERT_GT(child, 0);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
-    EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_EQ(test::readBytes(folder.path() / "out.txt"), "100000 words from 100000 lines\n");
-    const std::string err = test::readBytes(folder.path() / "err.txt");
-    EXPECT_NE(err.find("words were not stored: no room on the disk for the file"),
+    const LimitedRun run = harvestUnderLimit(folder.path(), input, "кот", RLIMIT_FSIZE, 200 * 1024);
+    ASSERT_TRUE(WIFEXITED(run.status)) << "ended by signal " << WTERMSIG(run.status);
+    EXPECT_EQ(WEXITSTATUS(run.status), 1);
+    EXPECT_EQ(run.out, "100000 words from 100000 lines\n");
+    EXPECT_NE(run.err.find("words were not stored: no room on the disk for the file"),
               std::string::npos)
-        << err;
-    const std::string filed = test::readBytes(dictionary / fs::path(u8"к.txt"));
+        << run.err;
+    const std::string filed = test::readBytes(folder.path() / "dict" / fs::path(u8"к.txt"));
     EXPECT_LE(filed.size(), 200u * 1024);
     EXPECT_TRUE(filed.ends_with(text::fromUtf8("кот\r\n")));
 }
@@ -726,29 +740,12 @@ TEST(OpenFileLimit, LeavesEnoughForAHarvestOfManyLetters) {
             out << line;
         }
     }
-    const fs::path dictionary = folder.path() / "dict";
-    const pid_t child = fork();
-    if (child == 0) {
-        std::freopen((folder.path() / "out.txt").c_str(), "w", stdout);
-        std::freopen((folder.path() / "err.txt").c_str(), "w", stderr);
-        rlimit limit{};
-        ::getrlimit(RLIMIT_NOFILE, &limit);
-        limit.rlim_cur = 40;
-        ::setrlimit(RLIMIT_NOFILE, &limit);
-        const std::string program = std::string(VERBILON_RUNTIME_DIR) + "/verbilon-cli";
-        const std::string chars = text::toUtf8(letters);
-        execl(program.c_str(), program.c_str(), "--dict", dictionary.c_str(), "--chars",
-              chars.c_str(), "harvest", input.c_str(), static_cast<char*>(nullptr));
-        std::_Exit(127);
-    }
-    ASSERT_GT(child, 0);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-        << test::readBytes(folder.path() / "err.txt");
-    EXPECT_EQ(test::readBytes(folder.path() / "out.txt"), "118000 words from 2000 lines\n");
+    const LimitedRun run =
+        harvestUnderLimit(folder.path(), input, text::toUtf8(letters), RLIMIT_NOFILE, 40);
+    EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.err;
+    EXPECT_EQ(run.out, "118000 words from 2000 lines\n");
     std::size_t files = 0;
-    for (const auto& entry : fs::directory_iterator(dictionary)) {
+    for (const auto& entry : fs::directory_iterator(folder.path() / "dict")) {
         ++files;
         EXPECT_EQ(fs::file_size(entry.path()), 2000u * 5) << entry.path();
     }
