@@ -96,13 +96,18 @@ void WriteJournal::open() {
     }
     m_readOnly = false;
     m_unreadable.clear();
-    m_fd.reset(openNote(NoteName(m_path, m_folderFd), O_RDWR | O_CREAT));
-    if (!m_fd.valid() && (errno == EACCES || errno == EPERM || errno == EROFS)) {
-        m_fd.reset(openNote(NoteName(m_path, m_folderFd), O_RDONLY));
+    // Each error is taken before the descriptor held until then is closed.
+    int fd = openNote(NoteName(m_path, m_folderFd), O_RDWR | O_CREAT);
+    const int openError = errno;
+    m_fd.reset(fd);
+    if (!m_fd.valid() && (openError == EACCES || openError == EPERM || openError == EROFS)) {
+        fd = openNote(NoteName(m_path, m_folderFd), O_RDONLY);
+        const int readError = errno;
+        m_fd.reset(fd);
         m_readOnly = m_fd.valid();
         // Where no note is there, none can be made: appends go on without one.
-        if (!m_fd.valid() && errno != ENOENT) {
-            m_unreadable = std::error_code(errno, std::generic_category());
+        if (!m_fd.valid() && readError != ENOENT) {
+            m_unreadable = std::error_code(readError, std::generic_category());
         }
     }
     if (m_fd.valid() && !isNamedNote(m_fd.get())) {
