@@ -124,7 +124,7 @@ def main():
     relative("The same harvest in the window (offscreen, progress bar)", 1.3,
              "BM_WindowHarvest/MiB:50", cli50, "CLI harvest")
     for label, name in (("50 MiB", cli50), ("1 GiB", cli1g),
-                        ("50 MiB in one line (LF line ends; extra)", "BM_CliHarvest/MiB:50/lf:1")):
+                        ("50 MiB with LF line ends (extra)", "BM_CliHarvest/MiB:50/lf:1")):
         peak = r.counter(name, "peak_MiB")
         absolute(f"Harvest peak memory, {label}", 40, "MiB", peak, r.error(name),
                  f"{peak:.1f} MiB" if peak is not None else "")

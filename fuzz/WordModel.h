@@ -50,4 +50,16 @@ inline Cut model(std::string_view text, std::string_view wordChars) {
     return cut;
 }
 
+// The same for a file the user hands us: one that holds no CR at all takes LF as its line end.
+inline Cut inputModel(std::string_view text, std::string_view wordChars) {
+    if (text.find('\r') != std::string_view::npos) {
+        return model(text, wordChars);
+    }
+    std::string lfAsCr(text);
+    for (char& c : lfAsCr) {
+        c = c == '\n' ? '\r' : c;
+    }
+    return model(lfAsCr, wordChars);
+}
+
 } // namespace fuzzmodel

@@ -1,6 +1,7 @@
 // The encoding detector, fed in pieces cut anywhere, against its rule written plainly: texts of
 // lines long and short, with runs that reach past a line piece (64 KiB).
 #include "FuzzInput.h"
+#include "text/Cp1251.h"
 #include "text/InputEncodingDetector.h"
 
 #include <algorithm>
@@ -24,6 +25,23 @@ bool isUtf8(std::string_view text) {
     return judgement.isUtf8();
 }
 
+// A line (or piece) of a text that is not UTF-8 as a whole is UTF-8 when it is valid UTF-8 with a
+// multi-byte sequence, does not read as Windows-1251 Russian, and loses no character: every
+// character it holds has a Windows-1251 form.
+bool isUtf8Line(std::string_view text) {
+    Utf8Judgement judgement;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        judgement.feed(text.substr(i, 1));
+    }
+    if (judgement.invalid || judgement.stream.holdsBytes() || !judgement.multiByte ||
+        judgement.readsAsRussian) {
+        return false;
+    }
+    const std::string converted = verbilon::text::fromUtf8(text);
+    return std::count(converted.begin(), converted.end(), '?') ==
+           std::count(text.begin(), text.end(), '?');
+}
+
 // A byte-order mark tells; else the whole text is UTF-8, or else each line (ended by CR or LF),
 // or each 64 KiB piece of a longer one, is UTF-8 or not on its own.
 InputEncoding ruleFor(std::string_view text) {
@@ -37,7 +55,7 @@ InputEncoding ruleFor(std::string_view text) {
     for (std::size_t start = 0; start <= text.size();) {
         const std::size_t end = std::min(text.find_first_of("\r\n", start), text.size());
         for (std::size_t piece = start; piece < end; piece += Piece) {
-            if (isUtf8(text.substr(piece, std::min(Piece, end - piece)))) {
+            if (isUtf8Line(text.substr(piece, std::min(Piece, end - piece)))) {
                 return InputEncoding::Utf8ByLine;
             }
         }
@@ -74,7 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The text: bytes as they come; 0xFF and a run number give a run of up to about two pieces.
     static constexpr std::string_view runs[] = {
         "tea ",     "\xF7\xE0\xE9 ", "\xD1\x87\xD0\xB0\xD0\xB9 ",
-        "\xC5\xA8", "\xA0",          "\xD1\x91\xE2\x80\x94"};
+        "\xC5\xA8", "\xA0",          "\xD1\x91\xE2\x80\x94",
+        "\xD0\xB8", "\xC8\xB8Z",     "caf\xC3\xA9 "};
     std::string text;
     while (input.more() && text.size() < 4 * Piece) {
         const std::uint8_t b = input.byte();

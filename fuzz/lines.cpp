@@ -7,6 +7,7 @@
 #include "files/LineScanner.h"
 #include "files/TextLines.h"
 #include "support/LineModel.h"
+#include "text/InputDecoder.h"
 
 #include <algorithm>
 #include <array>
@@ -127,6 +128,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkWords(manyRanges, true);
     checkWords(fewRanges, true);
     checkWords(fewRanges, false);
+
+    // An input file (a list to load, a text to harvest) that holds no CR takes LF as its line end:
+    // its lines are the model's lines of the text with every LF a CR. One with a CR keeps the
+    // rules above byte for byte.
+    {
+        const bool lfLineEnds = text.find('\r') == std::string_view::npos;
+        std::string lfAsCr(text);
+        if (lfLineEnds) {
+            std::replace(lfAsCr.begin(), lfAsCr.end(), '\n', '\r');
+        }
+        const verbilon::test::LineModel inputModel(lfAsCr);
+        verbilon::text::InputDecoder decoder(verbilon::text::InputEncoding::Windows1251,
+                                             lfLineEnds);
+        std::string decoded;
+        for (std::size_t pos = 0; pos < text.size(); pos += pieceAt(pos).size()) {
+            decoder.decode(pieceAt(pos), decoded);
+        }
+        decoder.finish(decoded);
+        check(verbilon::splitTextLines(decoded) == inputModel.entries);
+    }
 
     // From the heap, where the sanitizer sees every byte, and from huge pages, as kept indexes are.
     static verbilon::HugePageArena arena;

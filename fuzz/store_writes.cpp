@@ -42,24 +42,39 @@ char lower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
+// No letter file's name holds a control character: a word that begins with one is not stored.
+bool refused(char letter) {
+    return static_cast<unsigned char>(letter) < 0x20;
+}
+
 // The letter files, by the byte that names each.
 struct Folder {
     std::map<char, std::string> files;
 
     // A word goes to the file of its letter's capital form, else of its small form, else to a new
     // file named by the letter as given. Before it goes in, an end-of-file mark among the file's
-    // last 128 bytes cuts the file at the first such mark.
+    // last 128 bytes cuts the file at the first such mark, and NULs at the file's end, before and
+    // after that cut, are cut.
     void file(const std::vector<std::string>& words) {
         const char letter = words.front().front();
+        if (refused(letter)) {
+            return;
+        }
         const char name = files.contains(upper(letter))   ? upper(letter)
                           : files.contains(lower(letter)) ? lower(letter)
                                                           : letter;
         std::string& bytes = files[name];
+        const auto cutNuls = [&bytes] {
+            const std::size_t text = bytes.find_last_not_of('\0');
+            bytes.resize(text == std::string::npos ? 0 : text + 1);
+        };
         for (const std::string& word : words) {
+            cutNuls();
             const std::size_t from = bytes.size() - std::min<std::size_t>(bytes.size(), 128);
             const std::size_t mark = bytes.find(Mark, from);
             if (mark != std::string::npos) {
                 bytes.resize(mark);
+                cutNuls();
             }
             bytes += word;
             bytes += "\r\n";
@@ -159,8 +174,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case 0: {
             const std::string word = in.text(words, 12);
             queue.flush(model);
-            check(
-                store.addLines(std::string_view(word.data(), 1), verbilon::LetterLines(word)).ok());
+            check(store.addLines(std::string_view(word.data(), 1), verbilon::LetterLines(word))
+                      .ok() == !refused(word.front()));
             model.file({word});
             break;
         }
@@ -210,10 +225,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             verbilon::Harvest harvest(store);
             harvest.setPumpInterval(std::chrono::nanoseconds(0));
             const verbilon::HarvestReport report = harvest.harvestFile(input, options, progress);
-            const fuzzmodel::Cut cut = fuzzmodel::model(text, options.wordChars);
+            const fuzzmodel::Cut cut = fuzzmodel::inputModel(text, options.wordChars);
             check(report.lines == static_cast<std::int64_t>(cut.lines));
             check(report.words == static_cast<std::int64_t>(cut.words.size()));
-            check(report.wordsNotStored == 0);
+            check(report.wordsNotStored ==
+                  std::count_if(cut.words.begin(), cut.words.end(),
+                                [](const std::string& word) { return refused(word.front()); }));
             if (cut.lines > 0) {
                 queue.flush(model);
                 for (std::string word : cut.words) {

@@ -81,6 +81,22 @@ std::string systemReason(std::error_code error) {
     if (error == std::errc::io_error) {
         return tr("input/output error");
     }
+    if (error == std::errc::too_many_files_open ||
+        error == std::errc::too_many_files_open_in_system) {
+        return tr("too many files are open");
+    }
+    if (error == std::errc::read_only_file_system) {
+        return tr("the file system is read-only");
+    }
+    if (error == std::errc::no_space_on_device || error == std::errc::file_too_large) {
+        return tr("no room on the disk");
+    }
+    if (error == std::errc::not_enough_memory) {
+        return tr("not enough memory");
+    }
+    if (error == std::errc::no_such_device_or_address || error == std::errc::no_such_device) {
+        return tr("it is not a regular file");
+    }
     return fill(tr("system error {1}"), {std::to_string(error.value())});
 }
 
@@ -120,6 +136,10 @@ std::string storeReason(const StoreResult& result) {
                     {name, systemReason(result.error)});
     case Failure::WordTooLong:
         return tr("a word is longer than 16 MiB");
+    case Failure::NoteNotUsable:
+        return fill(tr("the note of an interrupted write \"{1}\" could not be read or cleared "
+                       "(left by another user?): {2}"),
+                    {name, systemReason(result.error)});
     }
     return {};
 }

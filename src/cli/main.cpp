@@ -1,5 +1,6 @@
 #include "cli/CliApp.h"
 #include "cli/Translation.h"
+#include "files/FileSizeLimit.h"
 #include "settings/DataFolders.h"
 
 #include <exception>
@@ -104,6 +105,7 @@ std::filesystem::path executableDir(const char* argv0) {
 int main([[maybe_unused]] int argc, [[maybe_unused]] char** argv) {
     // Only the C++ streams write to the standard streams: they may buffer on their own.
     std::ios::sync_with_stdio(false);
+    verbilon::ignoreFileSizeLimitSignal();
     try {
 #ifdef _WIN32
         // argv holds the arguments in the ANSI code page; the wide command line holds them all.

@@ -14,7 +14,7 @@ std::int32_t Value::toInteger() const {
         return text::parseInteger(std::get<std::string>(m_data));
     }
     if (isReal()) {
-        return text::roundHalfEven(std::get<double>(m_data));
+        return text::roundHalfEven32(std::get<double>(m_data));
     }
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "engine/LetterLines.h"
 #include "engine/MarkLayout.h"
 #include "files/AppendFile.h"
+#include "files/FaultPoint.h"
 #include "files/FileNames.h"
 #include "files/FolderLock.h"
 #include "files/InputFile.h"
@@ -122,26 +123,59 @@ std::error_code readTail(const AppendFile& file, std::int64_t size, std::int64_t
     return file.readAt(from, tail.data(), tail.size());
 }
 
+// Moves end back over the NULs before it: what a power loss or a preallocation leaves at a file's
+// end holds no text, and a NUL at a line's start would hide every line appended after it. Read
+// backwards in blocks, so that a large run takes no more memory than a small one.
+std::error_code skipNulTail(const AppendFile& file, std::int64_t& end) {
+    constexpr std::int64_t block = std::int64_t{1} << 16;
+    std::string bytes;
+    while (end > 0) {
+        const std::int64_t from = end - std::min(end, block);
+        bytes.resize(static_cast<std::size_t>(end - from));
+        if (const std::error_code error = file.readAt(from, bytes.data(), bytes.size())) {
+            return error;
+        }
+        const std::size_t text = bytes.find_last_not_of('\0');
+        if (text != std::string::npos) {
+            end = from + static_cast<std::int64_t>(text) + 1;
+            return {};
+        }
+        end = from;
+    }
+    return {};
+}
+
 // An append of the store's own that its process ended in the middle of (a kill) may have left
 // the file's last line torn: the file is cut back to the last whole line of that append, so that
 // no word is joined to the torn one. A file that merely ends without a line end is left as it is
-// (its last line is continued, as it always was).
-std::error_code cutTornAppend(AppendFile& file, WriteJournal& journal) {
-    const std::optional<WriteJournal::Append> append = journal.takeLeftOver();
-    if (!append || append->file != file.identity()) {
-        return {};
+// (its last line is continued, as it always was). The note goes only once the cut is made: a
+// write that fails or ends before leaves it for the next. A note that cannot be read is told in
+// noteError.
+std::error_code cutTornAppend(AppendFile& file, WriteJournal& journal, std::error_code& noteError) {
+    std::optional<WriteJournal::Append> append;
+    if ((noteError = journal.leftOver(append)) || !append) {
+        return noteError;
     }
+    std::error_code error = fault::reach(FaultPoint::BeforeTornTailCut);
     std::int64_t size = 0;
-    std::error_code error = file.currentSize(size);
-    if (error || size <= append->start || size >= append->end) {
-        return error;
+    if (!error && append->file == file.identity()) {
+        error = file.currentSize(size);
     }
-    std::string torn;
-    error = readTail(file, size, size - append->start, torn);
-    const std::size_t lineEnd = torn.rfind("\r\n");
-    const std::int64_t keep =
-        append->start + static_cast<std::int64_t>(lineEnd == std::string::npos ? 0 : lineEnd + 2);
-    return error || keep == size ? error : file.truncate(keep);
+    if (!error && append->file == file.identity() && size > append->start && size < append->end) {
+        std::string torn;
+        error = readTail(file, size, size - append->start, torn);
+        const std::size_t lineEnd = torn.rfind("\r\n");
+        const std::int64_t keep =
+            append->start +
+            static_cast<std::int64_t>(lineEnd == std::string::npos ? 0 : lineEnd + 2);
+        if (!error && keep != size) {
+            error = file.truncate(keep);
+        }
+    }
+    if (!error && (noteError = journal.clear())) {
+        return noteError;
+    }
+    return error;
 }
 
 } // namespace
@@ -293,12 +327,25 @@ StoreResult DictionaryStore::addLines(std::string_view letter, const LetterLines
     return result;
 }
 
+int DictionaryStore::runFolder() const {
+    if (!m_runFolder.valid()) {
+        m_runFolder = FileDescriptor::openFolder(m_folder.empty() ? "." : m_folder);
+    }
+    return m_runFolder.get();
+}
+
+void DictionaryStore::endRun() {
+    m_runFolder.reset();
+}
+
 // Under each file's lock, so that no other copy of the program is in the middle of an append.
 void DictionaryStore::removeJournals() {
+    const int folderFd = m_runFolder.get();
     for (auto& [path, journal] : m_journals) {
-        if (journal->isOpen()) {
+        if (journal->used()) {
             AppendFile file;
-            const std::error_code error = file.openFile(path, false);
+            journal->setFolder(folderFd);
+            const std::error_code error = file.openFile(path, false, folderFd);
             // With its file gone, the note tells of nothing.
             if (error == std::errc::no_such_file_or_directory || (!error && !file.lock())) {
                 journal->remove();
@@ -306,12 +353,15 @@ void DictionaryStore::removeJournals() {
         }
     }
     m_journals.clear();
+    endRun();
 }
 
 DictionaryStore::Batch::Batch(DictionaryStore& store, Tally& tally)
     : m_store(store), m_outer(store.m_tally) {
     m_store.flush();
     m_store.m_tally = &tally;
+    // The run's folder is the one there when it begins.
+    m_store.runFolder();
 }
 
 DictionaryStore::Batch::~Batch() {
@@ -369,7 +419,7 @@ void DictionaryStore::flush() {
     m_lanes.fill(nullptr);
     m_used = 0;
     // Outside a batch nothing is under way once the queue is written.
-    if (m_tally == nullptr && !m_journals.empty()) {
+    if (m_tally == nullptr) {
         removeJournals();
     }
 }
@@ -404,9 +454,10 @@ void DictionaryStore::writeQueued(char letter, std::string_view bytes) {
 StoreResult DictionaryStore::openLetterFile(std::string_view letter, AppendFile& out,
                                             std::filesystem::path& path) const {
     const Names& names = namesOf(letter);
+    int folderFd = runFolder();
     const auto openExisting = [&](StoreResult& result) {
         for (const std::filesystem::path& name : std::span(names.paths.data(), names.count)) {
-            std::error_code error = out.openFile(name, false);
+            std::error_code error = out.openFile(name, false, folderFd);
             if (!error && out.isRegularFile()) {
                 path = name;
                 if (out.hasWriteBits()) {
@@ -415,9 +466,12 @@ StoreResult DictionaryStore::openLetterFile(std::string_view letter, AppendFile&
                 error = std::make_error_code(std::errc::permission_denied);
             }
             out.closeFile();
+            // A socket under the name cannot be opened at all (ENXIO): something other than a
+            // file holds it, as a folder or a link does.
             if (error && error != std::errc::no_such_file_or_directory &&
                 error != std::errc::is_a_directory &&
-                error != std::errc::too_many_symbolic_link_levels) {
+                error != std::errc::too_many_symbolic_link_levels &&
+                error != std::errc::no_such_device_or_address) {
                 result = failure(error, name, Entry::File);
                 return true;
             }
@@ -438,15 +492,20 @@ StoreResult DictionaryStore::openLetterFile(std::string_view letter, AppendFile&
         return result;
     }
     FolderLock lock;
-    if (const std::error_code error = lock.lock(m_folder)) {
+    if (folderFd >= 0) {
+        lock.lockHeld(folderFd);
+    } else if (const std::error_code error = lock.lock(m_folder)) {
         return failure(error, withoutTrailingSeparator(m_folder), Entry::Folder);
+    } else {
+        // Made just now.
+        folderFd = runFolder();
     }
     if (openExisting(result) || notAFile(result)) {
         return result;
     }
     path = names.paths[names.given];
     // A new file is never made through a link.
-    if (const std::error_code error = out.openFile(path, true)) {
+    if (const std::error_code error = out.openFile(path, true, folderFd)) {
         return failure(error, path, Entry::File);
     }
     if (!out.isRegularFile()) {
@@ -493,17 +552,27 @@ StoreResult DictionaryStore::write(std::string_view letter, std::string_view byt
         kept = std::make_unique<WriteJournal>(path);
     }
     WriteJournal& journal = *kept;
+    journal.setFolder(m_runFolder.get());
     std::error_code error = out.lock();
+    std::error_code noteError;
     if (!error) {
-        error = cutTornAppend(out, journal);
+        error = cutTornAppend(out, journal, noteError);
     }
-    std::int64_t size = 0;
+    std::int64_t fileSize = 0;
     if (!error) {
-        error = out.currentSize(size);
+        error = out.currentSize(fileSize);
     }
+    // Where the text may go on: before a run of NULs at the end, which is cut.
+    std::int64_t size = fileSize;
     std::string tail;
     if (!error) {
         error = readTail(out, size, MarkLayout::Window, tail);
+    }
+    if (!error && !tail.empty() && tail.back() == '\0') {
+        error = skipNulTail(out, size);
+        if (!error) {
+            error = readTail(out, size, MarkLayout::Window, tail);
+        }
     }
     LetterLines split;
     if (!error && lines == nullptr && tail.find(EndOfFileMark) != std::string::npos) {
@@ -526,7 +595,7 @@ StoreResult DictionaryStore::write(std::string_view letter, std::string_view byt
             toWrite = layout.pending;
         }
     }
-    if (!error && layout.kept < size) {
+    if (!error && layout.kept < fileSize) {
         error = out.truncate(layout.kept);
     }
     if (!error) {
@@ -551,13 +620,15 @@ StoreResult DictionaryStore::write(std::string_view letter, std::string_view byt
         }
         journal.end();
     }
+    journal.close();
     const std::error_code closeError = out.closeFile();
     if (!error) {
         error = closeError;
     }
     if (error) {
         notStored = lost ? *lost : all();
-        return failure(error, path, Entry::File);
+        return noteError ? failed(Failure::NoteNotUsable, journal.path(), noteError)
+                         : failure(error, path, Entry::File);
     }
     return {};
 }

@@ -3,6 +3,7 @@
 #include "engine/LetterFile.h"
 #include "engine/StoreResult.h"
 #include "files/AlignedBuffer.h"
+#include "files/FileDescriptor.h"
 #include "files/FolderEntries.h"
 
 #include <array>
@@ -168,6 +169,12 @@ private:
     void removeJournals();
     StoreResult openLetterFile(std::string_view letter, class AppendFile& out,
                                std::filesystem::path& path) const;
+    // The dictionary folder, held open from the first write of a run (a batch, or one write outside
+    // one) to its end: its letter files and notes are found in it, so that a folder renamed or
+    // replaced by a link meanwhile is written where it went, and not made anew. -1 when it cannot
+    // be opened (then by path).
+    int runFolder() const;
+    void endRun();
     StoreResult write(std::string_view letter, std::string_view bytes, std::int64_t count,
                       const LetterLines* lines, std::int64_t& notStored) const;
 
@@ -191,6 +198,7 @@ private:
     std::size_t m_used = 0;
     Clock::time_point m_oldest;
     Tally* m_tally = nullptr;
+    mutable FileDescriptor m_runFolder;
     // By the path of the letter file, kept from one write to the next.
     mutable std::map<std::filesystem::path, std::unique_ptr<WriteJournal>> m_journals;
 };

@@ -37,12 +37,39 @@ struct FirstLook {
     std::int64_t lines = 0;
     std::size_t skip = 0; // a byte-order mark
     text::InputEncoding encoding = text::InputEncoding::Windows1251;
+    bool lfLineEnds = false; // the text holds no CR: LF ends its lines
+};
+
+// The lines of a text counted as if it held no CR, so that LF ends them, until a CR shows that it
+// does hold one.
+class LfLineCounter {
+public:
+    void feed(std::string_view text) {
+        if (m_sawCr || m_counter.ended()) {
+            return;
+        }
+        if (text.find('\r') != std::string_view::npos) {
+            m_sawCr = true;
+            return;
+        }
+        m_lfAsCr.assign(text);
+        std::replace(m_lfAsCr.begin(), m_lfAsCr.end(), '\n', '\r');
+        m_counter.feed(m_lfAsCr);
+    }
+    bool sawCr() const { return m_sawCr; }
+    std::int64_t count() const { return m_counter.count(); }
+
+private:
+    bool m_sawCr = false;
+    LineCounter m_counter;
+    std::string m_lfAsCr;
 };
 
 // Reading stops early, with no error, when go() returns false; it is asked after every block.
 template <typename Go> FirstLook lookAt(const InputFile& input, AlignedBuffer& block, Go go) {
     FirstLook look;
     LineCounter counter;
+    LfLineCounter lfCounter;
     text::InputEncodingDetector detector;
     // UTF-16 has its lines counted in its text: its bytes hold NULs and stray CRs.
     std::optional<text::InputDecoder> utf16;
@@ -65,19 +92,23 @@ template <typename Go> FirstLook lookAt(const InputFile& input, AlignedBuffer& b
             decoded.clear();
             utf16->decode(piece, decoded);
             counter.feed(decoded);
+            lfCounter.feed(decoded);
             continue;
         }
         const std::size_t bom =
             offset == 0 && piece.starts_with("\xEF\xBB\xBF") ? std::size_t{3} : std::size_t{0};
+        lfCounter.feed(piece.substr(bom));
         detector.feed(piece.substr(0, bom + counter.feed(piece.substr(bom))));
     }
     if (utf16 && !look.error && !counter.ended()) {
         decoded.clear();
         utf16->finish(decoded);
         counter.feed(decoded);
+        lfCounter.feed(decoded);
     }
     if (!look.error) {
-        look.lines = counter.count();
+        look.lfLineEnds = !lfCounter.sawCr();
+        look.lines = look.lfLineEnds ? lfCounter.count() : counter.count();
         look.encoding = detector.encoding();
         look.skip = detector.markLength();
     }
@@ -89,8 +120,8 @@ template <typename Go> FirstLook lookAt(const InputFile& input, AlignedBuffer& b
 template <typename Each, typename Last>
 void readText(const InputFile& input, const FirstLook& look, AlignedBuffer& block, Each each,
               Last last) {
-    const bool converted = look.encoding != text::InputEncoding::Windows1251;
-    text::InputDecoder decoder(look.encoding);
+    text::InputDecoder decoder(look.encoding, look.lfLineEnds);
+    const bool converted = decoder.converts();
     std::string decoded;
     std::size_t got = 0;
     for (auto offset = static_cast<std::int64_t>(look.skip);

@@ -4,6 +4,8 @@
 #include "text/InputEncodingDetector.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 namespace verbilon {
 
@@ -27,6 +29,11 @@ std::error_code InputLines::open(const std::filesystem::path& path, std::int64_t
     }
     m_block = AlignedBuffer(BlockSize);
     text::InputEncodingDetector detector;
+    // A file that holds no CR at all takes LF as its line end. UTF-16 is looked at in its text,
+    // where a CR is a unit, not a byte.
+    std::optional<text::InputDecoder> utf16;
+    std::string decoded;
+    bool sawCr = false;
     // Past the size too, once: a file that tells no size may still fail to be read.
     for (std::int64_t offset = 0; offset <= m_size;) {
         std::size_t got = 0;
@@ -37,10 +44,24 @@ std::error_code InputLines::open(const std::filesystem::path& path, std::int64_t
         if (got == 0) {
             break;
         }
-        detector.feed(std::string_view(m_block.data(), got));
+        const std::string_view piece(m_block.data(), got);
+        if (offset == 0) {
+            const text::InputEncoding marked = text::InputEncodingDetector::markedEncoding(piece);
+            if (marked == text::InputEncoding::Utf16Le || marked == text::InputEncoding::Utf16Be) {
+                utf16.emplace(marked);
+            }
+        }
+        if (utf16) {
+            decoded.clear();
+            utf16->decode(offset == 0 ? piece.substr(2) : piece, decoded);
+            sawCr = sawCr || decoded.find('\r') != std::string::npos;
+        } else {
+            sawCr = sawCr || piece.find('\r') != std::string_view::npos;
+        }
+        detector.feed(piece);
         offset += static_cast<std::int64_t>(got);
     }
-    m_decoder.emplace(detector.encoding());
+    m_decoder.emplace(detector.encoding(), !sawCr);
     m_offset = static_cast<std::int64_t>(detector.markLength());
     return {};
 }

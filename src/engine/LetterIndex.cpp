@@ -81,17 +81,31 @@ template <typename OnStart> std::int64_t scanLines(int fd, std::int64_t size, On
     return scanFile(fd, size, sink);
 }
 
-// The entry of the line at [from, to), which starts a line.
+// An entry too long to hold counts as empty.
+std::string_view held(std::string_view entry) {
+    return entry.size() > LetterIndex::MaxEntry ? std::string_view() : entry;
+}
+
+// The entry of the line at [from, to), which starts a line: its text up to a NUL or the line end,
+// empty when longer than an entry is held. No more of a line is read than that takes, and the
+// rule is the same whatever the line's length.
 std::string readEntry(int fd, std::uint64_t from, std::uint64_t to) {
-    if (to <= from || to - from > LetterIndex::MaxEntry) {
+    if (to <= from) {
         return {};
     }
-    std::string bytes(static_cast<std::size_t>(to - from), '\0');
-    std::size_t got = 0;
-    if (!readAt(fd, static_cast<std::int64_t>(from), bytes.data(), bytes.size(), got)) {
-        return {};
+    const std::uint64_t most = std::min<std::uint64_t>(to - from, LetterIndex::MaxEntry + 1);
+    std::string bytes;
+    for (std::uint64_t want = std::min<std::uint64_t>(most, PieceSize);; want = most) {
+        bytes.resize(static_cast<std::size_t>(want));
+        std::size_t got = 0;
+        if (!readAt(fd, static_cast<std::int64_t>(from), bytes.data(), bytes.size(), got)) {
+            return {};
+        }
+        const std::string_view entry = LineScanner::firstEntry(std::string_view(bytes.data(), got));
+        if (entry.size() < got || got < want || want == most) {
+            return std::string(held(entry));
+        }
     }
-    return std::string(LineScanner::firstEntry(std::string_view(bytes.data(), got)));
 }
 
 // Gathers each line's entry; an entry too long to hold counts as empty.
@@ -128,11 +142,6 @@ template <typename OnEntry> struct EntriesOf : EntrySink {
 template <typename OnEntry> void forEachEntry(int fd, std::uint64_t textEnd, OnEntry onEntry) {
     EntriesOf<OnEntry> sink(onEntry);
     scanFile(fd, static_cast<std::int64_t>(textEnd), sink);
-}
-
-// An entry too long to hold counts as empty.
-std::string_view held(std::string_view entry) {
-    return entry.size() > LetterIndex::MaxEntry ? std::string_view() : entry;
 }
 
 // The entry of the line that starts at `from` (after the LF of a CR LF when afterCr), read

@@ -26,7 +26,46 @@ std::optional<MarkLayout> MarkLayout::of(std::string_view tail, std::int64_t siz
     pending.reserve(lines.bytes().size());
     ends.reserve(lines.count());
     const std::int64_t tailFrom = size - static_cast<std::int64_t>(tail.size());
+    // Cuts at `cut`, which lies after the kept bytes or among them.
+    const auto cutAt = [&](std::int64_t cut) {
+        if (cut < kept) {
+            kept = cut;
+            pending.clear();
+        } else {
+            pending.resize(static_cast<std::size_t>(cut - kept));
+        }
+        for (auto end = ends.rbegin(); end != ends.rend() && *end > pending.size(); ++end) {
+            *end = pending.size();
+        }
+    };
+    // A run of NULs at the end holds no text, and a NUL at a line's start would hide every line
+    // after it: it is cut. False when it reaches back before the tail.
+    const auto cutNuls = [&] {
+        if (!pending.empty()) {
+            const std::size_t text = pending.find_last_not_of('\0');
+            cutAt(kept + static_cast<std::int64_t>(text == std::string::npos ? 0 : text + 1));
+            if (text != std::string::npos) {
+                return true;
+            }
+        }
+        if (kept == 0) {
+            return true;
+        }
+        if (kept <= tailFrom) {
+            return false;
+        }
+        const std::size_t text =
+            tail.substr(0, static_cast<std::size_t>(kept - tailFrom)).find_last_not_of('\0');
+        if (text == std::string_view::npos && tailFrom > 0) {
+            return false;
+        }
+        cutAt(text == std::string_view::npos ? 0 : tailFrom + static_cast<std::int64_t>(text + 1));
+        return true;
+    };
     for (std::size_t i = 0; i < lines.count(); ++i) {
+        if (!cutNuls()) {
+            return std::nullopt;
+        }
         const auto total = kept + static_cast<std::int64_t>(pending.size());
         const std::int64_t from = total - std::min(total, Window);
         std::int64_t cut = -1;
@@ -46,14 +85,9 @@ std::optional<MarkLayout> MarkLayout::of(std::string_view tail, std::int64_t siz
             cut = at < 0 ? -1 : kept + static_cast<std::int64_t>(pendingFrom) + at;
         }
         if (cut >= 0) {
-            if (cut < kept) {
-                kept = cut;
-                pending.clear();
-            } else {
-                pending.resize(static_cast<std::size_t>(cut - kept));
-            }
-            for (auto end = ends.rbegin(); end != ends.rend() && *end > pending.size(); ++end) {
-                *end = pending.size();
+            cutAt(cut);
+            if (!cutNuls()) {
+                return std::nullopt;
             }
         }
         pending.append(lines.line(i));

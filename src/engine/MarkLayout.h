@@ -13,7 +13,8 @@ namespace verbilon {
 
 // Lines laid out on a letter file as appending them one at a time lays them out: before each line
 // goes in, an end-of-file mark (0x1A) among the last 128 bytes cuts the file at the first such
-// mark, dropping it and all after it.
+// mark, dropping it and all after it; a run of NULs at the file's end, before and after that cut,
+// is cut too (it holds no text, and a NUL at a line's start would hide every line after it).
 struct MarkLayout {
     static constexpr char EndOfFileMark = '\x1A';
     static constexpr std::int64_t Window = 128;

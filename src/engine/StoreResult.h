@@ -23,6 +23,7 @@ struct StoreResult {
         NotARegularFile,   // the letter file's name is something else's, not a file's (path)
         NotWritten,        // the file could not be written for another reason (path)
         WordTooLong,       // a harvested word of more than 16 MiB
+        NoteNotUsable,     // the note of a write cut short cannot be read or cleared (path)
     };
 
     Failure failure = Failure::None;

@@ -34,7 +34,7 @@ std::error_code AppendFile::createNew(const std::filesystem::path& path) {
     return error;
 }
 
-std::error_code AppendFile::openFile(const std::filesystem::path& path, bool create) {
+std::error_code AppendFile::openFile(const std::filesystem::path& path, bool create, int) {
     std::error_code error;
     m_fd = windows::open(path, create ? windows::Open::CreateAppend : windows::Open::Append, error);
     if (m_fd < 0) {
@@ -96,10 +96,11 @@ std::error_code AppendFile::createNew(const std::filesystem::path& path) {
     return {};
 }
 
-std::error_code AppendFile::openFile(const std::filesystem::path& path, bool create) {
+std::error_code AppendFile::openFile(const std::filesystem::path& path, bool create, int folderFd) {
     const int flags = O_RDWR | O_APPEND | O_NOFOLLOW | O_CLOEXEC | (create ? O_CREAT | O_EXCL : 0);
+    const std::filesystem::path name = folderFd >= 0 ? path.filename() : path;
     do {
-        m_fd = ::open(path.c_str(), flags, 0666);
+        m_fd = ::openat(folderFd >= 0 ? folderFd : AT_FDCWD, name.c_str(), flags, 0666);
     } while (m_fd < 0 && errno == EINTR);
     if (m_fd < 0) {
         return lastError();

@@ -21,8 +21,9 @@ public:
 
     // Opens an existing file, or with create set makes a new one (failing when anything, even a
     // link to nothing, holds the name), and looks at it. A link is never followed: opening one
-    // fails with too_many_symbolic_link_levels.
-    std::error_code openFile(const std::filesystem::path& path, bool create);
+    // fails with too_many_symbolic_link_levels. Given a folder's descriptor (POSIX), the file is
+    // the one of the path's name in that folder, wherever the folder is now.
+    std::error_code openFile(const std::filesystem::path& path, bool create, int folderFd = -1);
     bool isRegularFile() const { return m_regular; }
     // Whether any write permission bit is set: a file without one is not written, even by root.
     bool hasWriteBits() const { return m_writable; }

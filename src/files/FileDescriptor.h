@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <utility>
 
 namespace verbilon {
@@ -23,6 +24,10 @@ public:
     // Another descriptor of the same open file, not inherited by child processes; an empty one
     // when none can be had.
     static FileDescriptor duplicate(int fd);
+
+    // A folder opened to find names in (POSIX), following a link to it; an empty one when it
+    // cannot be opened, and always on Windows.
+    static FileDescriptor openFolder(const std::filesystem::path& folder);
 
     int get() const { return m_fd; }
     bool valid() const { return m_fd >= 0; }

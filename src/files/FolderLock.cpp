@@ -37,6 +37,8 @@ std::error_code FolderLock::lock(const std::filesystem::path& folder) {
     return {};
 }
 
+void FolderLock::lockHeld(int) {}
+
 #else
 
 FolderLock::~FolderLock() = default;
@@ -46,11 +48,21 @@ std::error_code FolderLock::lock(const std::filesystem::path& folder) {
         return error;
     }
     m_folder.reset(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    lockOpen();
+    return {};
+}
+
+void FolderLock::lockHeld(int folderFd) {
+    // An open file of its own: a lock belongs to the open file, not to the folder's name.
+    m_folder.reset(::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    lockOpen();
+}
+
+void FolderLock::lockOpen() {
     if (m_folder.valid()) {
         while (::flock(m_folder.get(), LOCK_EX) != 0 && errno == EINTR) {
         }
     }
-    return {};
 }
 
 #endif

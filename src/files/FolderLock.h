@@ -20,8 +20,13 @@ public:
     // cannot be opened is not locked, and no error is given: making the file in it tells what is
     // wrong.
     std::error_code lock(const std::filesystem::path& folder);
+    // Locks the folder open on folderFd (POSIX), wherever it has been moved meanwhile.
+    void lockHeld(int folderFd);
 
 private:
+#ifndef _WIN32
+    void lockOpen();
+#endif
 #ifdef _WIN32
     void* m_lock = nullptr;
 #else

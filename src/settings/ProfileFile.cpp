@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <fstream>
+#include <set>
 #include <system_error>
 #include <vector>
 
@@ -32,8 +33,10 @@ std::string quotedName(const fs::path& path) {
 constexpr std::uintmax_t MaxProfileSize = 1 << 20;
 
 #ifdef _WIN32
-std::optional<std::string> readAll(const fs::path& path) {
+std::optional<std::string> readAll(const fs::path& path, bool& large) {
     std::error_code error;
+    large =
+        fs::is_regular_file(path, error) && fs::file_size(path, error) > MaxProfileSize && !error;
     if (!fs::is_regular_file(path, error) || fs::file_size(path, error) > MaxProfileSize) {
         return std::nullopt;
     }
@@ -52,15 +55,17 @@ std::optional<std::string> readAll(const fs::path& path) {
 #else
 // Only a regular file is read. It is opened without waiting, so a FIFO or a device under the
 // name never blocks, and checked on the open descriptor, so nothing can swap it in between.
-std::optional<std::string> readAll(const fs::path& path) {
+std::optional<std::string> readAll(const fs::path& path, bool& large) {
+    large = false;
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         return std::nullopt;
     }
     std::optional<std::string> bytes;
     struct stat status {};
-    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
-        static_cast<std::uintmax_t>(status.st_size) <= MaxProfileSize) {
+    const bool regular = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+    large = regular && static_cast<std::uintmax_t>(status.st_size) > MaxProfileSize;
+    if (regular && !large) {
         bytes.emplace();
         char buffer[16384];
         for (;;) {
@@ -69,6 +74,7 @@ std::optional<std::string> readAll(const fs::path& path) {
                 continue;
             }
             if (n < 0 || bytes->size() + static_cast<std::size_t>(n) > MaxProfileSize) {
+                large = n >= 0;
                 bytes.reset();
                 break;
             }
@@ -82,6 +88,75 @@ std::optional<std::string> readAll(const fs::path& path) {
     return bytes;
 }
 #endif
+
+// The keys of a file too large to hold, read in blocks: the profile rules look only at the first
+// section of a name and at the first line of a key in it, so those lines alone are kept. Nothing
+// when they pass MaxProfileSize, or a line that may be one of them is longer than that, or the
+// file cannot be read.
+std::optional<std::string> readKeys(const fs::path& path) {
+    InputFile in;
+    if (in.openFile(path)) {
+        return std::nullopt;
+    }
+    std::set<std::string> sections;
+    std::set<std::string> keys;
+    bool inFirstSection = false;
+    bool failed = false;
+    std::string kept;
+    std::string line;
+    bool overlong = false;
+    const auto endLine = [&] {
+        std::string_view content(line);
+        if (content.ends_with('\r')) {
+            content.remove_suffix(1);
+        }
+        const std::size_t first = content.find_first_not_of(" \t");
+        if (overlong) {
+            // Judged by its first bytes: it may open a section, or set a key of the one read.
+            const bool mayOpen = first != std::string_view::npos && content[first] == '[';
+            failed = failed || mayOpen ||
+                     (inFirstSection && content.find('=') != std::string_view::npos);
+        } else if (const auto section = ProfileText::sectionOf(content)) {
+            inFirstSection = sections.insert(*section).second;
+            keys.clear();
+            if (inFirstSection) {
+                kept.append(content).append("\r\n");
+            }
+        } else if (inFirstSection) {
+            if (const auto key = ProfileText::keyOf(content); key && keys.insert(*key).second) {
+                kept.append(content).append("\r\n");
+            }
+        }
+        failed = failed || kept.size() > MaxProfileSize;
+        line.clear();
+        overlong = false;
+    };
+    std::vector<char> block(std::size_t{1} << 16);
+    std::size_t got = 0;
+    for (std::int64_t offset = 0; offset < in.size() && !failed;
+         offset += static_cast<std::int64_t>(got)) {
+        if (in.readAt(offset, block.data(), block.size(), got) || got == 0) {
+            return std::nullopt;
+        }
+        std::string_view bytes(block.data(), got);
+        while (!bytes.empty()) {
+            const std::size_t end = bytes.find('\n');
+            const std::string_view part = bytes.substr(0, end);
+            const std::size_t room = MaxProfileSize + 1 - line.size();
+            line.append(part.substr(0, room));
+            overlong = overlong || part.size() > room;
+            if (end == std::string_view::npos) {
+                break;
+            }
+            endLine();
+            bytes.remove_prefix(end + 1);
+        }
+    }
+    if (!line.empty()) {
+        endLine();
+    }
+    return failed ? std::nullopt : std::optional<std::string>(std::move(kept));
+}
 
 // Where the bytes to edit lie in a file too large to hold: the first section of the name, from its
 // header up to the next header (or the end), or else the file's last line, after which a new
@@ -216,13 +291,17 @@ bool hasLineBreak(std::string_view s) {
 ProfileFile::ProfileFile(std::filesystem::path path) : m_path(std::move(path)) {}
 
 bool ProfileFile::isTooLarge() const {
-    std::error_code error;
-    return fs::is_regular_file(m_path, error) && fs::file_size(m_path, error) > MaxProfileSize &&
-           !error;
+    bool large = false;
+    return !readAll(m_path, large) && large && !readKeys(m_path);
 }
 
 ProfileText ProfileFile::read() const {
-    return ProfileText(readAll(m_path).value_or(std::string()));
+    bool large = false;
+    std::optional<std::string> bytes = readAll(m_path, large);
+    if (!bytes && large) {
+        bytes = readKeys(m_path);
+    }
+    return ProfileText(bytes.value_or(std::string()));
 }
 
 std::optional<std::string>
@@ -267,10 +346,16 @@ ProfileFile::write(std::string_view section,
         if ((status.permissions() & anyWrite) == fs::perms::none) {
             return text::fromUtf8("Файл " + quotedName(m_path) + " доступен только для чтения");
         }
-        if (isTooLarge()) {
+        bool large = false;
+        auto bytes = readAll(m_path, large);
+        if (!bytes && large) {
+            // Values that could not be read are not replaced.
+            if (!readKeys(m_path)) {
+                return text::fromUtf8("Настройки в " + quotedName(m_path) +
+                                      " не прочитаны: файл слишком велик, он оставлен как был");
+            }
             return writeLarge(m_path, section, keyValues);
         }
-        auto bytes = readAll(m_path);
         if (!bytes) {
             return text::fromUtf8("Не удалось прочитать " + quotedName(m_path));
         }

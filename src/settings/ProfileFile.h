@@ -20,19 +20,21 @@ public:
 
     const std::filesystem::path& path() const { return m_path; }
 
-    // The file parsed once, for several lookups. Only a regular file of at most 1 MiB is read;
-    // anything else under the name (a folder, a FIFO, a device), or a file that cannot be read,
-    // has no keys. Reading never waits on what stands under the name.
+    // The file parsed once, for several lookups. A regular file over 1 MiB is read in blocks for
+    // the lines the profile rules look at (the first section of each name, the first line of each
+    // key in it); anything else under the name (a folder, a FIFO, a device), or a file that cannot
+    // be read, has no keys. Reading never waits on what stands under the name.
     ProfileText read() const;
 
-    // Whether a regular file stands under the name that is too large to be read (over 1 MiB): it
-    // has no keys, yet writing keeps all of it that is not written.
+    // Whether a regular file stands under the name whose keys are too many to be read (their lines
+    // pass 1 MiB): it has no keys, and writing leaves it as it is rather than replace values it
+    // could not read.
     bool isTooLarge() const;
 
     // Writes the keys in one go: a new file beside the old one, renamed over it. On failure the old
     // file stays whole and the reason is returned; what is no regular file, or cannot be read, is
-    // not replaced. A file too large to be read is copied in pieces around the one section that
-    // is written.
+    // not replaced. A file over 1 MiB is copied in pieces around the one section that is written;
+    // one whose keys are too many to be read is not written.
     std::optional<std::string>
     write(std::string_view section,
           const std::vector<std::pair<std::string, std::string>>& keyValues) const;

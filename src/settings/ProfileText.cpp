@@ -94,6 +94,16 @@ bool ProfileText::opensSection(std::string_view line, std::string_view name) {
     return found && sameName(*found, trimmed(name));
 }
 
+std::optional<std::string> ProfileText::sectionOf(std::string_view line) {
+    const auto found = sectionName(line);
+    return found ? std::optional<std::string>(text::toUpper(*found)) : std::nullopt;
+}
+
+std::optional<std::string> ProfileText::keyOf(std::string_view line) {
+    const auto found = keyName(line);
+    return found ? std::optional<std::string>(text::toUpper(*found)) : std::nullopt;
+}
+
 std::optional<std::size_t> ProfileText::findSection(std::string_view name) const {
     for (std::size_t i = 0; i < m_lines.size(); ++i) {
         if (opensSection(m_lines[i].content, name)) {

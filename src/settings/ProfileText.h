@@ -43,6 +43,10 @@ public:
     // Whether a line (without its line end) opens a section, and the section of that name.
     static bool opensASection(std::string_view line);
     static bool opensSection(std::string_view line, std::string_view name);
+    // The name of the section a line opens, or of the key it sets, as the profile rules compare
+    // names (in capitals); nothing for another line.
+    static std::optional<std::string> sectionOf(std::string_view line);
+    static std::optional<std::string> keyOf(std::string_view line);
 
 private:
     struct Line {

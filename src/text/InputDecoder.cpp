@@ -6,7 +6,23 @@
 
 namespace verbilon::text {
 
+namespace {
+
+void lfToCr(std::string& out, std::size_t from) {
+    std::replace(out.begin() + static_cast<std::ptrdiff_t>(from), out.end(), '\n', '\r');
+}
+
+} // namespace
+
 void InputDecoder::decode(std::string_view piece, std::string& out) {
+    const std::size_t from = out.size();
+    decodeAs(piece, out);
+    if (m_lfLineEnds) {
+        lfToCr(out, from);
+    }
+}
+
+void InputDecoder::decodeAs(std::string_view piece, std::string& out) {
     switch (m_encoding) {
     case InputEncoding::Windows1251:
         out.append(piece);
@@ -25,6 +41,14 @@ void InputDecoder::decode(std::string_view piece, std::string& out) {
 }
 
 void InputDecoder::finish(std::string& out) {
+    const std::size_t from = out.size();
+    finishAs(out);
+    if (m_lfLineEnds) {
+        lfToCr(out, from);
+    }
+}
+
+void InputDecoder::finishAs(std::string& out) {
     switch (m_encoding) {
     case InputEncoding::Utf8:
         m_utf8.finish(out);
@@ -97,9 +121,9 @@ void InputDecoder::decodeByLine(std::string_view piece, std::string& out) {
 }
 
 void InputDecoder::endLinePiece(std::string& out) {
-    Utf8Judgement judgement;
+    Utf8Judgement judgement(true);
     judgement.feed(m_line);
-    if (judgement.isUtf8()) {
+    if (judgement.isUtf8Line()) {
         m_utf8.decode(m_line, out);
         m_utf8.finish(out);
     } else {

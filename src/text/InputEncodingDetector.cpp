@@ -1,5 +1,7 @@
 #include "text/InputEncodingDetector.h"
 
+#include "text/Cp1251.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstdint>
@@ -76,6 +78,9 @@ struct InputEncodingScan {
         d.multiByte = true;
         if (!isUsualInText(cp)) {
             d.unusual = true;
+        }
+        if (d.line && fromUnicode(cp) == '?') {
+            d.lossy = true;
         }
         if (!d.readsAsRussian) {
             return;
@@ -226,7 +231,9 @@ void Utf8Judgement::feed(std::string_view bytes) {
         // Once the text cannot read as Windows-1251 Russian, only whether it is valid and has a
         // multi-byte sequence counts: stretches of ASCII and two-byte sequences are passed over
         // after a check, and what the check refuses is read a little at a time.
-        if (!readsAsRussian && !stream.holdsBytes()) {
+        // A line's two-byte sequences are each looked at for a Windows-1251 form, until one has
+        // none.
+        if (!readsAsRussian && !stream.holdsBytes() && (!line || lossy)) {
             bytes.remove_prefix(asciiAndTwoByte(bytes, multiByte));
         }
         const std::string_view plain = readsAsRussian ? bytes : bytes.substr(0, 64);
@@ -240,6 +247,10 @@ bool Utf8Judgement::isUtf8() const {
         return false;
     }
     return !(readsAsRussian && unusual);
+}
+
+bool Utf8Judgement::isUtf8Line() const {
+    return !invalid && !stream.holdsBytes() && multiByte && !lossy && !readsAsRussian;
 }
 
 void InputEncodingDetector::feed(std::string_view bytes) {
@@ -301,8 +312,8 @@ void InputEncodingDetector::judgeLines(std::string_view bytes) {
             return;
         }
         // A line end, or a piece full.
-        m_utf8Line = m_line.isUtf8();
-        m_line = {};
+        m_utf8Line = m_line.isUtf8Line();
+        m_line = Utf8Judgement(true);
         m_lineSize = 0;
         if (!bytes.empty() && isLineEnd(bytes.front())) {
             bytes.remove_prefix(1);
@@ -343,8 +354,8 @@ InputEncoding InputEncodingDetector::encoding() const {
     if (m_whole.isUtf8()) {
         return InputEncoding::Utf8;
     }
-    return m_utf8Line || (m_lineSize > 0 && m_line.isUtf8()) ? InputEncoding::Utf8ByLine
-                                                             : InputEncoding::Windows1251;
+    return m_utf8Line || (m_lineSize > 0 && m_line.isUtf8Line()) ? InputEncoding::Utf8ByLine
+                                                                 : InputEncoding::Windows1251;
 }
 
 std::size_t InputEncodingDetector::markLength() const {

@@ -19,16 +19,23 @@ enum class InputEncoding {
 
 // The state of reading a text as UTF-8, for the rule below.
 struct Utf8Judgement {
+    // A line is judged by whether it loses a character too (see below); a whole text is not.
+    explicit Utf8Judgement(bool judgesLine = false) : line(judgesLine) {}
+
     Utf8Stream stream;
+    bool line = false;
     bool invalid = false;
     bool multiByte = false;
     bool readsAsRussian = true;
     bool unusual = false;
+    bool lossy = false; // a character without a Windows-1251 form (judged for a line only)
     enum class Letter { None, Russian, Latin } previous = Letter::None;
 
     void feed(std::string_view bytes);
     // After the whole text: whether it is UTF-8 by the rule below (without a byte-order mark).
     bool isUtf8() const;
+    // After the whole line, in a text that is not UTF-8 as a whole: whether the line is.
+    bool isUtf8Line() const;
     void noteWindows1251Byte(unsigned char byte);
 };
 
@@ -49,8 +56,11 @@ struct Utf8Judgement {
 // Pure ASCII is not UTF-8 here: read either way it gives the same bytes.
 //
 // A file that starts with a UTF-16 byte-order mark is UTF-16 of that byte order. A file that is
-// not UTF-8 as a whole but has a line that is (judged on its own by the same rule) is read line
-// by line: a list put together from files of both encodings.
+// not UTF-8 as a whole is Windows-1251, and a line of it is read as UTF-8 only when nothing says
+// otherwise: it is valid UTF-8 with a multi-byte sequence, every character it holds has a
+// Windows-1251 form (reading it so loses nothing), and as Windows-1251 it does not read as
+// Russian (as above). A file with such a line is read line by line: a list put together from
+// files of both encodings. "Рё" in a Windows-1251 text stays "Рё", not "и".
 class InputEncodingDetector {
 public:
     // Lines longer than this are judged in pieces of this size.
@@ -77,7 +87,7 @@ private:
     void judgeLines(std::string_view bytes);
 
     Utf8Judgement m_whole;
-    Utf8Judgement m_line;
+    Utf8Judgement m_line{true};
     std::size_t m_lineSize = 0;
     bool m_utf8Line = false;
     unsigned char m_start[3] = {};

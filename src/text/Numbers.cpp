@@ -1,5 +1,6 @@
 #include "text/Numbers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -19,18 +20,25 @@ std::int32_t parseInteger(std::string_view text) {
     return static_cast<std::int32_t>(negative ? 0u - magnitude : magnitude);
 }
 
-std::int32_t roundHalfEven(double real) {
+std::int64_t roundHalfEven(double real) {
     if (std::isnan(real)) {
         return 0;
     }
     const double rounded = std::nearbyint(real); // the default rounding mode: halves to even
-    if (rounded >= static_cast<double>(std::numeric_limits<std::int32_t>::max())) {
-        return std::numeric_limits<std::int32_t>::max();
+    // 2^63 is the first double past the largest 64-bit integer.
+    if (rounded >= 0x1p63) {
+        return std::numeric_limits<std::int64_t>::max();
     }
-    if (rounded <= static_cast<double>(std::numeric_limits<std::int32_t>::min())) {
-        return std::numeric_limits<std::int32_t>::min();
+    if (rounded <= -0x1p63) {
+        return std::numeric_limits<std::int64_t>::min();
     }
-    return static_cast<std::int32_t>(rounded);
+    return static_cast<std::int64_t>(rounded);
+}
+
+std::int32_t roundHalfEven32(double real) {
+    return static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(roundHalfEven(real), std::numeric_limits<std::int32_t>::min(),
+                                 std::numeric_limits<std::int32_t>::max()));
 }
 
 const char* russianPlural(std::int64_t count, const char* one, const char* few, const char* many) {

@@ -11,8 +11,11 @@ namespace verbilon::text {
 // skipped. Beyond 32 bits the number wraps around modulo 2^32.
 std::int32_t parseInteger(std::string_view text);
 
-// Nearest integer, halves to the even neighbour; out of range saturates, NaN gives 0.
-std::int32_t roundHalfEven(double real);
+// Nearest integer, halves to the even neighbour, in 64 bits (a pick among more than 2^31 lines
+// needs them); out of range saturates, NaN gives 0.
+std::int64_t roundHalfEven(double real);
+// The same, saturating at 32 bits, as the element model's integers do.
+std::int32_t roundHalfEven32(double real);
 
 // Of a Russian noun's three forms, the one that follows the number: 1, 21, 101 слово; 2, 3, 4,
 // 22 слова; 0, 5–20, 25, 111 слов.

@@ -1,6 +1,7 @@
 #include "ui/StoreFailureText.h"
 
 #include "engine/StoreResult.h"
+#include "files/InputFile.h"
 #include "text/Cp1251.h"
 
 #include <string_view>
@@ -55,8 +56,44 @@ std::string storeFailureText(const StoreResult& result) {
         return said("не удалось записать в файл ") + name;
     case Failure::WordTooLong:
         return said("слово длиннее 16 МиБ");
+    case Failure::NoteNotUsable:
+        return said("заметку о прерванной записи ") + name +
+               said(" не удалось прочитать или стереть (её оставил другой пользователь?)");
     }
     return {};
+}
+
+std::string systemErrorText(std::error_code error) {
+    using std::errc;
+    const auto said = [](const char* utf8) { return text::fromUtf8(utf8); };
+    if (error == errc::no_such_file_or_directory) {
+        return said("файл не найден");
+    }
+    if (error == errc::is_a_directory) {
+        return said("это папка, а не файл");
+    }
+    if (error == InputFile::notARegularFile() || error == errc::no_such_device_or_address) {
+        return said("это не обычный файл");
+    }
+    if (error == errc::permission_denied || error == errc::operation_not_permitted) {
+        return said("нет права доступа");
+    }
+    if (error == errc::too_many_files_open || error == errc::too_many_files_open_in_system) {
+        return said("открыто слишком много файлов");
+    }
+    if (error == errc::not_enough_memory) {
+        return said("не хватает памяти");
+    }
+    if (error == errc::io_error) {
+        return said("ошибка ввода-вывода");
+    }
+    if (error == errc::too_many_symbolic_link_levels) {
+        return said("слишком много символических ссылок");
+    }
+    if (error == errc::filename_too_long) {
+        return said("слишком длинное имя");
+    }
+    return said("системная ошибка ") + std::to_string(error.value());
 }
 
 } // namespace verbilon

@@ -1,4 +1,5 @@
 #include "engine/RandomSource.h"
+#include "files/FileSizeLimit.h"
 #include "settings/DataFolders.h"
 #include "ui/GuardedApplication.h"
 #include "ui/InformationSwitch.h"
@@ -11,6 +12,7 @@
 #include <exception>
 
 int main(int argc, char** argv) {
+    verbilon::ignoreFileSizeLimitSignal();
     // Only the first argument counts, exactly as given, before Qt looks at the command line.
     const bool informationOnly = verbilon::showsInformationOnly(argc, argv);
     verbilon::QtDesktopServices desktop;

@@ -19,6 +19,7 @@
 #include <sstream>
 
 #ifndef _WIN32
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -246,6 +247,23 @@ TEST_F(CliAppTest, ALetterFileThatCannotBeMadeIsReportedAsSuch) {
     EXPECT_EQ(add.status, 1);
     EXPECT_EQ(add.err, "verbilon-cli: \"Кот\" was not stored: \"К.txt\" is a folder, not a file\n");
     EXPECT_EQ(letterFile("О", "о"), cp("окно\r\nОко\r\n"));
+}
+
+// Characters Windows refuses in a name are refused here too: no "*.txt" is made that the
+// dictionary could never carry to Windows.
+TEST_F(CliAppTest, LettersWindowsRefusesMakeNoFile) {
+    const Outcome expand = run({"expand", "*?\x01"});
+    EXPECT_EQ(expand.status, 1);
+    EXPECT_EQ(expand.out, "\n");
+    EXPECT_EQ(
+        expand.err,
+        "verbilon-cli: there is no dictionary for the letter \"*\", and none can be made: the "
+        "character \"*\" cannot stand in a file name\n"
+        "verbilon-cli: there is no dictionary for the letter \"?\", and none can be made: the "
+        "character \"?\" cannot stand in a file name\n"
+        "verbilon-cli: there is no dictionary for the letter \"\x01\", and none can be made: "
+        "the character with code 1 cannot stand in a file name\n");
+    EXPECT_TRUE(fs::is_empty(dictionary()));
 }
 
 TEST_F(CliAppTest, AddFollowsTheStoredLowerCaseSettingUnlessOverridden) {
@@ -698,11 +716,11 @@ TEST(Interrupt, StopsAHarvestWithEveryFiledWordWritten) {
     EXPECT_FALSE(result.filed.empty());
 }
 
-// LF line ends make the whole file one line; the interrupt is heard inside it.
+// A file of one long line; the interrupt is heard inside it.
 TEST(Interrupt, StopsAHarvestInsideALongLine) {
     const test::TempFolder folder;
-    const fs::path input = folder.path() / "lf.txt";
-    writeRepeated(input, "кот\n", 10'000'000);
+    const fs::path input = folder.path() / "line.txt";
+    writeRepeated(input, "кот ", 10'000'000);
     const Interrupted result =
         interruptHarvest(input, [](std::uintmax_t filed) { return filed > 0; });
     EXPECT_LT(result.filed.size(), fs::file_size(input));
@@ -723,6 +741,86 @@ TEST(Interrupt, StopsAHarvestWhileItsLinesAreCounted) {
     EXPECT_EQ(result.status, 130);
     EXPECT_EQ(result.out, "0 words from 0 lines\n");
     EXPECT_EQ(result.err, "verbilon-cli: interrupted\n");
+}
+
+struct LimitedRun {
+    int status = 0; // as waitpid gives it
+    std::string out;
+    std::string err;
+};
+
+// Runs the program's harvest of the file into folder/dict with one resource limit lowered.
+LimitedRun harvestUnderLimit(const fs::path& folder, const fs::path& input,
+                             const std::string& chars, int resource, rlim_t limit) {
+    const fs::path dictionary = folder / "dict";
+    const pid_t child = fork();
+    if (child == 0) {
+        std::freopen((folder / "out.txt").c_str(), "w", stdout);
+        std::freopen((folder / "err.txt").c_str(), "w", stderr);
+        rlimit limits{};
+        ::getrlimit(resource, &limits);
+        limits.rlim_cur = limit;
+        ::setrlimit(resource, &limits);
+        const std::string program = std::string(VERBILON_RUNTIME_DIR) + "/verbilon-cli";
+        execl(program.c_str(), program.c_str(), "--dict", dictionary.c_str(), "--chars",
+              chars.c_str(), "harvest", input.c_str(), static_cast<char*>(nullptr));
+        std::_Exit(127);
+    }
+    LimitedRun run;
+    EXPECT_GT(child, 0);
+    EXPECT_EQ(waitpid(child, &run.status, 0), child);
+    run.out = test::readBytes(folder / "out.txt");
+    run.err = test::readBytes(folder / "err.txt");
+    return run;
+}
+
+// Under a file-size limit (ulimit -f) the harvest's writes fail as on a full disk: the program
+// goes on to the end, says how many words were not stored and why, and ends with 1, rather than
+// being ended by the limit's signal with no word of it.
+TEST(FileSizeLimit, IsReportedAsNoRoomAndTheHarvestEnds) {
+    const test::TempFolder folder;
+    const fs::path input = folder.path() / "big.txt";
+    writeRepeated(input, "кот\r\n", 100'000);
+    const LimitedRun run = harvestUnderLimit(folder.path(), input, "кот", RLIMIT_FSIZE, 200 * 1024);
+    ASSERT_TRUE(WIFEXITED(run.status)) << "ended by signal " << WTERMSIG(run.status);
+    EXPECT_EQ(WEXITSTATUS(run.status), 1);
+    EXPECT_EQ(run.out, "100000 words from 100000 lines\n");
+    EXPECT_NE(run.err.find("words were not stored: no room on the disk for the file"),
+              std::string::npos)
+        << run.err;
+    const std::string filed = test::readBytes(folder.path() / "dict" / fs::path(u8"к.txt"));
+    EXPECT_LE(filed.size(), 200u * 1024);
+    EXPECT_TRUE(filed.ends_with(text::fromUtf8("кот\r\n")));
+}
+
+// A harvest of words of 59 letters under a limit of 40 open files: the notes of its writes are
+// not all held open at once, and every word is stored.
+TEST(OpenFileLimit, LeavesEnoughForAHarvestOfManyLetters) {
+    const test::TempFolder folder;
+    const std::string letters =
+        "abcdefghijklmnopqrstuvwxyz" + text::fromUtf8("абвгдеёжзийклмнопрстуфхцчшщъыьэюя");
+    std::string line;
+    for (const char letter : letters) {
+        line += std::string(3, letter) + " ";
+    }
+    line += "\r\n";
+    const fs::path input = folder.path() / "letters.txt";
+    {
+        std::ofstream out(input, std::ios::binary);
+        for (int i = 0; i < 2000; ++i) {
+            out << line;
+        }
+    }
+    const LimitedRun run =
+        harvestUnderLimit(folder.path(), input, text::toUtf8(letters), RLIMIT_NOFILE, 40);
+    EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.err;
+    EXPECT_EQ(run.out, "118000 words from 2000 lines\n");
+    std::size_t files = 0;
+    for (const auto& entry : fs::directory_iterator(folder.path() / "dict")) {
+        ++files;
+        EXPECT_EQ(fs::file_size(entry.path()), 2000u * 5) << entry.path();
+    }
+    EXPECT_EQ(files, letters.size());
 }
 
 // A harvest killed outright may leave its last write torn, a line cut short at the end of the

@@ -1,18 +1,22 @@
 #include "engine/DictionaryStore.h"
 
 #include "engine/LetterLines.h"
+#include "files/FaultPoint.h"
 #include "files/TextLines.h"
 #include "files/WriteJournal.h"
 #include "support/EngineTestSupport.h"
 
 #include <csignal>
+#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
 #include <thread>
 
 #ifndef _WIN32
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 #endif
 
@@ -103,6 +107,45 @@ INSTANTIATE_TEST_SUITE_P(
                  cp("кот\r\nкит\r\nкикол\r\n")},
         TornCase{"AFileCutBeforeItIsLeftAlone", cp("ко"), 5, 20, true, cp("кокол\r\n")}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
+// A write that ends or fails after reading the note of a torn append, before the torn line is
+// cut, leaves the note: the next write still cuts the torn line.
+class TornAppendCutShort : public StoreTest, public ::testing::WithParamInterface<bool> {
+protected:
+    ~TornAppendCutShort() override { fault::handler = nullptr; }
+};
+
+TEST_P(TornAppendCutShort, LeavesTheNoteForTheNextWrite) {
+    const bool killed = GetParam();
+    writeBytes(file("к.txt"), cp("кот\r\nки"));
+    struct stat status {};
+    ASSERT_EQ(::stat(file("к.txt").c_str(), &status), 0);
+    WriteJournal(file("к.txt")).begin({static_cast<std::uint64_t>(status.st_ino), 5, 20});
+    if (killed) {
+        EXPECT_EXIT(
+            {
+                fault::handler = [](FaultPoint) {
+                    std::raise(SIGKILL);
+                    return std::error_code();
+                };
+                add(k, cp("кит"));
+                std::_Exit(0);
+            },
+            ::testing::KilledBySignal(SIGKILL), "");
+    } else {
+        fault::handler = [](FaultPoint) { return std::make_error_code(std::errc::io_error); };
+        EXPECT_EQ(said(add(k, cp("кит"))), Said(Failure::NotWritten, "к.txt"));
+        fault::handler = nullptr;
+    }
+    EXPECT_EQ(readBytes(file("к.txt")), cp("кот\r\nки"));
+    ASSERT_TRUE(add(k, cp("кол")).ok());
+    EXPECT_EQ(readBytes(file("к.txt")), cp("кот\r\nкол\r\n"));
+    EXPECT_EQ(namesIn(folder), std::set<std::string>{"к.txt"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TornAppendCutShort, ::testing::Values(true, false),
+                         [](const auto& testInfo) {
+                             return std::string(testInfo.param ? "Killed" : "ReadFails");
+                         });
 #endif
 
 struct MarkCase {
@@ -113,9 +156,19 @@ struct MarkCase {
 
 class EndOfFileMark : public StoreTest, public ::testing::WithParamInterface<MarkCase> {};
 
+// Added alone, or queued by a harvest.
 TEST_P(EndOfFileMark, IsCutWhenAmongTheLast128Bytes) {
     writeBytes(file("к.txt"), GetParam().before);
     ASSERT_TRUE(add(k, cp("кит")).ok());
+    EXPECT_EQ(readBytes(file("к.txt")), GetParam().after);
+
+    writeBytes(file("к.txt"), GetParam().before);
+    DictionaryStore::Tally tally;
+    {
+        DictionaryStore::Batch batch(store, tally);
+        store.queueLine(k, cp("кит"));
+    }
+    EXPECT_EQ(tally.notStored, 0);
     EXPECT_EQ(readBytes(file("к.txt")), GetParam().after);
 }
 
@@ -124,16 +177,28 @@ const std::string a128(128, 'a');
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, EndOfFileMark,
-    ::testing::Values(MarkCase{"TwoMarksAfterALoneCr", cp("кот\r\x1A\x1A"), cp("кот\rкит\r\n")},
-                      MarkCase{"FirstMarkOfTheWindowCuts",
-                               "ab\x1A"
-                               "cd\x1A",
-                               "ab" + cp("кит\r\n")},
-                      MarkCase{"MarkAt128thByteFromTheEnd", "x\x1A" + a127, "x" + cp("кит\r\n")},
-                      MarkCase{"MarkBefore128thByteFromTheEndStays", "\x1A" + a128,
-                               "\x1A" + a128 + cp("кит\r\n")},
-                      MarkCase{"OnlyTheMarkIsLeft", "\x1A", cp("кит\r\n")},
-                      MarkCase{"EmptyFile", "", cp("кит\r\n")}),
+    ::testing::Values(
+        MarkCase{"TwoMarksAfterALoneCr", cp("кот\r\x1A\x1A"), cp("кот\rкит\r\n")},
+        MarkCase{"FirstMarkOfTheWindowCuts",
+                 "ab\x1A"
+                 "cd\x1A",
+                 "ab" + cp("кит\r\n")},
+        MarkCase{"MarkAt128thByteFromTheEnd", "x\x1A" + a127, "x" + cp("кит\r\n")},
+        MarkCase{"MarkBefore128thByteFromTheEndStays", "\x1A" + a128,
+                 "\x1A" + a128 + cp("кит\r\n")},
+        MarkCase{"OnlyTheMarkIsLeft", "\x1A", cp("кит\r\n")},
+        MarkCase{"EmptyFile", "", cp("кит\r\n")},
+        // A NUL at a line's start ends the text: a word after it is never read.
+        MarkCase{"NulsAtTheEndAreCut", cp("кот\r\n") + std::string(4096, '\0'),
+                 cp("кот\r\nкит\r\n")},
+        MarkCase{"ManyBlocksOfNulsAreCut", cp("кот\r\n") + std::string(200'000, '\0'),
+                 cp("кот\r\nкит\r\n")},
+        MarkCase{"NothingButNuls", std::string(70'000, '\0'), cp("кит\r\n")},
+        MarkCase{"NulsEndingAnUnfinishedLine", cp("кот") + std::string(9, '\0'), cp("коткит\r\n")},
+        MarkCase{"NulsBeforeAMark", cp("кот\r\n") + std::string(9, '\0') + "\x1A" + "ab",
+                 cp("кот\r\nкит\r\n")},
+        MarkCase{"NulsInsideTheTextStay", cp("к") + std::string(3, '\0') + cp("т\r\n"),
+                 cp("к") + std::string(3, '\0') + cp("т\r\nкит\r\n")}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(StoreTest, LetterFileNamesAreTheLetterItselfInTheFolder) {
@@ -194,6 +259,18 @@ const std::vector<TakenCase> takenCases = {
 #ifndef _WIN32
     TakenCase{"Pipe", [](const fs::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
               Failure::NotARegularFile},
+    TakenCase{"Socket",
+              [](const fs::path& path) {
+                  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+                  sockaddr_un address{};
+                  address.sun_family = AF_UNIX;
+                  ASSERT_LT(path.native().size(), sizeof address.sun_path);
+                  std::memcpy(address.sun_path, path.c_str(), path.native().size());
+                  ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address),
+                            0);
+                  ::close(fd);
+              },
+              Failure::NotARegularFile},
     TakenCase{"LinkToNothing",
               [](const fs::path& path) { fs::create_symlink("missing.txt", path); },
               Failure::NotARegularFile},
@@ -232,8 +309,9 @@ TEST_F(StoreTest, CreatingNeverEmptiesAFileThatAppearedMeanwhile) {
     EXPECT_EQ(readBytes(file("к.txt")), cp("кот\r\n"));
 }
 
+// Also those that Windows refuses, on every system: the dictionary moves between them.
 TEST_F(StoreTest, LettersNoFileNameCanHoldStayInsideTheFolderAndFail) {
-    for (const char letter : {'/', '\0'}) {
+    for (const char letter : {'/', '\0', '\\', ':', '*', '?', '"', '<', '>', '|', '\x01', '\x1F'}) {
         SCOPED_TRACE(static_cast<int>(letter));
         EXPECT_TRUE(find(letter).path.empty());
         EXPECT_FALSE(find(letter).exists);
@@ -305,6 +383,66 @@ TEST_F(ReadOnlyTest, AFolderThatCannotBeMadeNamesTheFolderItWasToBeMadeIn) {
         {Failure::FolderNotWritable, dir.path().filename().string()});
     EXPECT_TRUE(namesIn(dir.path()).empty());
 }
+
+struct OthersNoteCase {
+    const char* name;
+    fs::perms mode;     // of the note, made by the superuser
+    bool tellsOfAppend; // of a torn line "ки" after "кот\r\n", or of nothing
+    std::optional<Said> failure;
+    std::string after; // the letter file once nobody has tried to add "кол"
+};
+
+class OthersNote : public ReadOnlyTest, public ::testing::WithParamInterface<OthersNoteCase> {};
+
+// A note left by another user's killed run (or one of sudo) is read when it can be; one that
+// cannot be read may tell of a torn line, so the word is not stored and the note is named.
+TEST_P(OthersNote, IsReadOrTheWordIsReported) {
+    const OthersNoteCase& c = GetParam();
+    writeBytes(file("к.txt"), cp("кот\r\nки"));
+    fs::permissions(folder, fs::perms::all);
+    fs::permissions(file("к.txt"), fs::perms::owner_read | fs::perms::owner_write |
+                                       fs::perms::others_read | fs::perms::others_write);
+    struct stat status {};
+    ASSERT_EQ(::stat(file("к.txt").c_str(), &status), 0);
+    {
+        WriteJournal note(file("к.txt"));
+        note.begin({static_cast<std::uint64_t>(status.st_ino), 5, 20});
+        if (!c.tellsOfAppend) {
+            note.end();
+        }
+    }
+    const fs::path notePath = folder / utf8Path(".к.txt.append");
+    fs::permissions(notePath, c.mode);
+    EXPECT_EXIT(
+        {
+            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+                std::_Exit(3);
+            }
+            const StoreResult result = add(k, cp("кол"));
+            std::_Exit(
+                result.ok() == !c.failure && (result.ok() || said(result) == *c.failure) ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(readBytes(file("к.txt")), c.after);
+    EXPECT_EQ(fs::exists(notePath), c.failure.has_value());
+}
+
+constexpr fs::perms ownerOnly = fs::perms::owner_read | fs::perms::owner_write;
+constexpr fs::perms readableByAll = ownerOnly | fs::perms::others_read;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OthersNote,
+    ::testing::Values(OthersNoteCase{"UnreadableTellingOfATornLine", ownerOnly, true,
+                                     Said(Failure::NoteNotUsable, ".к.txt.append"),
+                                     cp("кот\r\nки")},
+                      OthersNoteCase{"UnreadableTellingOfNothing", ownerOnly, false,
+                                     Said(Failure::NoteNotUsable, ".к.txt.append"),
+                                     cp("кот\r\nки")},
+                      OthersNoteCase{"ReadableTellingOfATornLine", readableByAll, true,
+                                     std::nullopt, cp("кот\r\nкол\r\n")},
+                      OthersNoteCase{"ReadableTellingOfNothing", readableByAll, false, std::nullopt,
+                                     cp("кот\r\nкикол\r\n")}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // A file-size limit stands in for a full disk: a write at the limit fails (EFBIG), a write that
 // crosses it is cut short. Either way the word is reported and no part of its line stays.

@@ -13,11 +13,15 @@
 #include <map>
 
 #ifndef _WIN32
+#include <cstdio>
+#include <fcntl.h>
+#include <linux/fs.h>
 #include <sys/stat.h>
 #endif
 
 using namespace verbilon;
 using namespace verbilon::test;
+using namespace std::string_literals;
 
 namespace {
 
@@ -115,6 +119,50 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"с.txt", "северо-запад\r\n"}, {"в.txt", "в\r\n"}, {"1.txt", "1990-х\r\n"}}},
         WordsCase{"WordCharactersAreExactBytes", "ДА да", cp("да"), 0, {{"д.txt", "да\r\n"}}},
         WordsCase{"NoWordCharactersNoWords", "кот кит", "", 1, {}}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+struct LineEndCase {
+    const char* name;
+    std::string bytes;
+    std::int64_t lines;
+    std::map<std::string, std::string> dictionary; // UTF-8
+};
+
+class HarvestLineEnds : public HarvestTest, public ::testing::WithParamInterface<LineEndCase> {};
+
+// A text without any CR (written on Linux) takes LF as its line end; a text with a CR keeps the
+// line rules of the dictionary, where an LF alone is part of its line.
+TEST_P(HarvestLineEnds, AreCountedAsTheTextHasThem) {
+    wordChars = letters + "\n";
+    const HarvestReport report = harvestBytes(GetParam().bytes);
+    EXPECT_EQ(report.lines, GetParam().lines);
+    EXPECT_NE(std::find(log.begin(), log.end(), "max " + std::to_string(GetParam().lines)),
+              log.end());
+    EXPECT_EQ(dictionary(), GetParam().dictionary);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HarvestLineEnds,
+    ::testing::Values(LineEndCase{"LineFeedsOnly",
+                                  cp("кот\nкит\n\nпёс"),
+                                  4,
+                                  {{"к.txt", "кот\r\nкит\r\n"}, {"п.txt", "пёс\r\n"}}},
+                      LineEndCase{"Utf8WithLineFeeds",
+                                  "\xD0\xBA\xD0\xBE\xD1\x82\n\xD1\x91\xD0\xB6\n",
+                                  2,
+                                  {{"к.txt", "кот\r\n"}, {"ё.txt", "ёж\r\n"}}},
+                      LineEndCase{"Utf16WithLineFeeds",
+                                  "\xFF\xFE\x3A\x04\n\0\x3E\x04"s,
+                                  2,
+                                  {{"к.txt", "к\r\n"}, {"о.txt", "о\r\n"}}},
+                      LineEndCase{"OneCrKeepsLineFeedsInTheirLines",
+                                  cp("кот\nкит\rпёс"),
+                                  2,
+                                  {{"к.txt", "кот\nкит\r\n"}, {"п.txt", "пёс\r\n"}}},
+                      LineEndCase{"NulAfterALineFeedEndsTheText",
+                                  cp("кот\n") + "\0"s + cp("кит"),
+                                  1,
+                                  {{"к.txt", "кот\r\n"}}}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // Lines may wait in memory, but whatever reads the dictionary while events run sees them. The
@@ -236,12 +284,44 @@ TEST_F(HarvestTest, ALowerCaseChangedWhileEventsRunHoldsFromTheNextWord) {
                                                                 {"и.txt", "икра\r\n"}}));
 }
 
-// A file with LF line ends is one line: a stop is heard, and events run, for every block read,
-// inside the line too. The words filed before the stop are written, and the line is counted.
+#ifndef _WIN32
+// The dictionary folder swapped for a link to another folder in the middle of a harvest: the
+// rest of the harvest goes into the folder it began with, wherever that is now, not through the
+// link, and no folder is made in its place.
+TEST_F(HarvestTest, TheFolderItBeganWithTakesEveryWord) {
+    const fs::path elsewhere = dir.path() / "elsewhere";
+    const fs::path link = dir.path() / "link";
+    fs::create_directory(elsewhere);
+    fs::create_symlink(elsewhere, link);
+    bool swapped = false;
+    progress.onPump = [&](int, HarvestOptions&) {
+        if (!swapped && std::any_of(log.begin(), log.end(),
+                                    [](const std::string& s) { return s.starts_with("pos"); })) {
+            swapped = true;
+            ASSERT_EQ(
+                ::renameat2(AT_FDCWD, folder.c_str(), AT_FDCWD, link.c_str(), RENAME_EXCHANGE), 0);
+        }
+    };
+    std::string text;
+    for (int i = 0; i < 1000; ++i) {
+        text += cp("кот пёс\r\n");
+    }
+    const HarvestReport report = harvestBytes(text);
+    ASSERT_TRUE(swapped);
+    EXPECT_EQ(report.wordsNotStored, 0);
+    EXPECT_TRUE(fs::is_symlink(folder));
+    EXPECT_TRUE(namesIn(elsewhere).empty());
+    EXPECT_EQ(namesIn(link), (std::set<std::string>{"к.txt", "п.txt"}));
+    EXPECT_EQ(fs::file_size(link / utf8Path("к.txt")), 1000u * 5);
+}
+#endif
+
+// A file of one long line: a stop is heard, and events run, for every block read, inside the
+// line too. The words filed before the stop are written, and the line is counted.
 TEST_F(HarvestTest, AStopIsHeardInsideALongLine) {
     std::string text;
     while (text.size() < (std::size_t{3} << 20)) {
-        text += cp("кот\nкит\n");
+        text += cp("кот кит ");
     }
     progress.onPump = [&](int pumps, HarvestOptions&) { progress.stop = pumps == 4; };
     const HarvestReport report = harvestBytes(text);

@@ -90,13 +90,12 @@ TEST_P(HarvestFilesAsOneByOne, LeavesTheSameBytes) {
         }
         const StoreResult stored =
             reference.addLines(std::string_view(word).substr(0, 1), LetterLines(word));
-#ifdef _WIN32
-        // No Windows file name holds a control character: both refuse such a word.
+        // No letter file's name holds a control character (Windows refuses it, so the program
+        // does on every system): both refuse such a word.
         if (!stored.ok() && static_cast<unsigned char>(word[0]) < 0x20) {
             ++refused;
             continue;
         }
-#endif
         ASSERT_TRUE(stored.ok());
     }
 

@@ -10,7 +10,9 @@
 #include "support/EngineTestSupport.h"
 #include "text/Cp1251.h"
 
+#include <algorithm>
 #include <fcntl.h>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -136,6 +138,62 @@ TEST_P(SplitTextLines, TheIndexPicksEveryLine) {
     }
 }
 
+struct LongEntryCase {
+    const char* name;
+    std::string head;   // the file's first bytes
+    std::uint64_t size; // the file's size, NULs after the head (a sparse file)
+    std::string tail;   // bytes after that
+    std::string first;  // the first line's entry
+    std::int64_t lines;
+};
+
+class LongEntry : public ::testing::TestWithParam<LongEntryCase> {};
+
+// An entry is its line's text up to a NUL, and counts as empty when longer than MaxEntry: the same
+// whether the file's entries are kept (a bound that holds them) or its lines are read where they
+// start (a file above a quarter of the bound).
+TEST_P(LongEntry, ReadsTheSameWhateverTheFileSize) {
+    const LongEntryCase& c = GetParam();
+    const TempFolder dir;
+    const fs::path file = dir.path() / "long.txt";
+    writeBytes(file, c.head);
+    fs::resize_file(file, c.size);
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::app);
+        out << c.tail;
+    }
+    for (const std::size_t bound : {std::size_t{1} << 30, std::size_t{1} << 16}) {
+        for (const bool plain : {false, true}) {
+            LetterIndex index(bound, {.hugePageSlots = !plain, .readThroughFirstUse = !plain});
+            // The first pick may read the file through; the second uses what is kept.
+            for (int pick = 0; pick < 2; ++pick) {
+                std::int64_t count = -1;
+                const std::string entry = index.pick(letterFile(file), [&](std::int64_t n) {
+                    count = n;
+                    return 0;
+                });
+                EXPECT_EQ(count, c.lines) << "bound " << bound << " pick " << pick;
+                EXPECT_EQ(entry.size(), c.first.size()) << "bound " << bound << " pick " << pick;
+                EXPECT_TRUE(entry == c.first) << "bound " << bound << " pick " << pick;
+            }
+        }
+    }
+}
+
+constexpr std::uint64_t MaxEntry = LetterIndex::MaxEntry;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LongEntry,
+    ::testing::Values(
+        LongEntryCase{"ALetterThenNulsPastAnEntrysLength", "Q", MaxEntry + 4096, "", "Q", 1},
+        LongEntryCase{"ANulCutsALongLine", "Qz", MaxEntry + 2, "\r\nb", "Qz", 2},
+        LongEntryCase{"TheLongestEntry", std::string(MaxEntry, 'a'), MaxEntry, "\r\nb",
+                      std::string(MaxEntry, 'a'), 2},
+        LongEntryCase{"OneByteTooLong", std::string(MaxEntry + 1, 'a'), MaxEntry + 1, "\r\nb", "",
+                      2},
+        LongEntryCase{"ShortLineThenLongOne", "Q\r\n", 3, std::string(MaxEntry + 9, 'x'), "Q", 2}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
 // The first pick of a small file reads it through without keeping it, by its
 // path or through the descriptor its look-up holds; it finds every line that
 // the index finds.
@@ -196,6 +254,8 @@ TEST_P(SplitTextLines, ReadingThroughFindsTheEntriesOfTheIndex) {
 }
 
 // A list file is loaded a few lines at a time: one line a time here, each followed by CR LF.
+// A list file without any CR (written on Linux) takes LF as its line end: its lines are those of
+// the text with every LF a CR.
 TEST_P(SplitTextLines, AListFileGivesEveryLineOnce) {
     const TempFolder dir;
     const fs::path file = dir.path() / "list.txt";
@@ -203,7 +263,11 @@ TEST_P(SplitTextLines, AListFileGivesEveryLineOnce) {
     InputLines input;
     ASSERT_FALSE(input.open(file, std::int64_t{1} << 30));
     std::string expected;
-    for (const std::string& line : GetParam().lines) {
+    std::string lfAsCr = GetParam().text;
+    if (lfAsCr.find('\r') == std::string::npos) {
+        std::replace(lfAsCr.begin(), lfAsCr.end(), '\n', '\r');
+    }
+    for (const std::string& line : splitTextLines(lfAsCr)) {
         expected += text::fromUtf8(line) + "\r\n";
     }
     std::string lines;

@@ -167,8 +167,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 #endif
 
-// A file too large to be the program's own (over 1 MiB) has no keys, yet a write changes it exactly
-// as it would change a small one, and keeps all the rest.
+// A file over 1 MiB is read in blocks for the lines the profile rules look at: its keys read as a
+// small file's would, and a write changes it exactly as it would change a small one, and keeps all
+// the rest.
 struct LargeCase {
     const char* name;
     std::string before;
@@ -181,8 +182,12 @@ TEST_P(ProfileLargeFile, IsWrittenAroundItsOtherBytes) {
     const std::string before = GetParam().before;
     writeBytes(iniPath(), before);
     const ProfileFile file(iniPath());
-    EXPECT_TRUE(file.isTooLarge());
-    EXPECT_FALSE(file.read().value("S", "k").has_value());
+    EXPECT_FALSE(file.isTooLarge());
+    const verbilon::ProfileText small(before);
+    for (const char* key : {"k", "x", "new"}) {
+        EXPECT_EQ(file.read().value("S", key), small.value("S", key)) << key;
+        EXPECT_EQ(file.read().value("T", key), small.value("T", key)) << key;
+    }
     const KeyValues keys = {{"k", "2"}, {"new", "3"}};
     ASSERT_FALSE(file.write("s", keys));
     verbilon::ProfileText expected(before);
@@ -207,6 +212,25 @@ INSTANTIATE_TEST_SUITE_P(
         LargeCase{"HeaderAcrossReadBlocks",
                   std::string((1 << 16) - 2, ';') + "\r\n[S]\r\nk=1\r\n" + filler}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+// Keys whose lines pass 1 MiB, or a line too long to judge, cannot be read: the file has no keys
+// and is not written, so that no value of it is replaced by one the program did not read.
+TEST_F(ProfileFileTest, KeysTooManyToReadAreNeitherReadNorReplaced) {
+    std::string manyKeys = "[S]\r\nk=1\r\n";
+    for (int i = 0; manyKeys.size() <= (1 << 20); ++i) {
+        manyKeys += "key" + std::to_string(i) + "=" + std::string(40, 'v') + "\r\n";
+    }
+    for (const std::string& before :
+         {manyKeys, "[S]\r\nk=1\r\n[" + std::string(1 << 20, 'T') + "]\r\n",
+          "[S]\r\nk=" + std::string((1 << 20) + 1, 'v') + "\r\n"}) {
+        writeBytes(iniPath(), before);
+        const ProfileFile file(iniPath());
+        EXPECT_TRUE(file.isTooLarge());
+        EXPECT_FALSE(file.read().value("S", "k").has_value());
+        EXPECT_TRUE(file.write("S", {{"k", "2"}}).has_value());
+        EXPECT_TRUE(readBytes(iniPath()) == before);
+    }
+}
 
 #ifndef _WIN32
 TEST_F(ProfileFileTest, AFileThatCannotBeReadHasNoKeys) {

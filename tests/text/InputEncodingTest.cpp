@@ -177,7 +177,17 @@ INSTANTIATE_TEST_SUITE_P(
         EncodingCase{"LinesOfBothEncodings", "пёс\r\n" + cp("кот\r\nЁж") + "\nёж",
                      InputEncoding::Utf8ByLine, "пёс\r\nкот\r\nЁж\nёж"},
         EncodingCase{"Windows1251LineThatReadsAsUtf8StaysSo", cp("ЕЁ Её\r\nкот\r\n") + "пёс",
-                     InputEncoding::Utf8ByLine, "ЕЁ Её\r\nкот\r\nпёс"}),
+                     InputEncoding::Utf8ByLine, "ЕЁ Её\r\nкот\r\nпёс"},
+        // In a Windows-1251 text, a line is UTF-8 only when nothing says otherwise: one that
+        // reads as Russian, or would lose a character, stays Windows-1251.
+        EncodingCase{"ShortRussianLineThatIsValidUtf8", cp("Рё\r\nкот"), InputEncoding::Windows1251,
+                     "Рё\r\nкот"},
+        EncodingCase{"LineThatWouldLoseACharacter", cp("ИёZ\r\nZЭё\r\nкот"),
+                     InputEncoding::Windows1251, "ИёZ\r\nZЭё\r\nкот"},
+        EncodingCase{"Utf8LineWithACharacterWithoutAWindows1251Form", "café\r\n" + cp("кот"),
+                     InputEncoding::Windows1251, "cafГ©\r\nкот"},
+        EncodingCase{"Utf8LinesBesideThem", cp("Рё\r\n") + "пёс ±1\r\n" + cp("ИёZ\r\nкот"),
+                     InputEncoding::Utf8ByLine, "Рё\r\nпёс ±1\r\nИёZ\r\nкот"}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // Texts past a line piece (64 KiB), fed in pieces of many lengths: the answer stays that of the
@@ -220,7 +230,7 @@ const std::string russianLine = cp("Съешь же ещё этих мягких
 const std::string russianText = repeated(russianLine, 2000 * russianLine.size());
 const std::string lfLine = cp("Съешь же ещё этих мягких булок.\n");
 const std::string lfText = repeated(lfLine, 3000 * lfLine.size());
-const std::string utf8Line = "«Съешь» же ещё — №5, ¼ этих мягких булок.\r\n";
+const std::string utf8Line = "«Съешь» же ещё — №5, ± этих мягких булок.\r\n";
 const std::string utf8Text = repeated(utf8Line, 2000 * utf8Line.size());
 
 INSTANTIATE_TEST_SUITE_P(
@@ -234,9 +244,9 @@ INSTANTIATE_TEST_SUITE_P(
         LongTextCase{"Utf8AfterEmptyLines", russianText + "\r\n\n\r\rпёс",
                      InputEncoding::Utf8ByLine},
         // A line of UTF-8 exactly a piece long, and one a byte longer that cuts a letter.
-        LongTextCase{"Utf8LineOfAWholePiece", russianLine + repeated("ё", Piece) + "\r\n",
+        LongTextCase{"Utf8LineOfAWholePiece", russianLine + repeated("ж", Piece) + "\r\n",
                      InputEncoding::Utf8ByLine},
-        LongTextCase{"Utf8LetterAcrossPieces", russianLine + "a" + repeated("ё", Piece) + "\r\n",
+        LongTextCase{"Utf8LetterAcrossPieces", russianLine + "a" + repeated("ж", Piece) + "\r\n",
                      InputEncoding::Windows1251},
         // A long line of Windows-1251 or ASCII, then UTF-8 in a later piece of it.
         LongTextCase{"Utf8InALongLinesSecondPiece",

@@ -33,4 +33,17 @@ INSTANTIATE_TEST_SUITE_P(
                       PluralCase{std::numeric_limits<std::int64_t>::min(), "слов"},
                       PluralCase{std::numeric_limits<std::int64_t>::max(), "слов"}));
 
+// A pick among a letter file's lines is r × (lines − 1) rounded: a file of more than 2^31 lines
+// has lines past 2^31 to pick, and the element model's integers stay 32 bits.
+TEST(RoundHalfEven, ReachesPastThirtyTwoBitsWhereAPickNeedsIt) {
+    using namespace verbilon::text;
+    EXPECT_EQ(roundHalfEven(0.75 * 4'000'000'000.0), 3'000'000'000);
+    EXPECT_EQ(roundHalfEven(2'147'483'648.5), 2'147'483'648);
+    EXPECT_EQ(roundHalfEven(2'147'483'649.5), 2'147'483'650);
+    EXPECT_EQ(roundHalfEven(1e30), std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(roundHalfEven(-1e30), std::numeric_limits<std::int64_t>::min());
+    EXPECT_EQ(roundHalfEven32(3e9), std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(roundHalfEven32(-2.5), -2);
+}
+
 } // namespace

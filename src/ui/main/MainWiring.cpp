@@ -103,9 +103,9 @@ MainWiring::MainWiring(const DataFolders& folders, DesktopServices& desktop, Ran
         QTimer::singleShot(0, m_mainWindow.get(), [this] {
             m_desktop.showMessageBox(
                 m_mainWindow.get(),
-                QStringLiteral("Файл настроек «%1» больше 1 МБ, и настройки из него не прочитаны: "
-                               "действуют настройки по умолчанию. Программа сохранит в нём свои "
-                               "настройки, остальное содержимое файла останется как было.")
+                QStringLiteral("Файл настроек «%1» слишком велик: настройки из него не прочитаны, "
+                               "действуют настройки по умолчанию. Программа не изменит этот файл, "
+                               "чтобы не заменить в нём ваши значения.")
                     .arg(QDir::toNativeSeparators(
                         QString::fromStdU16String(m_settingsFile.path().u16string()))),
                 QStringLiteral("Настройки"));

@@ -6,6 +6,7 @@
 #include "ui/DesktopServices.h"
 #include "ui/EventPump.h"
 #include "ui/QtText.h"
+#include "ui/StoreFailureText.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -231,7 +232,7 @@ void ResultList::doLoadList(const Value& fileName) {
     if (const std::error_code error = input.open(toPath(path), maxBytes)) {
         const QString failure = error == std::errc::file_too_large
                                     ? QStringLiteral("Файл больше 64 МБ: это не список фраз.")
-                                    : QString::fromLocal8Bit(error.message());
+                                    : toQString(systemErrorText(error)) + QStringLiteral(".");
         m_desktop.showMessageBox(window(),
                                  QStringLiteral("Не удалось загрузить список из файла \"%1\".\n%2")
                                      .arg(QDir::toNativeSeparators(path), failure),

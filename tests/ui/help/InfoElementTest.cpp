@@ -158,8 +158,8 @@ TEST_F(InfoElementTest, ButtonsOpenTheSiteAndARandomAdPage) {
                       Qt::LeftButton);
 
     RandomSource same(42);
-    const int first = text::roundHalfEven(same.next() * 99);
-    const int second = text::roundHalfEven(same.next() * 99);
+    const auto first = text::roundHalfEven(same.next() * 99);
+    const auto second = text::roundHalfEven(same.next() * 99);
     const QString site = QStringLiteral("https://verbilon.test");
     EXPECT_EQ(desktop.opened,
               (QStringList{site, site + QStringLiteral("/adv/adv-%1.html").arg(first),

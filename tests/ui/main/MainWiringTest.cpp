@@ -407,19 +407,28 @@ TEST_F(MainWiringLifeTest, HarvestRunningAtCloseStopsAfterItsLine) {
               "1");
 }
 
-// A settings file too large to be read is said to be so, and the program's settings are still
-// saved into it, all the rest kept.
-TEST_F(MainWiringLifeTest, ASettingsFileOverAMebibyteIsToldOfAndStillSaved) {
+// A settings file over a mebibyte is read: the user's values hold, and are saved into it again,
+// all the rest kept. One whose keys are too many to read is said to be so and left as it is.
+TEST_F(MainWiringLifeTest, ASettingsFileOverAMebibyteKeepsItsValues) {
     const std::string other = "[Other]\r\n" + std::string(1 << 20, ';') + "\r\n";
-    writeBytes(settingsFile(), other);
+    writeBytes(settingsFile(), other + cp("[Настройки]\r\nсимволы=абв\r\n"));
+    runOnce();
+    EXPECT_TRUE(m_desktop.boxes.empty());
+    const std::string after = readBytes(settingsFile());
+    EXPECT_TRUE(after.starts_with(other));
+    EXPECT_NE(after.find(cp("\r\n[Форма]\r\nLeft=")), std::string::npos);
+    EXPECT_NE(after.find(cp("\r\n[Настройки]\r\nсимволы=абв\r\n")), std::string::npos);
+
+    std::string manyKeys = cp("[Настройки]\r\nсимволы=абв\r\n");
+    for (int i = 0; manyKeys.size() <= (1 << 20); ++i) {
+        manyKeys += "key" + std::to_string(i) + "=" + std::string(40, 'v') + "\r\n";
+    }
+    writeBytes(settingsFile(), manyKeys);
     runOnce();
     ASSERT_EQ(m_desktop.boxes.size(), 1u);
     EXPECT_TRUE(m_desktop.boxes[0].text.startsWith(QStringLiteral("Файл настроек")))
         << m_desktop.boxes[0].text.toStdString();
-    const std::string after = readBytes(settingsFile());
-    EXPECT_TRUE(after.starts_with(other));
-    EXPECT_NE(after.find(cp("\r\n[Форма]\r\nLeft=")), std::string::npos);
-    EXPECT_NE(after.find(cp("\r\n[Настройки]\r\nсимволы=")), std::string::npos);
+    EXPECT_TRUE(readBytes(settingsFile()) == manyKeys);
 }
 
 #ifndef _WIN32

@@ -131,7 +131,13 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"TwoLinesWithoutFinalLineEnd", cp("кот\r\nпёс"), cp("кот\r\nпёс\r\n"), 3},
         LoadCase{"FinalLineEndAddsNoLine", cp("кот\r\nпёс\r\n"), cp("кот\r\nпёс\r\n"), 3},
         LoadCase{"EmptyFileEmptiesTheList", "", "", 1},
-        LoadCase{"LineFeedsOnlyAreOneLine", "a\nb\nc\n", "a\nb\nc\n\r\n", 2},
+        // A file without any CR (written on Linux) takes LF as its line end; one with a CR keeps
+        // its LFs inside its lines.
+        LoadCase{"LineFeedsOnlyEndLines", "a\nb\n\nc\n", "a\r\nb\r\n\r\nc\r\n", 5},
+        LoadCase{"Utf8WithLineFeedsFromALinuxEditor",
+                 "\xD0\xBA\xD0\xBE\xD1\x82\n\xD1\x91\xD0\xB6\n", cp("кот\r\nёж\r\n"), 3},
+        LoadCase{"Utf16WithLineFeeds", "\xFF\xFE\x3A\x04\n\0\x3E\x04"s, cp("к\r\nо\r\n"), 3},
+        LoadCase{"LineFeedsBesideACrStayInTheirLines", "a\nb\rc", "a\nb\r\nc\r\n", 3},
         LoadCase{"LoneCarriageReturnEndsALine", "a\rb", "a\r\nb\r\n", 3},
         LoadCase{"NulCutsItsLine", std::string("ab\0x\r\nc", 7), "ab\r\nc\r\n", 3},
         LoadCase{"NulAtALineStartEndsTheText", std::string("a\r\n\0b\r\nc", 8), "a\r\n", 2},
@@ -239,6 +245,9 @@ TEST_F(ResultListTest, FailedLoadKeepsTheListAndSaysWhy) {
     ASSERT_EQ(m_desktop.boxes.size(), 1u);
     EXPECT_TRUE(m_desktop.boxes[0].text.startsWith(
         QStringLiteral("Не удалось загрузить список из файла \"/proc/self/mem\".")))
+        << m_desktop.boxes[0].text.toStdString();
+    // The reason in the window's language.
+    EXPECT_TRUE(m_desktop.boxes[0].text.endsWith(QStringLiteral("\nошибка ввода-вывода.")))
         << m_desktop.boxes[0].text.toStdString();
     EXPECT_EQ(m_desktop.boxes[0].caption, QStringLiteral("Загрузить"));
 }
