@@ -22,6 +22,9 @@ std::optional<CliOptions::Command> commandNamed(std::string_view name) {
     if (name == "harvest") {
         return CliOptions::Command::Harvest;
     }
+    if (name == "undo") {
+        return CliOptions::Command::Undo;
+    }
     return std::nullopt;
 }
 
@@ -45,6 +48,7 @@ std::optional<CliOptions> CliOptions::parse(const std::vector<std::string>& args
     bool seedGiven = false;
     bool expandOptionGiven = false;
     bool harvestOptionGiven = false;
+    bool anyFileGiven = false;
     std::optional<Command> command;
 
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -134,6 +138,9 @@ std::optional<CliOptions> CliOptions::parse(const std::vector<std::string>& args
         } else if (name == "--lower" || name == "--no-lower") {
             options.lowerCase = name == "--lower";
             harvestOptionGiven = true;
+        } else if (name == "--any-file") {
+            options.anyFile = true;
+            anyFileGiven = true;
         } else {
             error = fill(tr("unknown option \"{1}\""), {name});
             return std::nullopt;
@@ -163,9 +170,21 @@ std::optional<CliOptions> CliOptions::parse(const std::vector<std::string>& args
                "only");
         return std::nullopt;
     }
-    if (harvestOptionGiven && options.command == Command::Expand) {
+    if (harvestOptionGiven && options.command != Command::Add &&
+        options.command != Command::Harvest) {
         error = tr("--chars, --lower and --no-lower apply to add and harvest only");
         return std::nullopt;
+    }
+    if (anyFileGiven && options.command != Command::Harvest) {
+        error = tr("--any-file applies to harvest only");
+        return std::nullopt;
+    }
+    if (options.command == Command::Undo) {
+        if (!options.operands.empty()) {
+            error = tr("undo takes no operands");
+            return std::nullopt;
+        }
+        return options;
     }
     if (options.operands.empty()) {
         switch (options.command) {
