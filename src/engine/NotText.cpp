@@ -8,6 +8,10 @@
 namespace verbilon {
 
 bool isEvidentlyNotText(std::string_view firstBlock) {
+    // UTF-16 with its byte-order mark is text that the readers convert.
+    if (firstBlock.starts_with("\xFF\xFE") || firstBlock.starts_with("\xFE\xFF")) {
+        return false;
+    }
     if (firstBlock.find('\0') != std::string_view::npos) {
         return true;
     }

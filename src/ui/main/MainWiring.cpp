@@ -152,6 +152,10 @@ void MainWiring::link() {
     HarvestElement& harvest = *m_harvest;
     HarvestProgressBar& bar = *m_progressBar;
     StatusLine& status = *m_statusLine;
+    QAction* undo = m_commandActions->action(Command::UndoFiling);
+    undo->setEnabled(harvest.canUndo());
+    status.setUndoAction(undo);
+    harvest.onUndoAvailable.link([undo](const Value& v) { undo->setEnabled(v.toInteger() != 0); });
     m_harvestDialog->onFileChosen.link([&harvest, &status](const Value& v) {
         status.clearMessage();
         const HarvestReport report = harvest.doHarvest(v);
@@ -201,6 +205,13 @@ std::function<void()> MainWiring::handlerOf(Command command) {
         return [this] { m_infoElement->doShowAbout(); };
     case Command::Support:
         return [this] { m_infoElement->doShowSupport(); };
+    case Command::UndoFiling:
+        return [this] {
+            m_statusLine->clearMessage();
+            if (const auto files = m_harvest->doUndo()) {
+                m_statusLine->doTellUndone(*files);
+            }
+        };
     }
     return {};
 }

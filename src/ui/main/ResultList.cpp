@@ -1,6 +1,7 @@
 #include "ui/main/ResultList.h"
 
 #include "engine/InputLines.h"
+#include "engine/NotText.h"
 #include "files/TextLines.h"
 #include "text/Cp1251.h"
 #include "ui/DesktopServices.h"
@@ -224,6 +225,7 @@ void ResultList::doLoadList(const Value& fileName) {
         afterLoad([this, fileName] { doLoadList(fileName); });
         return;
     }
+
     // The list is shown whole, and the window takes a few hundred bytes for each of its lines: a
     // file too large for that is refused rather than allowed to exhaust the memory.
     constexpr std::int64_t maxBytes = std::int64_t{64} << 20;
@@ -236,6 +238,15 @@ void ResultList::doLoadList(const Value& fileName) {
                                  QStringLiteral("Не удалось загрузить список из файла \"%1\".\n%2")
                                      .arg(QDir::toNativeSeparators(path), failure),
                                  QStringLiteral("Загрузить"));
+        return;
+    }
+    if (isEvidentlyNotTextFile(toPath(path)) &&
+        !m_desktop.askYesNo(window(),
+                            QStringLiteral("Файл «%1» не похож на текст: в его начале есть байты "
+                                           "NUL или управляющие.\n\nВсё равно загрузить его в "
+                                           "список?")
+                                .arg(QFileInfo(path).fileName()),
+                            QStringLiteral("Загрузить"))) {
         return;
     }
 

@@ -31,7 +31,12 @@ public:
     void showMessageBox(const std::string& text, const std::string& caption) override {
         shown.push_back({text, caption});
     }
+    bool askYesNo(const std::string& text, const std::string& caption) override {
+        shown.push_back({text, caption});
+        return answerYes;
+    }
     std::vector<Shown> shown;
+    bool answerYes = false;
 };
 
 // The window's harvest element: its outputs, its settings as the settings window gives them, and

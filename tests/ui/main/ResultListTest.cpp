@@ -118,6 +118,8 @@ class ResultListLoadTest : public ResultListTest, public ::testing::WithParamInt
 TEST_P(ResultListLoadTest, ReplacesTheListByTheFilesLines) {
     m_list.doAddLine(Value("old"));
     writeBytes(path("list.txt"), GetParam().bytes);
+    // Asked whether to load a file with NULs, the user says yes.
+    m_desktop.yesNoAnswers = {true};
     m_changes = 0;
     m_list.doLoadList(Value(fileName("list.txt")));
     EXPECT_EQ(m_list.listText(), GetParam().expected);
@@ -241,6 +243,24 @@ TEST_F(ResultListTest, FailedLoadKeepsTheListAndSaysWhy) {
         QStringLiteral("Не удалось загрузить список из файла \"/proc/self/mem\".")))
         << m_desktop.boxes[0].text.toStdString();
     EXPECT_EQ(m_desktop.boxes[0].caption, QStringLiteral("Загрузить"));
+}
+
+// A picture loaded by mistake is asked about first, and loaded only when the user says so.
+TEST_F(ResultListTest, AFileThatIsNotTextIsLoadedOnlyWhenTheUserSaysSo) {
+    writeBytes(path("picture.png"), std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16));
+    m_list.doAddLine(Value("keep"));
+    m_list.doLoadList(Value(fileName("picture.png")));
+    EXPECT_EQ(m_list.listText(), "keep");
+    ASSERT_EQ(m_desktop.boxes.size(), 1u);
+    EXPECT_EQ(m_desktop.boxes[0].caption, QStringLiteral("Загрузить"));
+    EXPECT_TRUE(
+        m_desktop.boxes[0].text.startsWith(QStringLiteral("Файл «picture.png» не похож на текст")))
+        << m_desktop.boxes[0].text.toStdString();
+
+    m_desktop.yesNoAnswers = {true};
+    m_list.doLoadList(Value(fileName("picture.png")));
+    EXPECT_TRUE(m_list.listText().starts_with("\x89PNG\r\n")) << m_list.listText();
+    EXPECT_EQ(m_desktop.boxes.size(), 2u);
 }
 
 // A sparse file of a hundred gigabytes is refused, not read into memory.
