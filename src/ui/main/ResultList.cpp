@@ -9,10 +9,12 @@
 #include "ui/QtText.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -78,7 +80,8 @@ Phrase phraseOfLine(const std::string& line, std::vector<std::pair<int, int>>& p
 ResultList::ResultList(const EventDelivery& delivery, DesktopServices& desktop, QWidget* parent)
     : QPlainTextEdit(parent), onListChanged(delivery), onProgressVisible(delivery),
       onProgressMax(delivery), onProgressPos(delivery), m_desktop(desktop),
-      m_anotherWordAction(new QAction(QStringLiteral("Другое слово"), this)) {
+      m_anotherWordAction(new QAction(QStringLiteral("Другое слово"), this)),
+      m_copyPhraseAction(new QAction(QStringLiteral("Копировать фразу"), this)) {
     setObjectName(QStringLiteral("resultList"));
     setAccessibleName(QStringLiteral("Список фраз"));
     m_anotherWordAction->setObjectName(QStringLiteral("anotherWordAction"));
@@ -87,6 +90,9 @@ ResultList::ResultList(const EventDelivery& delivery, DesktopServices& desktop, 
     m_anotherWordAction->setShortcutContext(Qt::WidgetShortcut);
     connect(m_anotherWordAction, &QAction::triggered, this,
             [this] { replaceWordAt(m_menuPlace ? *m_menuPlace : textCursor()); });
+    m_copyPhraseAction->setObjectName(QStringLiteral("copyPhraseAction"));
+    connect(m_copyPhraseAction, &QAction::triggered, this,
+            [this] { copyPhraseAt(m_menuPlace ? *m_menuPlace : textCursor()); });
     setLineWrapMode(QPlainTextEdit::NoWrap);
     // Lets the view go down until the last line is the first visible one.
     setCenterOnScroll(true);
@@ -336,6 +342,11 @@ void ResultList::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
+    if (event->matches(QKeySequence::Copy) && !textCursor().hasSelection()) {
+        copyPhraseAt(textCursor());
+        event->accept();
+        return;
+    }
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (enter && event->modifiers().testFlag(Qt::ShiftModifier)) {
         // Shift+Enter would break the line inside its block; every line break is a new line.
@@ -352,12 +363,27 @@ void ResultList::contextMenuEvent(QContextMenuEvent* event) {
     std::unique_ptr<QMenu> menu(createStandardContextMenu(event->pos()));
     menu->setObjectName(QStringLiteral("resultListMenu"));
     menu->addSeparator();
+    menu->addAction(m_copyPhraseAction);
     menu->addAction(m_anotherWordAction);
     m_menuPlace = cursorForPosition(event->pos());
+    m_copyPhraseAction->setEnabled(!m_menuPlace->block().text().trimmed().isEmpty());
     m_anotherWordAction->setEnabled(m_replacer && wordsAt(*m_menuPlace).position);
     menu->exec(event->globalPos());
     m_menuPlace.reset();
+    m_copyPhraseAction->setEnabled(true);
     m_anotherWordAction->setEnabled(true);
+}
+
+bool ResultList::copyPhraseAt(const QTextCursor& place) {
+    QString phrase = toQString(fromDisplay(place.block().text()));
+    while (!phrase.isEmpty() && phrase.back().isSpace()) {
+        phrase.chop(1);
+    }
+    if (phrase.isEmpty()) {
+        return false;
+    }
+    QGuiApplication::clipboard()->setText(phrase);
+    return true;
 }
 
 ResultList::WordsAt ResultList::wordsAt(const QTextCursor& place) {
