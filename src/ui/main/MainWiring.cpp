@@ -29,6 +29,8 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTimer>
 
 namespace verbilon {
@@ -118,9 +120,13 @@ MainWiring::~MainWiring() {
 }
 
 void MainWiring::placeMainWindow() {
-    m_mainWindow->setOuterPlacement(
-        QRect(settings::WindowLeft.defaultValue, settings::WindowTop.defaultValue,
-              settings::WindowWidth.defaultValue, settings::WindowHeight.defaultValue));
+    QSize builtIn(settings::WindowWidth.defaultValue, settings::WindowHeight.defaultValue);
+    // At a large scale the built-in size can be larger than the screen: a first start fits it.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        builtIn = builtIn.boundedTo(screen->availableGeometry().size());
+    }
+    m_mainWindow->setOuterPlacement(QRect(
+        QPoint(settings::WindowLeft.defaultValue, settings::WindowTop.defaultValue), builtIn));
     m_mainWindow->restorePlacement(m_settingsFile.read());
     QRect outer = m_mainWindow->outerPlacement();
     if (const auto centred = centredOnPrimaryScreen(outer.size())) {
