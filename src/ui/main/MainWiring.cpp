@@ -29,8 +29,10 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTimer>
 
 namespace verbilon {
@@ -46,6 +48,8 @@ MainWiring::MainWiring(const DataFolders& folders, DesktopServices& desktop, Ran
                        std::chrono::nanoseconds pumpInterval)
     : m_settingsFile(folders.settingsFile()), m_desktop(desktop), m_random(random),
       m_store(folders.dictionary()) {
+    m_fileFolder = firstFileFolder(folders, m_settingsFile.read());
+    m_firstFileFolder = m_fileFolder;
     m_mainWindow = std::make_unique<MainWindow>();
     m_mainWindow->setWindowIcon(programIcon());
     placeMainWindow();
@@ -63,6 +67,10 @@ MainWiring::MainWiring(const DataFolders& folders, DesktopServices& desktop, Ran
     m_loadDialog = std::make_unique<FileDialogElement>(
         m_delivery, m_desktop, FileDialogRequest::Kind::Open, QStringLiteral("Загрузить"),
         ListFilter, m_mainWindow.get());
+    for (FileDialogElement* dialog :
+         {m_harvestDialog.get(), m_saveDialog.get(), m_loadDialog.get()}) {
+        dialog->shareFolder(m_fileFolder);
+    }
     m_progressBar = std::make_unique<HarvestProgressBar>(m_mainWindow.get());
     m_statusLine = std::make_unique<StatusLine>(m_mainWindow.get());
     m_commandActions = std::make_unique<CommandActions>(m_mainWindow.get());
@@ -117,6 +125,26 @@ MainWiring::~MainWiring() {
     // A settings file that cannot be written is passed over: nothing may stop the program ending.
     m_mainWindow->savePlacement(m_settingsFile);
     m_settingsWindow->saveSettings();
+    if (m_fileFolder != m_firstFileFolder) {
+        m_settingsFile.write(
+            {store(settings::FileFolder, fromQString(QDir::toNativeSeparators(m_fileFolder)))});
+    }
+}
+
+QString MainWiring::firstFileFolder(const DataFolders& folders,
+                                    const ProgramSettings::Values& stored) {
+    const QString last = toQString(stored.get(settings::FileFolder));
+    if (!last.isEmpty() && QFileInfo(last).isDir()) {
+        return QDir::fromNativeSeparators(last);
+    }
+    if (!folders.installed()) {
+        return QString::fromStdU16String(folders.dictionary().parent_path().u16string());
+    }
+#ifdef _WIN32
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+#else
+    return QDir::homePath();
+#endif
 }
 
 void MainWiring::placeMainWindow() {

@@ -7,6 +7,7 @@
 #include "ui/QtEventPump.h"
 #include "ui/main/Commands.h"
 
+#include <QString>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -53,6 +54,10 @@ public:
 
 private:
     void placeMainWindow();
+    // Where the file dialogs open first: the folder last used, else the user's documents (an
+    // installed copy) or the program's folder (a portable one).
+    static QString firstFileFolder(const DataFolders& folders,
+                                   const ProgramSettings::Values& stored);
     void link();
     // Each command's action runs its handler while events are delivered.
     void linkCommands();
@@ -64,6 +69,9 @@ private:
     EventDelivery m_delivery;
     DictionaryStore m_store;
     QtEventPump m_eventPump;
+    // The folder the file dialogs share, and as it was at the start.
+    QString m_fileFolder;
+    QString m_firstFileFolder;
 
     // The elements.
     std::unique_ptr<MainWindow> m_mainWindow;
