@@ -103,6 +103,11 @@ MainWiring::MainWiring(const DataFolders& folders, DesktopServices& desktop, Ran
     m_termination = std::make_unique<TerminationRequests>([this] { m_mainWindow->close(); },
                                                           [this] { m_store.flush(); });
 
+    if (std::error_code error; !std::filesystem::is_directory(folders.dictionary(), error)) {
+        m_statusLine->doTellDictionaryMissing(
+            QDir::toNativeSeparators(QString::fromStdU16String(folders.dictionary().u16string())));
+    }
+
     m_delivery.switchOn();
     m_mainWindow->setVisible(false);
     if (m_settingsFile.isTooLarge()) {

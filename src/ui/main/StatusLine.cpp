@@ -65,6 +65,13 @@ void StatusLine::doTellUndone(std::int64_t files) {
              .arg(files));
 }
 
+void StatusLine::doTellDictionaryMissing(const QString& folder) {
+    // Until something else is told: the first abbreviation's messages come after it.
+    showMessage(QStringLiteral("Папки словаря нет: она будет создана при первом новом слове — %1. "
+                               "Если программа запущена из zip-архива, сначала распакуйте его.")
+                    .arg(folder));
+}
+
 void StatusLine::doTellHarvest(const Value& fileName, const HarvestReport& report) {
     const QString name = QFileInfo(QString::fromStdString(fileName.toText())).fileName();
     if (!report.fileRead) {

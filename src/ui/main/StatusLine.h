@@ -30,6 +30,9 @@ public:
     void doTellHarvest(const Value& fileName, const HarvestReport& report);
     // A filing taken back: how many files were put back.
     void doTellUndone(std::int64_t files);
+    // At start: the dictionary folder is missing and will be made there (a native path), as a
+    // copy run from inside a zip finds it.
+    void doTellDictionaryMissing(const QString& folder);
 
 private:
     void tell(const QString& message);

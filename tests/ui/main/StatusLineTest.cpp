@@ -165,5 +165,27 @@ TEST_F(StatusLineTest, AFileThatIsNotTextIsHarvestedOnlyWhenTheUserSaysSo) {
     EXPECT_EQ(told(), QStringLiteral("Из файла picture.png добавлено 2 слова"));
 }
 
+// Started without its dictionary folder (as from inside a zip), the window says so once, with
+// the folder it will make, before the first abbreviation asks about each letter.
+TEST(StatusLineStartTest, AMissingDictionaryFolderIsToldAtStart) {
+    TempFolder folder;
+    RecordingDesktop desktop;
+    RandomSource random(1);
+    auto window =
+        std::make_unique<MainWiring>(DataFolders::portable(folder.path()), desktop, random);
+    auto& line = named<QStatusBar>("statusLine");
+    const QString dictionary =
+        QDir::toNativeSeparators(qtPathOf(folder.path() / fs::path(u8"Словари")));
+    EXPECT_TRUE(line.currentMessage().startsWith(QStringLiteral("Папки словаря нет")))
+        << line.currentMessage().toStdString();
+    EXPECT_TRUE(line.currentMessage().contains(dictionary));
+    EXPECT_TRUE(line.currentMessage().contains(QStringLiteral("распакуйте")));
+    window.reset();
+
+    fs::create_directory(folder.path() / fs::path(u8"Словари"));
+    window = std::make_unique<MainWiring>(DataFolders::portable(folder.path()), desktop, random);
+    EXPECT_EQ(named<QStatusBar>("statusLine").currentMessage(), QString());
+}
+
 } // namespace
 } // namespace verbilon::test
