@@ -176,6 +176,35 @@ CliApp::CliApp(const std::filesystem::path& executableDir, bool errIsTerminal)
 CliApp::CliApp(DataFolders folders, bool errIsTerminal)
     : m_folders(std::move(folders)), m_errIsTerminal(errIsTerminal) {}
 
+namespace {
+
+// Where the programs keep the dictionary and the settings, as each system names its places.
+std::string filesHelp() {
+#ifdef _WIN32
+    return R"(Files:
+  A portable copy (the zip unpacked) keeps the dictionary folder "Словари" and the settings file
+  "Параметры.ini" beside verbilon-cli.exe. Installed (by the installer, under Program Files), each
+  user's dictionary is %APPDATA%\Вербилон\Словари, copied from the starter dictionary on first
+  use, and the settings file is %APPDATA%\Вербилон\Параметры.ini. The window program uses the
+  same places.
+
+)";
+#else
+    return tr(R"(Files:
+  A portable copy keeps the dictionary folder "Словари" and the settings file "Параметры.ini"
+  beside the program: whenever "Словари" is there, or the program's folder is writable and holds
+  no installed starter dictionary. Installed (the starter dictionary in ../share/verbilon beside
+  the program's folder, or a folder that cannot be written), each user's dictionary is
+  $XDG_DATA_HOME/verbilon/Словари (default ~/.local/share/verbilon/Словари), copied from the
+  starter dictionary on first use, and the settings file is $XDG_CONFIG_HOME/verbilon/Параметры.ini
+  (default ~/.config/verbilon/Параметры.ini). The window program uses the same places.
+
+)");
+#endif
+}
+
+} // namespace
+
 std::string CliApp::usage() {
     return tr(R"(Usage:
   verbilon-cli [--dict DIR] [--seed N] [--count N] [--shape SHAPE] [--no-repeat|--repeat]
@@ -214,16 +243,8 @@ Options:
                 first 4 KiB); without it such a file is left out
   --            everything after it is an abbreviation, word or file, even when it begins with "-"
 
-Files:
-  A portable copy keeps the dictionary folder "Словари" and the settings file "Параметры.ini"
-  beside the program: whenever "Словари" is there, or the program's folder is writable and holds
-  no installed starter dictionary. Installed (the starter dictionary in ../share/verbilon beside
-  the program's folder, or a folder that cannot be written), each user's dictionary is
-  $XDG_DATA_HOME/verbilon/Словари (default ~/.local/share/verbilon/Словари), copied from the
-  starter dictionary on first use, and the settings file is $XDG_CONFIG_HOME/verbilon/Параметры.ini
-  (default ~/.config/verbilon/Параметры.ini). The window program uses the same places.
-
-Exit status: 0 when everything was done, 1 when a word could not be stored, a file could not be
+)") + filesHelp() +
+           tr(R"(Exit status: 0 when everything was done, 1 when a word could not be stored, a file could not be
 read or does not look like text, undo took nothing back, or a word or abbreviation has characters
 that Windows-1251 does not have (the rest is still done), 2 for a usage error, 130 when a harvest
 was interrupted (what was filed is written).

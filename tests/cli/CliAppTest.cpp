@@ -354,6 +354,19 @@ TEST_F(CliAppTest, FailuresGiveStatusOneAndTheRestIsStillDone) {
               (std::vector<fs::path>{"folder.txt", "good.txt", test::utf8Path("Словари")}));
 }
 
+// The help names the places of the system it runs on, and no other's.
+TEST_F(CliAppTest, HelpNamesThisSystemsPlaces) {
+    const std::string help = run({"--help"}).out;
+#ifdef _WIN32
+    EXPECT_NE(help.find("%APPDATA%\\Вербилон\\Словари"), std::string::npos) << help;
+    EXPECT_EQ(help.find("XDG"), std::string::npos) << help;
+#else
+    EXPECT_NE(help.find("~/.local/share/verbilon/Словари"), std::string::npos) << help;
+    EXPECT_EQ(help.find("APPDATA"), std::string::npos) << help;
+#endif
+    EXPECT_NE(help.find("\n\nExit status: "), std::string::npos) << help;
+}
+
 TEST_F(CliAppTest, UndoTakesBackTheLastFilingUnlessAFileChangedSince) {
     test::writeBytes(dictionary() / test::utf8Path("К.txt"), cp("кабан\r\n"));
     test::writeBytes(m_programDir / "text.txt", cp("Кот ест\r\n"));
