@@ -64,9 +64,18 @@ HarvestReport HarvestElement::doHarvest(const Value& fileName) {
         return declined;
     }
     const FilingUndo::Before before = m_undo.look();
-    ++m_harvests;
-    HarvestReport report = m_harvest.harvestFile(path, options(), *this);
-    --m_harvests;
+    HarvestReport report;
+    {
+        // Counted until it ends, however it ends.
+        struct UnderWay {
+            int& count;
+            explicit UnderWay(int& harvests) : count(++harvests) {}
+            ~UnderWay() { --count; }
+            UnderWay(const UnderWay&) = delete;
+            UnderWay& operator=(const UnderWay&) = delete;
+        } const underWay(m_harvests);
+        report = m_harvest.harvestFile(path, options(), *this);
+    }
     noteFiling(before, FilingUndo::Kind::Harvest);
     if (report.wordsNotStored == 0) {
         return report;
