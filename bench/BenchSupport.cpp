@@ -165,7 +165,10 @@ std::string folderDigest(const fs::path& folder) {
     std::map<std::string, std::string> files;
     std::string chunk(1 << 20, '\0');
     for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
-        if (!entry.is_regular_file()) {
+        // The hidden files that are no letter files: the record of the last filing holds its
+        // times.
+        const std::string name = entry.path().filename().string();
+        if (!entry.is_regular_file() || (name.starts_with('.') && !name.ends_with(".txt"))) {
             continue;
         }
         std::ifstream in(entry.path(), std::ios::binary);
@@ -180,7 +183,7 @@ std::string folderDigest(const fs::path& folder) {
         }
         std::ostringstream line;
         line << size << ' ' << std::hex << hash;
-        files[entry.path().filename().string()] = line.str();
+        files[name] = line.str();
     }
     std::string digest;
     for (const auto& [name, sizeAndHash] : files) {

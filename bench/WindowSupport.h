@@ -20,6 +20,10 @@ public:
 
     void showMessageBox(QWidget*, const QString&, const QString&) override { ++boxes; }
     void showInfoBox(QWidget*, const QString&, const QString&) override { ++boxes; }
+    bool askYesNo(QWidget*, const QString&, const QString&) override {
+        ++boxes;
+        return false;
+    }
     bool openDocument(const QString&) override { return true; }
     std::optional<FileDialogAnswer> askFileName(QWidget*, const FileDialogRequest&) override {
         return FileDialogAnswer{m_answer, {}};

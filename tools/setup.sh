@@ -8,7 +8,7 @@ PACKAGES=(
     hunspell hunspell-ru mythes-ru wamerican-small wordnet-base
     qt6-translations-l10n desktop-file-utils appstream lintian
     xvfb openbox xdotool wmctrl x11-utils
-    clang libclang-rt-dev gettext libdawgdic-dev
+    clang libclang-rt-dev gettext libdawgdic-dev fp-utils-3.2.2
 )
 
 "$(dirname "${BASH_SOURCE[0]}")/install-packages.sh" "${PACKAGES[@]}"

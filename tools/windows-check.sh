@@ -20,7 +20,7 @@ PACKAGES=(
     build-essential cmake ninja-build python3 hunspell hunspell-ru mythes-ru wamerican-small
     wordnet-base g++-mingw-w64-x86-64-posix wine64 googletest libdawgdic-dev
 )
-WINDOW_PACKAGES=(qt6-base-dev qt6-translations-l10n fonts-dejavu-core icoutils nsis xvfb xdotool)
+WINDOW_PACKAGES=(qt6-base-dev qt6-translations-l10n fonts-dejavu-core icoutils nsis xvfb xdotool fp-utils-3.2.2)
 
 step_started=$SECONDS
 step() {

@@ -4,7 +4,9 @@
 #include "cli/Translation.h"
 #include "engine/DictionaryStore.h"
 #include "engine/Expansion.h"
+#include "engine/FilingUndo.h"
 #include "engine/Harvest.h"
+#include "engine/NotText.h"
 #include "engine/RandomSource.h"
 #include "files/InputFile.h"
 #include "settings/ProgramSettings.h"
@@ -100,6 +102,16 @@ std::string systemReason(std::error_code error) {
     return fill(tr("system error {1}"), {std::to_string(error.value())});
 }
 
+// Records what a filing changed, so that `undo` can take it back; says so when it cannot.
+void noteFiling(const FilingUndo& undo, const FilingUndo::Before& before, FilingUndo::Kind kind,
+                std::ostream& err) {
+    if (const auto failure = undo.note(before, kind)) {
+        err << ProgramName << ": "
+            << fill(tr("what was filed cannot be taken back: {1}"), {text::toUtf8(*failure)})
+            << '\n';
+    }
+}
+
 // Why a word was not stored, or a letter file not made.
 std::string storeReason(const StoreResult& result) {
     using Failure = StoreResult::Failure;
@@ -184,18 +196,50 @@ CliApp::CliApp(const std::filesystem::path& executableDir, bool errIsTerminal)
 CliApp::CliApp(DataFolders folders, bool errIsTerminal)
     : m_folders(std::move(folders)), m_errIsTerminal(errIsTerminal) {}
 
+namespace {
+
+// Where the programs keep the dictionary and the settings, as each system names its places.
+std::string filesHelp() {
+#ifdef _WIN32
+    return R"(Files:
+  A portable copy (the zip unpacked) keeps the dictionary folder "Словари" and the settings file
+  "Параметры.ini" beside verbilon-cli.exe. Installed (by the installer, under Program Files), each
+  user's dictionary is %APPDATA%\Вербилон\Словари, copied from the starter dictionary on first
+  use, and the settings file is %APPDATA%\Вербилон\Параметры.ini. The window program uses the
+  same places.
+
+)";
+#else
+    return tr(R"(Files:
+  A portable copy keeps the dictionary folder "Словари" and the settings file "Параметры.ini"
+  beside the program: whenever "Словари" is there, or the program's folder is writable and holds
+  no installed starter dictionary. Installed (the starter dictionary in ../share/verbilon beside
+  the program's folder, or a folder that cannot be written), each user's dictionary is
+  $XDG_DATA_HOME/verbilon/Словари (default ~/.local/share/verbilon/Словари), copied from the
+  starter dictionary on first use, and the settings file is $XDG_CONFIG_HOME/verbilon/Параметры.ini
+  (default ~/.config/verbilon/Параметры.ini). The window program uses the same places.
+
+)");
+#endif
+}
+
+} // namespace
+
 std::string CliApp::usage() {
     return tr(R"(Usage:
   verbilon-cli [--dict DIR] [--seed N] [--count N] [--shape SHAPE] [--no-repeat|--repeat]
                expand ABBR...
   verbilon-cli [--dict DIR] [--chars SET] [--lower|--no-lower] add WORD...
   verbilon-cli [--dict DIR] [--chars SET] [--lower|--no-lower] [--base-form|--no-base-form]
-               [--content-only|--no-content-only] harvest FILE...
+               [--content-only|--no-content-only] [--any-file] harvest FILE...
+  verbilon-cli [--dict DIR] undo
   verbilon-cli --help | --version
 
 expand   turns each abbreviation into a phrase: a random word of the dictionary for each letter
 add      files each word under its first letter
 harvest  files every word of each text file
+undo     takes back the last add or harvest: every letter file it changed returns to what it
+         held before, unless something else changed it since
 
 Options:
   --dict DIR    the dictionary folder (default: "Словари", see Files)
@@ -227,20 +271,15 @@ Options:
                 "Параметры.ini", else off)
   --no-content-only
                 file every harvested word
+  --any-file    harvest a file even when it does not look like text (NUL or control bytes in its
+                first 4 KiB); without it such a file is left out
   --            everything after it is an abbreviation, word or file, even when it begins with "-"
 
-Files:
-  A portable copy keeps the dictionary folder "Словари" and the settings file "Параметры.ini"
-  beside the program: whenever "Словари" is there, or the program's folder is writable and holds
-  no installed starter dictionary. Installed (the starter dictionary in ../share/verbilon beside
-  the program's folder, or a folder that cannot be written), each user's dictionary is
-  $XDG_DATA_HOME/verbilon/Словари (default ~/.local/share/verbilon/Словари), copied from the
-  starter dictionary on first use, and the settings file is $XDG_CONFIG_HOME/verbilon/Параметры.ini
-  (default ~/.config/verbilon/Параметры.ini). The window program uses the same places.
-
-Exit status: 0 when everything was done, 1 when a word could not be stored, a file could not be
-read, or a word or abbreviation has characters that Windows-1251 does not have (the rest is still
-done), 2 for a usage error, 130 when a harvest was interrupted (what was filed is written).
+)") + filesHelp() +
+           tr(R"(Exit status: 0 when everything was done, 1 when a word could not be stored, a file could not be
+read or does not look like text, undo took nothing back, or a word or abbreviation has characters
+that Windows-1251 does not have (the rest is still done), 2 for a usage error, 130 when a harvest
+was interrupted (what was filed is written).
 )");
 }
 
@@ -274,6 +313,8 @@ int CliApp::run(const std::vector<std::string>& args, std::ostream& out, std::os
         return expand(*options, store, out, err);
     case CliOptions::Command::Add:
         return add(*options, store, err);
+    case CliOptions::Command::Undo:
+        return undo(store, out, err);
     default:
         return harvest(*options, store, out, err);
     }
@@ -424,6 +465,8 @@ private:
 int CliApp::add(const CliOptions& options, DictionaryStore& store, std::ostream& err) const {
     Harvest harvest(store);
     const HarvestOptions harvestOptions = this->harvestOptions(options);
+    const FilingUndo undo(store.folder());
+    const FilingUndo::Before before = undo.look();
     int status = 0;
     for (std::string_view word : options.operands) {
         // A list with CR LF line ends read line by line in a shell leaves each word its CR.
@@ -450,6 +493,7 @@ int CliApp::add(const CliOptions& options, DictionaryStore& store, std::ostream&
             status = 1;
         }
     }
+    noteFiling(undo, before, FilingUndo::Kind::Words, err);
     return status;
 }
 
@@ -469,11 +513,22 @@ int CliApp::harvest(const CliOptions& options, DictionaryStore& store, std::ostr
     std::int64_t words = 0;
     std::int64_t lines = 0;
     std::int64_t leftOut = 0;
+    const FilingUndo undo(store.folder());
+    const FilingUndo::Before before = undo.look();
     // An interrupt stops the harvest, with every word filed so far written.
     const StopOnInterrupt stopOnInterrupt(stop);
     for (const std::string& fileName : options.operands) {
         if (stop) {
             break;
+        }
+        if (!options.anyFile && isEvidentlyNotTextFile(pathFromUtf8(fileName))) {
+            err << ProgramName << ": "
+                << fill(tr("\"{1}\" does not look like text (it holds NUL or control bytes); "
+                           "nothing was filed from it (--any-file harvests it anyway)"),
+                        {fileName})
+                << '\n';
+            status = 1;
+            continue;
         }
         bar.setLabel(fileName);
         const HarvestReport report =
@@ -507,11 +562,43 @@ int CliApp::harvest(const CliOptions& options, DictionaryStore& store, std::ostr
         out << fill(tr(", {1} left out"), {std::to_string(leftOut)});
     }
     out << '\n' << std::flush;
+    noteFiling(undo, before, FilingUndo::Kind::Harvest, err);
     if (stop) {
         err << ProgramName << ": " << tr("interrupted") << '\n';
         return 130;
     }
     return status;
+}
+
+int CliApp::undo(DictionaryStore& store, std::ostream& out, std::ostream& err) const {
+    store.flush();
+    const FilingUndo::Outcome outcome = FilingUndo(store.folder()).undo();
+    using Result = FilingUndo::Outcome::Result;
+    switch (outcome.result) {
+    case Result::Done:
+        out << fill(trn("the last filing was taken back: {1} file is as it was before",
+                        "the last filing was taken back: {1} files are as they were before",
+                        static_cast<unsigned long>(outcome.files)),
+                    {std::to_string(outcome.files)})
+            << '\n';
+        return 0;
+    case Result::NothingToUndo:
+        err << ProgramName << ": " << tr("there is no filing to take back") << '\n';
+        return 1;
+    case Result::ChangedSince:
+        err << ProgramName << ": "
+            << fill(tr("\"{1}\" has changed since the last filing; nothing was taken back"),
+                    {nameOf(outcome.file)})
+            << '\n';
+        return 1;
+    case Result::Failed:
+        break;
+    }
+    err << ProgramName << ": "
+        << fill(tr("\"{1}\" could not be put back: {2}"),
+                {nameOf(outcome.file), systemReason(outcome.error)})
+        << '\n';
+    return 1;
 }
 
 } // namespace verbilon

@@ -38,6 +38,7 @@ private:
     int add(const CliOptions& options, DictionaryStore& store, std::ostream& err) const;
     int harvest(const CliOptions& options, DictionaryStore& store, std::ostream& out,
                 std::ostream& err) const;
+    int undo(DictionaryStore& store, std::ostream& out, std::ostream& err) const;
     // The options as given, else as the settings file has them.
     HarvestOptions harvestOptions(const CliOptions& options) const;
 

@@ -22,6 +22,9 @@ std::optional<CliOptions::Command> commandNamed(std::string_view name) {
     if (name == "harvest") {
         return CliOptions::Command::Harvest;
     }
+    if (name == "undo") {
+        return CliOptions::Command::Undo;
+    }
     return std::nullopt;
 }
 
@@ -46,6 +49,7 @@ std::optional<CliOptions> CliOptions::parse(const std::vector<std::string>& args
     bool expandOptionGiven = false;
     bool harvestOptionGiven = false;
     bool cleanOptionGiven = false;
+    bool anyFileGiven = false;
     std::optional<Command> command;
 
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -141,6 +145,9 @@ std::optional<CliOptions> CliOptions::parse(const std::vector<std::string>& args
         } else if (name == "--content-only" || name == "--no-content-only") {
             options.contentOnly = name == "--content-only";
             cleanOptionGiven = true;
+        } else if (name == "--any-file") {
+            options.anyFile = true;
+            anyFileGiven = true;
         } else {
             error = fill(tr("unknown option \"{1}\""), {name});
             return std::nullopt;
@@ -170,7 +177,8 @@ std::optional<CliOptions> CliOptions::parse(const std::vector<std::string>& args
                "only");
         return std::nullopt;
     }
-    if (harvestOptionGiven && options.command == Command::Expand) {
+    if (harvestOptionGiven && options.command != Command::Add &&
+        options.command != Command::Harvest) {
         error = tr("--chars, --lower and --no-lower apply to add and harvest only");
         return std::nullopt;
     }
@@ -178,6 +186,17 @@ std::optional<CliOptions> CliOptions::parse(const std::vector<std::string>& args
         error = tr("--base-form, --no-base-form, --content-only and --no-content-only apply to "
                    "harvest only");
         return std::nullopt;
+    }
+    if (anyFileGiven && options.command != Command::Harvest) {
+        error = tr("--any-file applies to harvest only");
+        return std::nullopt;
+    }
+    if (options.command == Command::Undo) {
+        if (!options.operands.empty()) {
+            error = tr("undo takes no operands");
+            return std::nullopt;
+        }
+        return options;
     }
     if (options.operands.empty()) {
         switch (options.command) {

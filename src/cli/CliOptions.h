@@ -11,7 +11,7 @@ namespace verbilon {
 
 // The command line of verbilon-cli, parsed. Texts are as given (UTF-8).
 struct CliOptions {
-    enum class Command { None, Help, Version, Expand, Add, Harvest };
+    enum class Command { None, Help, Version, Expand, Add, Harvest, Undo };
 
     Command command = Command::None;
     std::vector<std::string> operands;
@@ -24,6 +24,7 @@ struct CliOptions {
     std::optional<PhraseShape> shape;
     std::optional<bool> noRepeat;
     std::uint64_t count = 1; // phrases per abbreviation
+    bool anyFile = false;    // harvest files that do not look like text too
 
     // Options may stand before or after the command; after "--" everything is an operand. On a
     // usage error returns nothing and says why in `error`.

@@ -68,6 +68,9 @@ inline constexpr Setting<bool> AgreeWords{OptionsSection, "согласовыв�
 inline constexpr Setting<std::int32_t> Shape{OptionsSection, "форма фразы", 0};
 // Whether a phrase may not use a word twice.
 inline constexpr Setting<bool> NoRepeats{OptionsSection, "без повторов", false};
+// The folder of the file last chosen in a file dialog, where the next one opens; empty before the
+// first choice.
+inline constexpr Setting<std::string> FileFolder{OptionsSection, "папка файлов", ""};
 
 } // namespace settings
 

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QLayout>
 
 namespace verbilon {
 
@@ -81,7 +82,10 @@ void ChildWindow::moveEvent(QMoveEvent* event) {
 
 void ChildWindow::fitFrame() {
     const QSize frame = frameGeometry().size() - geometry().size();
-    const QSize client = (m_outerSize - frame).expandedTo(m_controlsSize);
+    QSize client = (m_outerSize - frame).expandedTo(m_controlsSize);
+    if (layout()) {
+        client = client.expandedTo(layout()->totalSizeHint());
+    }
     if (client != size() || minimumSize() != maximumSize()) {
         setFixedSize(client);
     }

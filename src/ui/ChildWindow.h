@@ -8,8 +8,8 @@ namespace verbilon {
 // A small window of fixed size owned by the main window: it stays above its owner and closes with
 // it, and has a caption and a close box but no minimise or maximise box. Its size is given as the
 // outer size, frame included; the client area is what remains once the desktop reports the frame,
-// but never less than its controls need. Escape closes it. Closing it only hides it and gives the
-// focus back to the window that was active when it was shown.
+// but never less than its controls (or its layout) need. Escape closes it. Closing it only hides it
+// and gives the focus back to the window that was active when it was shown.
 class ChildWindow : public QWidget {
     Q_OBJECT
 
@@ -25,6 +25,8 @@ protected:
     void place(QWidget* control, const QRect& designed, Qt::Alignment align = Qt::AlignLeft);
     // Activates the window remembered by showActivated, if it is still shown.
     void activateRemembered();
+    // Sizes the client area to the outer size less the frame, or to what the controls need.
+    void fitFrame();
 
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -32,8 +34,6 @@ protected:
     void moveEvent(QMoveEvent* event) override;
 
 private:
-    void fitFrame();
-
     QSize m_outerSize;
     QSize m_controlsSize; // the client area that holds every control, with a margin
     QPointer<QWidget> m_remembered;

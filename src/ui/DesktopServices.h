@@ -35,6 +35,8 @@ public:
     virtual void showMessageBox(QWidget* owner, const QString& text, const QString& caption) = 0;
     // Modal box with the information icon and an OK button.
     virtual void showInfoBox(QWidget* owner, const QString& text, const QString& caption) = 0;
+    // Modal question with the buttons Yes and No (the default); true for Yes.
+    virtual bool askYesNo(QWidget* owner, const QString& text, const QString& caption) = 0;
     // Hands a file name or a web address to the desktop; false when the desktop cannot open it.
     virtual bool openDocument(const QString& nameOrAddress) = 0;
     // A modal file dialog; nothing when the user cancels.

@@ -10,6 +10,8 @@ class MessageHost {
 public:
     virtual ~MessageHost() = default;
     virtual void showMessageBox(const std::string& text, const std::string& caption) = 0;
+    // A question with Yes and No (the default); true for Yes.
+    virtual bool askYesNo(const std::string& text, const std::string& caption) = 0;
 };
 
 } // namespace verbilon

@@ -32,10 +32,15 @@ private:
     QPointer<QWidget> m_window;
 };
 
-void showBox(QWidget* owner, QMessageBox::Icon icon, const QString& text, const QString& caption) {
+QMessageBox::StandardButton showBox(QWidget* owner, QMessageBox::Icon icon, const QString& text,
+                                    const QString& caption,
+                                    QMessageBox::StandardButtons buttons = QMessageBox::Ok) {
     const ActiveAgain activeAgain;
     QWidget* active = QApplication::activeWindow();
-    QMessageBox box(icon, caption, text, QMessageBox::Ok, active ? active : owner);
+    QMessageBox box(icon, caption, text, buttons, active ? active : owner);
+    if (buttons.testFlag(QMessageBox::No)) {
+        box.setDefaultButton(QMessageBox::No);
+    }
     // A short text makes a narrow box, and the desktop cuts the caption to fit its title bar:
     // leave room for the caption and the title bar's icon and buttons.
     if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
@@ -44,7 +49,7 @@ void showBox(QWidget* owner, QMessageBox::Icon icon, const QString& text, const 
                                       QSizePolicy::Fixed),
                       grid->rowCount(), 0, 1, grid->columnCount());
     }
-    box.exec();
+    return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
 } // namespace
@@ -56,6 +61,11 @@ void QtDesktopServices::showMessageBox(QWidget* owner, const QString& text,
 
 void QtDesktopServices::showInfoBox(QWidget* owner, const QString& text, const QString& caption) {
     showBox(owner, QMessageBox::Information, text, caption);
+}
+
+bool QtDesktopServices::askYesNo(QWidget* owner, const QString& text, const QString& caption) {
+    return showBox(owner, QMessageBox::Question, text, caption,
+                   QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
 bool QtDesktopServices::openDocument(const QString& nameOrAddress) {

@@ -9,6 +9,7 @@ class QtDesktopServices : public DesktopServices {
 public:
     void showMessageBox(QWidget* owner, const QString& text, const QString& caption) override;
     void showInfoBox(QWidget* owner, const QString& text, const QString& caption) override;
+    bool askYesNo(QWidget* owner, const QString& text, const QString& caption) override;
     bool openDocument(const QString& nameOrAddress) override;
     std::optional<FileDialogAnswer> askFileName(QWidget* owner,
                                                 const FileDialogRequest& request) override;

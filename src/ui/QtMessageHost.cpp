@@ -9,4 +9,8 @@ void QtMessageHost::showMessageBox(const std::string& text, const std::string& c
     m_desktop.showMessageBox(m_owner, toQString(text), toQString(caption));
 }
 
+bool QtMessageHost::askYesNo(const std::string& text, const std::string& caption) {
+    return m_desktop.askYesNo(m_owner, toQString(text), toQString(caption));
+}
+
 } // namespace verbilon

@@ -15,6 +15,7 @@ public:
     QtMessageHost(DesktopServices& desktop, QWidget* owner) : m_desktop(desktop), m_owner(owner) {}
 
     void showMessageBox(const std::string& text, const std::string& caption) override;
+    bool askYesNo(const std::string& text, const std::string& caption) override;
 
 private:
     DesktopServices& m_desktop;

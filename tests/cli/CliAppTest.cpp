@@ -1,5 +1,6 @@
 #include "cli/CliApp.h"
 
+#include "engine/FilingUndo.h"
 #include "support/FileBytes.h"
 #include "support/TempFolder.h"
 #include "support/TestGrammar.h"
@@ -75,10 +76,13 @@ protected:
     const fs::path m_programDir = m_folder.path();
 };
 
+// What a folder holds, but the record of the last filing.
 std::vector<fs::path> entriesOf(const fs::path& folder) {
     std::vector<fs::path> names;
     for (const auto& entry : fs::directory_iterator(folder)) {
-        names.push_back(entry.path().filename());
+        if (entry.path().filename() != FilingUndo::RecordName) {
+            names.push_back(entry.path().filename());
+        }
     }
     std::sort(names.begin(), names.end());
     return names;
@@ -137,6 +141,9 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"DashWordNeedsSeparator", {"add", "-кот"}, 2, ""},
         UsageCase{
             "CharsOutsideWindows1251", {"--chars", "аб\xF0\x9F\x98\x80", "add", "кот"}, 2, ""},
+        UsageCase{"UndoWithOperand", {"undo", "К"}, 2, ""},
+        UsageCase{"LowerOnUndo", {"--lower", "undo"}, 2, ""},
+        UsageCase{"AnyFileOnAdd", {"--any-file", "add", "кот"}, 2, ""},
         UsageCase{"Help", {"--help"}, 0, "Usage:\n"},
         UsageCase{"HelpAfterCommand", {"expand", "А", "--help"}, 0, "Usage:\n"},
         UsageCase{"Version", {"--version"}, 0, "verbilon-cli 1.1\n"}),
@@ -430,6 +437,64 @@ TEST_F(CliAppTest, FailuresGiveStatusOneAndTheRestIsStillDone) {
               (std::vector<fs::path>{"folder.txt", "good.txt", test::utf8Path("Словари")}));
 }
 
+// The help names the places of the system it runs on, and no other's.
+TEST_F(CliAppTest, HelpNamesThisSystemsPlaces) {
+    const std::string help = run({"--help"}).out;
+#ifdef _WIN32
+    EXPECT_NE(help.find("%APPDATA%\\Вербилон\\Словари"), std::string::npos) << help;
+    EXPECT_EQ(help.find("XDG"), std::string::npos) << help;
+#else
+    EXPECT_NE(help.find("~/.local/share/verbilon/Словари"), std::string::npos) << help;
+    EXPECT_EQ(help.find("APPDATA"), std::string::npos) << help;
+#endif
+    EXPECT_NE(help.find("\n\nExit status: "), std::string::npos) << help;
+}
+
+TEST_F(CliAppTest, UndoTakesBackTheLastFilingUnlessAFileChangedSince) {
+    test::writeBytes(dictionary() / test::utf8Path("К.txt"), cp("кабан\r\n"));
+    test::writeBytes(m_programDir / "text.txt", cp("Кот ест\r\n"));
+    const std::string text = (m_programDir / "text.txt").string();
+    ASSERT_EQ(run({"harvest", text}).status, 0);
+    ASSERT_EQ(run({"add", "Кит"}).status, 0);
+    ASSERT_EQ(run({"add", "Ель", "Кол"}).status, 0);
+    const Outcome words = run({"undo"});
+    EXPECT_EQ(words.status, 0) << words.err;
+    EXPECT_EQ(words.out, "the last filing was taken back: 2 files are as they were before\n");
+    EXPECT_EQ(letterFile("К", "к"), cp("кабан\r\nКот\r\n"));
+    EXPECT_EQ(letterFile("Е", "е"), cp("ест\r\n"));
+
+    const Outcome nothing = run({"undo"});
+    EXPECT_EQ(nothing.status, 1);
+    EXPECT_EQ(nothing.err, "verbilon-cli: there is no filing to take back\n");
+
+    ASSERT_EQ(run({"harvest", text}).status, 0);
+    const std::string others = cp("кабан\r\nКот\r\nКот\r\nчужое\r\n");
+    test::writeBytes(dictionary() / test::utf8Path("К.txt"), others);
+    const Outcome changed = run({"undo"});
+    EXPECT_EQ(changed.status, 1);
+    EXPECT_EQ(changed.err, "verbilon-cli: \"К.txt\" has changed since the last filing; nothing "
+                           "was taken back\n");
+    EXPECT_EQ(letterFile("К", "к"), others);
+    EXPECT_EQ(letterFile("Е", "е"), cp("ест\r\nест\r\n"));
+}
+
+TEST_F(CliAppTest, AFileThatIsNotTextIsLeftOutUnlessAnyFileIsGiven) {
+    test::writeBytes(m_programDir / "picture.png",
+                     std::string("\x89PNG\r\n\x1A\n", 8) + std::string(3, '\0') + "\rIHDR Кот Пёс");
+    test::writeBytes(m_programDir / "good.txt", cp("Слон\r\n"));
+    const std::string picture = (m_programDir / "picture.png").string();
+    const Outcome refused = run({"harvest", picture, (m_programDir / "good.txt").string()});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("picture.png\" does not look like text"), std::string::npos)
+        << refused.err;
+    EXPECT_EQ(refused.out, "1 words from 1 lines\n");
+    EXPECT_FALSE(fs::exists(dictionary() / "I.txt"));
+
+    const Outcome taken = run({"--any-file", "harvest", picture});
+    EXPECT_EQ(taken.status, 0) << taken.err;
+    EXPECT_EQ(test::readBytes(dictionary() / "I.txt"), "IHDR\r\n");
+}
+
 // A word list with CR LF line ends read line by line in a shell gives each word a trailing CR:
 // that one is dropped. Any other line break would split the word into entries of their own, so
 // such a word is left out.
@@ -440,7 +505,7 @@ TEST_F(CliAppTest, AddDropsATrailingCrAndLeavesOutWordsWithLineBreaks) {
                        "verbilon-cli: \"ель\\n\" holds a line break; it was left out\n"
                        "verbilon-cli: \"ёж\\r\" holds a line break; it was left out\n");
     EXPECT_EQ(letterFile("К", "к"), cp("кот\r\nкит\r\n"));
-    EXPECT_EQ(std::distance(fs::directory_iterator(dictionary()), fs::directory_iterator()), 1);
+    EXPECT_EQ(entriesOf(dictionary()).size(), 1u);
 }
 
 TEST_F(CliAppTest, WordsAndAbbreviationsWithoutAWindows1251FormAreLeftOut) {
@@ -647,8 +712,9 @@ Interrupted interruptHarvest(const fs::path& input,
         std::freopen((folder.path() / "out.txt").c_str(), "w", stdout);
         std::freopen((folder.path() / "err.txt").c_str(), "w", stderr);
         const std::string program = std::string(VERBILON_RUNTIME_DIR) + "/verbilon-cli";
+        // Any file: one of the inputs is NULs.
         execl(program.c_str(), program.c_str(), "--dict", dictionary.c_str(), "--chars", "котabc",
-              "harvest", input.c_str(), static_cast<char*>(nullptr));
+              "--any-file", "harvest", input.c_str(), static_cast<char*>(nullptr));
         std::_Exit(127);
     }
     Interrupted result;
@@ -815,12 +881,11 @@ TEST(OpenFileLimit, LeavesEnoughForAHarvestOfManyLetters) {
         harvestUnderLimit(folder.path(), input, text::toUtf8(letters), RLIMIT_NOFILE, 40);
     EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.err;
     EXPECT_EQ(run.out, "118000 words from 2000 lines\n");
-    std::size_t files = 0;
-    for (const auto& entry : fs::directory_iterator(folder.path() / "dict")) {
-        ++files;
-        EXPECT_EQ(fs::file_size(entry.path()), 2000u * 5) << entry.path();
+    const std::vector<fs::path> names = entriesOf(folder.path() / "dict");
+    for (const fs::path& name : names) {
+        EXPECT_EQ(fs::file_size(folder.path() / "dict" / name), 2000u * 5) << name;
     }
-    EXPECT_EQ(files, letters.size());
+    EXPECT_EQ(names.size(), letters.size());
 }
 
 // A harvest killed outright may leave its last write torn, a line cut short at the end of the

@@ -168,7 +168,7 @@ TEST_P(LongEntry, ReadsTheSameWhateverTheFileSize) {
             // The first pick may read the file through; the second uses what is kept.
             for (int pick = 0; pick < 2; ++pick) {
                 std::int64_t count = -1;
-                const std::string entry = index.pick(letterFile(file), [&](std::int64_t n) {
+                const std::string entry = *index.pick(letterFile(file), [&](std::int64_t n) {
                     count = n;
                     return 0;
                 });

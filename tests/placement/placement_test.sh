@@ -105,4 +105,10 @@ for placement in "700 300 1000 700" "2000 -500 700 400"; do
     run 2
     [ "$(stored)" = "$left $top $width $height $state" ] || fail "the moved placement crept: $(stored)"
 done
+# A first start at scale 2 fits the screen, although the built-in size is wider than it.
+rm -f "$settings"
+run 2 onScreen
+read -r left top width height state <<<"$(stored)"
+[ "$left" -ge 0 ] && [ "$top" -ge 0 ] && [ $((left + width)) -le 640 ] &&
+    [ $((top + height)) -le 512 ] || fail "a first start at scale 2 stored $(stored)"
 echo "placement kept and reachable"

@@ -18,6 +18,7 @@ inline QString commandName(Command command) {
     std::vector<CommandRow> rows(std::begin(CommandBarRows), std::end(CommandBarRows));
     rows.insert(rows.end(), std::begin(HelpMenuRows), std::end(HelpMenuRows));
     rows.push_back(HelpMenuCommand);
+    rows.insert(rows.end(), std::begin(WindowRows), std::end(WindowRows));
     for (const CommandRow& row : rows) {
         if (!row.separator && row.command == command) {
             return QString::fromLatin1(row.name);

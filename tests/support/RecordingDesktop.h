@@ -17,7 +17,8 @@ public:
         bool information = false;
     };
 
-    std::vector<Box> boxes;
+    std::vector<Box> boxes;        // questions too
+    std::deque<bool> yesNoAnswers; // empty queue: No
     QStringList opened;
     bool openSucceeds = true;
     std::vector<FileDialogRequest> dialogRequests;
@@ -28,6 +29,15 @@ public:
     }
     void showInfoBox(QWidget*, const QString& text, const QString& caption) override {
         boxes.push_back({text, caption, true});
+    }
+    bool askYesNo(QWidget*, const QString& text, const QString& caption) override {
+        boxes.push_back({text, caption, false});
+        if (yesNoAnswers.empty()) {
+            return false;
+        }
+        const bool yes = yesNoAnswers.front();
+        yesNoAnswers.pop_front();
+        return yes;
     }
     bool openDocument(const QString& nameOrAddress) override {
         opened << nameOrAddress;

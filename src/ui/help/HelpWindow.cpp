@@ -1,6 +1,7 @@
 #include "ui/help/HelpWindow.h"
 
 #include "ui/WindowRoles.h"
+#include "ui/help/HelpPage.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -21,7 +22,7 @@ HelpWindow::HelpWindow(QWidget* owner)
     m_browser->setObjectName(QStringLiteral("helpBrowser"));
     m_browser->setAccessibleName(QStringLiteral("Справка"));
     m_browser->setOpenExternalLinks(true);
-    m_browser->setSource(QUrl(QStringLiteral("qrc:/help/help.html")));
+    m_browser->setHtml(helpPage());
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_browser);

@@ -51,6 +51,10 @@ CommandActions::CommandActions(QWidget* window) : m_window(window) {
             make(row);
         }
     }
+    for (const CommandRow& row : WindowRows) {
+        QAction* action = make(row);
+        action->setToolTip(nameWithKeys(action));
+    }
 }
 
 QAction* CommandActions::make(const CommandRow& row) {

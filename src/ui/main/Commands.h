@@ -21,6 +21,7 @@ enum class Command {
     HelpMenu, // the arrow part of the help button: the help menu, under its button
     About,
     Support,
+    UndoFiling, // takes back the last harvest or the words added since
 };
 
 // The keys of a command: Qt's standard key where one fits, and the conventional one as well
@@ -90,6 +91,12 @@ inline constexpr CommandRow HelpMenuRows[] = {
     Separator,
     command(Command::Support, "support", "ПОМОЧЬ АВТОРАМ (реклама)",
             {{}, Qt::CTRL | Qt::SHIFT | Qt::Key_H}),
+};
+
+// Commands of the window that stand on neither: their keys, and a button where they are offered.
+inline constexpr CommandRow WindowRows[] = {
+    command(Command::UndoFiling, "undoFiling", "Отменить добавление",
+            {{}, Qt::CTRL | Qt::ALT | Qt::Key_Z}),
 };
 
 } // namespace verbilon

@@ -32,6 +32,9 @@ QStringList FileDialogElement::filterEntries(const QString& filterText) {
 
 void FileDialogElement::doAskFileName(const Value&) {
     QWidget* owner = QApplication::activeWindow();
+    if (m_folder) {
+        m_request.directory = *m_folder;
+    }
     const auto answer = m_desktop.askFileName(owner ? owner : m_owner.data(), m_request);
     if (!answer || answer->path.isEmpty()) {
         return;
@@ -40,6 +43,9 @@ void FileDialogElement::doAskFileName(const Value&) {
         m_request.selectedFilter = answer->selectedFilter;
     }
     m_request.directory = QFileInfo(answer->path).absolutePath();
+    if (m_folder) {
+        *m_folder = m_request.directory;
+    }
     onFileChosen.fire(Value(answer->path.toStdString()));
 }
 

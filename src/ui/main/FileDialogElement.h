@@ -11,7 +11,8 @@ namespace verbilon {
 class DesktopServices;
 
 // A file dialog element: asks the desktop for one file name and fires it (UTF-8, the file
-// system's form). It remembers the filter and the folder of the last confirmed choice.
+// system's form). It remembers the filter and the folder of the last confirmed choice; the folder
+// may be one that several dialogs share.
 class FileDialogElement {
 public:
     // The filter text holds display names and patterns, each ended by a vertical bar:
@@ -24,6 +25,10 @@ public:
 
     void doAskFileName(const Value& ignored = {});
 
+    // The dialog opens in this folder, and a confirmed choice puts its folder there. It must
+    // outlive the element.
+    void shareFolder(QString& folder) { m_folder = &folder; }
+
     // "name (pattern)" entries for the desktop's dialog.
     static QStringList filterEntries(const QString& filterText);
 
@@ -31,6 +36,7 @@ private:
     DesktopServices& m_desktop;
     FileDialogRequest m_request;
     QPointer<QWidget> m_owner;
+    QString* m_folder = nullptr;
 };
 
 } // namespace verbilon

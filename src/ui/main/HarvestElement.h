@@ -2,10 +2,13 @@
 
 #include "elements/DataPoint.h"
 #include "elements/Output.h"
+#include "engine/FilingUndo.h"
 #include "engine/Harvest.h"
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
+#include <optional>
 
 namespace verbilon {
 
@@ -16,7 +19,8 @@ class MessageHost;
 // showing progress on the three outputs and letting the window work meanwhile; doAddWord files
 // one word. Words that could not be stored are told in a message box. The word characters and the
 // clean harvest's two settings are read once per harvest, the lower-case setting for every word
-// added and after each pump.
+// added and after each pump. A file that is evidently not text is harvested only when the user
+// says so. The last harvest, or the words added since, can be taken back (doUndo).
 class HarvestElement : private HarvestProgress {
 public:
     // The morphology, when the program has one, serves the clean harvest.
@@ -28,6 +32,8 @@ public:
     Output onProgressPos;
     // The word as filed, once it reached its letter file.
     Output onWordAdded;
+    // 1 when there is a filing to take back, 0 when there is none; after each filing and undo.
+    Output onUndoAvailable;
     DataPoint WordChars;
     DataPoint LowerCaseFlag;
     DataPoint BaseFormFlag;
@@ -36,6 +42,9 @@ public:
     // How it went, for the window's status line.
     HarvestReport doHarvest(const Value& fileName);
     void doAddWord(const Value& word);
+    // Takes back the last filing; how many files were put back, or nothing (said in a message box).
+    std::optional<std::int64_t> doUndo();
+    bool canUndo() const { return m_undo.recorded().has_value(); }
     // Every harvest under way stops, its words written; so does every later one, at once (the
     // program is ending). Safe to call from a signal handler.
     void doStop();
@@ -54,7 +63,12 @@ private:
     void pump(HarvestOptions& options) override;
     bool stopRequested() const override { return m_stopped; }
 
+    void noteFiling(const FilingUndo::Before& before, FilingUndo::Kind kind);
+
+    DictionaryStore& m_store;
     Harvest m_harvest;
+    FilingUndo m_undo;
+    int m_harvests = 0; // under way
     EventPump& m_pump;
     MessageHost& m_messages;
     std::atomic<bool> m_stopped = false;

@@ -29,6 +29,10 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStandardPaths>
 #include <QTimer>
 
 namespace verbilon {
@@ -45,6 +49,8 @@ MainWiring::MainWiring(const DataFolders& folders, DesktopServices& desktop, Ran
     : m_settingsFile(folders.settingsFile()), m_desktop(desktop), m_random(random),
       m_store(folders.dictionary()), m_morphology(Morphology::open(folders.morphology())),
       m_grammar(m_morphology.get()) {
+    m_fileFolder = firstFileFolder(folders, m_settingsFile.read());
+    m_firstFileFolder = m_fileFolder;
     m_mainWindow = std::make_unique<MainWindow>();
     m_mainWindow->setWindowIcon(programIcon());
     placeMainWindow();
@@ -63,6 +69,10 @@ MainWiring::MainWiring(const DataFolders& folders, DesktopServices& desktop, Ran
     m_loadDialog = std::make_unique<FileDialogElement>(
         m_delivery, m_desktop, FileDialogRequest::Kind::Open, QStringLiteral("Загрузить"),
         ListFilter, m_mainWindow.get());
+    for (FileDialogElement* dialog :
+         {m_harvestDialog.get(), m_saveDialog.get(), m_loadDialog.get()}) {
+        dialog->shareFolder(m_fileFolder);
+    }
     m_progressBar = std::make_unique<HarvestProgressBar>(m_mainWindow.get());
     m_statusLine = std::make_unique<StatusLine>(m_mainWindow.get());
     m_commandActions = std::make_unique<CommandActions>(m_mainWindow.get());
@@ -96,6 +106,11 @@ MainWiring::MainWiring(const DataFolders& folders, DesktopServices& desktop, Ran
     m_termination = std::make_unique<TerminationRequests>([this] { m_mainWindow->close(); },
                                                           [this] { m_store.flush(); });
 
+    if (std::error_code error; !std::filesystem::is_directory(folders.dictionary(), error)) {
+        m_statusLine->doTellDictionaryMissing(
+            QDir::toNativeSeparators(QString::fromStdU16String(folders.dictionary().u16string())));
+    }
+
     m_delivery.switchOn();
     m_mainWindow->setVisible(false);
     if (m_settingsFile.isTooLarge()) {
@@ -118,12 +133,36 @@ MainWiring::~MainWiring() {
     // A settings file that cannot be written is passed over: nothing may stop the program ending.
     m_mainWindow->savePlacement(m_settingsFile);
     m_settingsWindow->saveSettings();
+    if (m_fileFolder != m_firstFileFolder) {
+        m_settingsFile.write(
+            {store(settings::FileFolder, fromQString(QDir::toNativeSeparators(m_fileFolder)))});
+    }
+}
+
+QString MainWiring::firstFileFolder(const DataFolders& folders,
+                                    const ProgramSettings::Values& stored) {
+    const QString last = toQString(stored.get(settings::FileFolder));
+    if (!last.isEmpty() && QFileInfo(last).isDir()) {
+        return QDir::fromNativeSeparators(last);
+    }
+    if (!folders.installed()) {
+        return QString::fromStdU16String(folders.dictionary().parent_path().u16string());
+    }
+#ifdef _WIN32
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+#else
+    return QDir::homePath();
+#endif
 }
 
 void MainWiring::placeMainWindow() {
-    m_mainWindow->setOuterPlacement(
-        QRect(settings::WindowLeft.defaultValue, settings::WindowTop.defaultValue,
-              settings::WindowWidth.defaultValue, settings::WindowHeight.defaultValue));
+    QSize builtIn(settings::WindowWidth.defaultValue, settings::WindowHeight.defaultValue);
+    // At a large scale the built-in size can be larger than the screen: a first start fits it.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        builtIn = builtIn.boundedTo(screen->availableGeometry().size());
+    }
+    m_mainWindow->setOuterPlacement(QRect(
+        QPoint(settings::WindowLeft.defaultValue, settings::WindowTop.defaultValue), builtIn));
     m_mainWindow->restorePlacement(m_settingsFile.read());
     QRect outer = m_mainWindow->outerPlacement();
     if (const auto centred = centredOnPrimaryScreen(outer.size())) {
@@ -155,6 +194,10 @@ void MainWiring::link() {
     HarvestElement& harvest = *m_harvest;
     HarvestProgressBar& bar = *m_progressBar;
     StatusLine& status = *m_statusLine;
+    QAction* undo = m_commandActions->action(Command::UndoFiling);
+    undo->setEnabled(harvest.canUndo());
+    status.setUndoAction(undo);
+    harvest.onUndoAvailable.link([undo](const Value& v) { undo->setEnabled(v.toInteger() != 0); });
     m_harvestDialog->onFileChosen.link([&harvest, &status](const Value& v) {
         status.clearMessage();
         const HarvestReport report = harvest.doHarvest(v);
@@ -206,6 +249,13 @@ std::function<void()> MainWiring::handlerOf(Command command) {
         return [this] { m_infoElement->doShowAbout(); };
     case Command::Support:
         return [this] { m_infoElement->doShowSupport(); };
+    case Command::UndoFiling:
+        return [this] {
+            m_statusLine->clearMessage();
+            if (const auto files = m_harvest->doUndo()) {
+                m_statusLine->doTellUndone(*files);
+            }
+        };
     }
     return {};
 }

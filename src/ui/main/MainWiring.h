@@ -8,6 +8,7 @@
 #include "ui/QtEventPump.h"
 #include "ui/main/Commands.h"
 
+#include <QString>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -54,6 +55,10 @@ public:
 
 private:
     void placeMainWindow();
+    // Where the file dialogs open first: the folder last used, else the user's documents (an
+    // installed copy) or the program's folder (a portable one).
+    static QString firstFileFolder(const DataFolders& folders,
+                                   const ProgramSettings::Values& stored);
     void link();
     // Each command's action runs its handler while events are delivered.
     void linkCommands();
@@ -67,6 +72,9 @@ private:
     QtEventPump m_eventPump;
     std::unique_ptr<Morphology> m_morphology; // null when the program has none
     Grammar m_grammar;
+    // The folder the file dialogs share, and as it was at the start.
+    QString m_fileFolder;
+    QString m_firstFileFolder;
 
     // The elements.
     std::unique_ptr<MainWindow> m_mainWindow;

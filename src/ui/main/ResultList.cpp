@@ -1,6 +1,7 @@
 #include "ui/main/ResultList.h"
 
 #include "engine/InputLines.h"
+#include "engine/NotText.h"
 #include "files/TextLines.h"
 #include "text/Cp1251.h"
 #include "ui/DesktopServices.h"
@@ -9,10 +10,12 @@
 #include "ui/StoreFailureText.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -78,7 +81,8 @@ Phrase phraseOfLine(const std::string& line, std::vector<std::pair<int, int>>& p
 ResultList::ResultList(const EventDelivery& delivery, DesktopServices& desktop, QWidget* parent)
     : QPlainTextEdit(parent), onListChanged(delivery), onProgressVisible(delivery),
       onProgressMax(delivery), onProgressPos(delivery), m_desktop(desktop),
-      m_anotherWordAction(new QAction(QStringLiteral("Другое слово"), this)) {
+      m_anotherWordAction(new QAction(QStringLiteral("Другое слово"), this)),
+      m_copyPhraseAction(new QAction(QStringLiteral("Копировать фразу"), this)) {
     setObjectName(QStringLiteral("resultList"));
     setAccessibleName(QStringLiteral("Список фраз"));
     m_anotherWordAction->setObjectName(QStringLiteral("anotherWordAction"));
@@ -87,6 +91,9 @@ ResultList::ResultList(const EventDelivery& delivery, DesktopServices& desktop, 
     m_anotherWordAction->setShortcutContext(Qt::WidgetShortcut);
     connect(m_anotherWordAction, &QAction::triggered, this,
             [this] { replaceWordAt(m_menuPlace ? *m_menuPlace : textCursor()); });
+    m_copyPhraseAction->setObjectName(QStringLiteral("copyPhraseAction"));
+    connect(m_copyPhraseAction, &QAction::triggered, this,
+            [this] { copyPhraseAt(m_menuPlace ? *m_menuPlace : textCursor()); });
     setLineWrapMode(QPlainTextEdit::NoWrap);
     // Lets the view go down until the last line is the first visible one.
     setCenterOnScroll(true);
@@ -225,6 +232,7 @@ void ResultList::doLoadList(const Value& fileName) {
         afterLoad([this, fileName] { doLoadList(fileName); });
         return;
     }
+
     // The list is shown whole, and the window takes a few hundred bytes for each of its lines: a
     // file too large for that is refused rather than allowed to exhaust the memory.
     constexpr std::int64_t maxBytes = std::int64_t{64} << 20;
@@ -237,6 +245,15 @@ void ResultList::doLoadList(const Value& fileName) {
                                  QStringLiteral("Не удалось загрузить список из файла \"%1\".\n%2")
                                      .arg(QDir::toNativeSeparators(path), failure),
                                  QStringLiteral("Загрузить"));
+        return;
+    }
+    if (isEvidentlyNotTextFile(toPath(path)) &&
+        !m_desktop.askYesNo(window(),
+                            QStringLiteral("Файл «%1» не похож на текст: в его начале есть байты "
+                                           "NUL или управляющие.\n\nВсё равно загрузить его в "
+                                           "список?")
+                                .arg(QFileInfo(path).fileName()),
+                            QStringLiteral("Загрузить"))) {
         return;
     }
 
@@ -326,6 +343,11 @@ void ResultList::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
+    if (event->matches(QKeySequence::Copy) && !textCursor().hasSelection()) {
+        copyPhraseAt(textCursor());
+        event->accept();
+        return;
+    }
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (enter && event->modifiers().testFlag(Qt::ShiftModifier)) {
         // Shift+Enter would break the line inside its block; every line break is a new line.
@@ -342,12 +364,27 @@ void ResultList::contextMenuEvent(QContextMenuEvent* event) {
     std::unique_ptr<QMenu> menu(createStandardContextMenu(event->pos()));
     menu->setObjectName(QStringLiteral("resultListMenu"));
     menu->addSeparator();
+    menu->addAction(m_copyPhraseAction);
     menu->addAction(m_anotherWordAction);
     m_menuPlace = cursorForPosition(event->pos());
+    m_copyPhraseAction->setEnabled(!m_menuPlace->block().text().trimmed().isEmpty());
     m_anotherWordAction->setEnabled(m_replacer && wordsAt(*m_menuPlace).position);
     menu->exec(event->globalPos());
     m_menuPlace.reset();
+    m_copyPhraseAction->setEnabled(true);
     m_anotherWordAction->setEnabled(true);
+}
+
+bool ResultList::copyPhraseAt(const QTextCursor& place) {
+    QString phrase = toQString(fromDisplay(place.block().text()));
+    while (!phrase.isEmpty() && phrase.back().isSpace()) {
+        phrase.chop(1);
+    }
+    if (phrase.isEmpty()) {
+        return false;
+    }
+    QGuiApplication::clipboard()->setText(phrase);
+    return true;
 }
 
 ResultList::WordsAt ResultList::wordsAt(const QTextCursor& place) {

@@ -61,6 +61,10 @@ public:
     // «Другое слово»: in the context menu for the word under the mouse, and on its key for the
     // word at the caret.
 
+    // Puts the place's line on the clipboard, without the spaces after its last word; false for
+    // an empty line. «Копировать фразу» in the context menu, and the copy key with no selection.
+    bool copyPhraseAt(const QTextCursor& place);
+
     // 1 for an empty text, and one more for every CR LF.
     std::int32_t LineCount() const;
 
@@ -94,6 +98,7 @@ private:
     bool m_changingByProgram = false;
     WordReplacer m_replacer;
     QAction* m_anotherWordAction;
+    QAction* m_copyPhraseAction;
     std::optional<QTextCursor> m_menuPlace; // the mouse's place while the context menu is open
     EventPump* m_pump = nullptr;
     std::chrono::nanoseconds m_pumpInterval{0};

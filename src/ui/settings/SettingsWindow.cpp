@@ -10,9 +10,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 #include <vector>
 
 namespace verbilon {
+
+namespace {
+
+constexpr int Margin = 5;
+
+} // namespace
 
 SettingsWindow::SettingsWindow(QWidget* owner, ProgramSettings settingsFile)
     : ChildWindow(owner, QStringLiteral("Настройки"), QSize(400, 210)),
@@ -27,6 +34,7 @@ SettingsWindow::SettingsWindow(QWidget* owner, ProgramSettings settingsFile)
       m_noRepeatBox(new QCheckBox(QStringLiteral("Без повторов"), this)) {
     setObjectName(QStringLiteral("settingsWindow"));
     m_wordCharsEdit->setObjectName(QStringLiteral("wordCharsEdit"));
+    m_label->setObjectName(QStringLiteral("wordCharsLabel"));
     m_label->setBuddy(m_wordCharsEdit);
     m_wordCharsEdit->setAccessibleName(QStringLiteral("Символы в словах"));
     m_closeButton->setObjectName(QStringLiteral("closeButton"));
@@ -38,24 +46,43 @@ SettingsWindow::SettingsWindow(QWidget* owner, ProgramSettings settingsFile)
     m_shapeBox->addItems({QStringLiteral("Случайные слова"),
                           QStringLiteral("Прилагательные и существительное"),
                           QStringLiteral("Как название учреждения")});
-    // Sized by the place it has, not by its longest item: wider fonts would widen the window.
-    m_shapeBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    m_shapeBox->setMinimumContentsLength(12);
+    // As wide as its longest item, so that no choice is cut.
+    m_shapeBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    m_shapeLabel->setObjectName(QStringLiteral("shapeLabel"));
     m_shapeLabel->setBuddy(m_shapeBox);
     m_shapeBox->setAccessibleName(QStringLiteral("Форма фразы"));
     m_noRepeatBox->setObjectName(QStringLiteral("noRepeatBox"));
     move(35, 105);
 
-    place(m_label, QRect(5, 5, 101, 17));
-    place(m_wordCharsEdit, QRect(5, 25, 385, 20));
-    place(m_closeButton, QRect(325, 70, 65, 20), Qt::AlignRight);
-    place(m_lowerCaseBox, QRect(5, 55, 185, 20));
-    place(m_baseFormBox, QRect(5, 75, 185, 20));
-    place(m_contentOnlyBox, QRect(5, 95, 185, 20));
-    place(m_shapeLabel, QRect(5, 122, 80, 17));
-    place(m_shapeBox, QRect(90, 120, 225, 20));
-    place(m_noRepeatBox, QRect(5, 145, 185, 20));
-    m_label->adjustSize(); // sized to its text
+    // One control a row, from the top: each as large as its text needs in the desktop's font,
+    // whatever the scale, and a new setting is one more row. «Закрыть» closes the window at the
+    // bottom right.
+    auto* rows = new QVBoxLayout(this);
+    rows->setContentsMargins(Margin, Margin, Margin, Margin);
+    rows->setSpacing(Margin);
+    m_harvestRows = new QVBoxLayout;
+    m_harvestRows->setSpacing(Margin);
+    m_harvestRows->addWidget(m_label);
+    m_harvestRows->addWidget(m_wordCharsEdit);
+    m_harvestRows->addWidget(m_lowerCaseBox);
+    m_harvestRows->addWidget(m_baseFormBox);
+    m_harvestRows->addWidget(m_contentOnlyBox);
+    rows->addLayout(m_harvestRows);
+    m_phraseRows = new QVBoxLayout;
+    m_phraseRows->setSpacing(Margin);
+    auto* shapeRow = new QHBoxLayout;
+    shapeRow->addWidget(m_shapeLabel);
+    shapeRow->addWidget(m_shapeBox);
+    shapeRow->addStretch();
+    m_phraseRows->addLayout(shapeRow);
+    m_phraseRows->addWidget(m_noRepeatBox);
+    rows->addLayout(m_phraseRows);
+    rows->addStretch();
+    auto* buttonRow = new QHBoxLayout;
+    buttonRow->addStretch();
+    buttonRow->addWidget(m_closeButton);
+    rows->addLayout(buttonRow);
+    fitFrame();
 
     // Enter does not press "Закрыть"; Escape closes the window as any child window.
     m_closeButton->setAutoDefault(false);

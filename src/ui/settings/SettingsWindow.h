@@ -13,6 +13,7 @@ class QEventLoop;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QVBoxLayout;
 
 namespace verbilon {
 
@@ -63,6 +64,10 @@ private:
     QLabel* m_shapeLabel;
     QComboBox* m_shapeBox;
     QCheckBox* m_noRepeatBox;
+    // The rows of the harvest's settings and of the phrases' settings: a new setting is a row
+    // added to its group.
+    QVBoxLayout* m_harvestRows;
+    QVBoxLayout* m_phraseRows;
     QEventLoop* m_loop = nullptr;
 };
 

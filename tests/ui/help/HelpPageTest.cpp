@@ -1,3 +1,5 @@
+#include "ui/help/HelpPage.h"
+
 #include "support/UiTestSupport.h"
 
 #include <QTextBrowser>
@@ -37,8 +39,51 @@ INSTANTIATE_TEST_SUITE_P(
                   {"Сокращение остаётся в поле", "Enter ещё раз", "другая фраза"}},
         HelpTopic{"DigitsAndSigns", {"Цифры, знаки и пробелы", "1.txt", "-.txt", "пустой файл"}},
         HelpTopic{"StoppingAHarvest",
-                  {"Как остановить добавление из файла", "Закройте главное окно", "Ctrl+C"}}),
+                  {"Как остановить добавление из файла", "Закройте главное окно", "Ctrl+C"}},
+        HelpTopic{"TakingBackAHarvest",
+                  {"Отменить добавление", "Ctrl+Alt+Z", "после перезапуска", "не похож на текст"}},
+        HelpTopic{"CopyingAPhrase", {"Копировать фразу", "Ctrl+C без выделения"}},
+        HelpTopic{"Licences",
+                  {"OpenCorpora", "CC BY-SA 3.0", "hunspell-ru", "WordNet", "SCOWL", "Qt", "LGPL",
+                   "ATTRIBUTION.md"}}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+// Each system's page names its own places, and only those.
+struct SystemPlaces {
+    HelpSystem system;
+    std::vector<const char*> own;
+    std::vector<const char*> others;
+    friend void PrintTo(const SystemPlaces& p, std::ostream* out) {
+        *out << (p.system == HelpSystem::Windows ? "Windows" : "Linux");
+    }
+};
+
+class HelpPlacesTest : public ::testing::TestWithParam<SystemPlaces> {};
+
+TEST_P(HelpPlacesTest, NameTheirOwnSystemsPlaces) {
+    const QString page = helpPage(GetParam().system);
+    for (const char* place : GetParam().own) {
+        EXPECT_TRUE(page.contains(QString::fromUtf8(place))) << place;
+    }
+    for (const char* place : GetParam().others) {
+        EXPECT_FALSE(page.contains(QString::fromUtf8(place))) << place;
+    }
+    EXPECT_FALSE(page.contains(QStringLiteral("<!--"))) << "no marks are left";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Systems, HelpPlacesTest,
+    ::testing::Values(SystemPlaces{HelpSystem::Windows,
+                                   {"%APPDATA%\\Вербилон", "verbilon.exe", "Документы",
+                                    "licences\\Qt"},
+                                   {"~/.local", "XDG", "man verbilon-cli", "домашней"}},
+                      SystemPlaces{HelpSystem::Linux,
+                                   {"~/.local/share/verbilon/Словари", "XDG_CONFIG_HOME",
+                                    "man verbilon-cli", "домашней"},
+                                   {"APPDATA", "verbilon.exe", "Program Files", "Документы"}}),
+    [](const auto& testInfo) {
+        return std::string(testInfo.param.system == HelpSystem::Windows ? "Windows" : "Linux");
+    });
 
 } // namespace
 } // namespace verbilon::test

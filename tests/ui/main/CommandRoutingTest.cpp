@@ -232,6 +232,9 @@ TEST_F(CommandRoutingTest, TheHelpPageListsEveryKey) {
         }
     }
     actions << &commandAction(Command::HelpMenu);
+    for (const CommandRow& row : WindowRows) {
+        actions << &commandAction(row.command);
+    }
     for (const QAction* action : actions) {
         if (action->shortcuts().isEmpty()) {
             continue;

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,12 @@ public:
     void showMessageBox(const std::string& text, const std::string& caption) override {
         shown.push_back({text, caption});
     }
+    bool askYesNo(const std::string& text, const std::string& caption) override {
+        shown.push_back({text, caption});
+        return answerYes;
+    }
     std::vector<Shown> shown;
+    bool answerYes = false;
 };
 
 // The window's harvest element: its outputs, its settings as the settings window gives them, and
@@ -90,6 +96,25 @@ TEST_F(HarvestElementTest, AWordThatCannotBeStoredIsShownWithWhy) {
                                          "не может стоять в имени файла."));
     EXPECT_EQ(messages.shown[0].caption, cp("Слово не добавлено"));
     EXPECT_EQ(readBytes(file("к.txt")), cp("кот\r\n"));
+}
+
+// Taking back is refused while a harvest runs (its words are not all written yet), and works
+// once it has ended, also when the harvest ended by a failure.
+TEST_F(HarvestElementTest, UndoWaitsForTheHarvestUnderWay) {
+    std::optional<std::int64_t> during;
+    pump.onPump = [&](int calls) {
+        if (calls == 1) {
+            during = harvest.doUndo();
+        }
+    };
+    harvestBytes(cp("Кот\r\nПёс\r\n"));
+    EXPECT_FALSE(during);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].caption, cp("Отменить добавление"));
+    EXPECT_TRUE(harvest.canUndo());
+    EXPECT_EQ(harvest.doUndo(), std::optional<std::int64_t>(2));
+    EXPECT_FALSE(fs::exists(file("К.txt")));
+    EXPECT_FALSE(harvest.canUndo());
 }
 
 // After the window closes (delivery off) the harvest goes on: its progress reaches nobody, but

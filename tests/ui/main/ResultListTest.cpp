@@ -6,7 +6,10 @@
 #include "support/RecordingPump.h"
 #include "support/UiTestSupport.h"
 
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDir>
+#include <QTextBlock>
 #ifndef _WIN32
 #include <csignal>
 #include <sys/resource.h>
@@ -118,6 +121,8 @@ class ResultListLoadTest : public ResultListTest, public ::testing::WithParamInt
 TEST_P(ResultListLoadTest, ReplacesTheListByTheFilesLines) {
     m_list.doAddLine(Value("old"));
     writeBytes(path("list.txt"), GetParam().bytes);
+    // Asked whether to load a file with NULs, the user says yes.
+    m_desktop.yesNoAnswers = {true};
     m_changes = 0;
     m_list.doLoadList(Value(fileName("list.txt")));
     EXPECT_EQ(m_list.listText(), GetParam().expected);
@@ -250,6 +255,71 @@ TEST_F(ResultListTest, FailedLoadKeepsTheListAndSaysWhy) {
     EXPECT_TRUE(m_desktop.boxes[0].text.endsWith(QStringLiteral("\nошибка ввода-вывода.")))
         << m_desktop.boxes[0].text.toStdString();
     EXPECT_EQ(m_desktop.boxes[0].caption, QStringLiteral("Загрузить"));
+}
+
+// The copy key with no selection takes the phrase at the caret, as «Копировать фразу» in the
+// context menu takes the one under the mouse; a selection is copied as it stands.
+TEST_F(ResultListTest, APhraseIsCopiedWholeWithoutItsTrailingSpace) {
+    m_list.doAddLine(Value(cp("кот пёс ")));
+    m_list.doAddLine(Value(cp("нос ")));
+    m_list.doAddLine(Value(std::string()));
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->setText(QStringLiteral("before"));
+    const auto caretAt = [this](int block, int column) {
+        QTextCursor caret(m_list.document()->findBlockByNumber(block));
+        caret.setPosition(caret.position() + column);
+        m_list.setTextCursor(caret);
+    };
+
+    caretAt(0, 2);
+    QTest::keyClick(&m_list, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(clipboard->text(), QStringLiteral("кот пёс"));
+
+    caretAt(2, 0);
+    clipboard->setText(QStringLiteral("before"));
+    QTest::keyClick(&m_list, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(clipboard->text(), QStringLiteral("before")) << "an empty line copies nothing";
+
+    QTextCursor selection(m_list.document()->firstBlock());
+    selection.setPosition(4);
+    selection.setPosition(7, QTextCursor::KeepAnchor);
+    m_list.setTextCursor(selection);
+    QTest::keyClick(&m_list, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(clipboard->text(), QStringLiteral("пёс"));
+
+    m_list.resize(300, 200);
+    m_list.show();
+    const QPoint over =
+        m_list.cursorRect(QTextCursor(m_list.document()->findBlockByNumber(1))).center();
+    whenShown([] { return QApplication::activePopupWidget(); },
+              [](QWidget* menu) {
+                  auto* copy = findNamed<QAction>(QStringLiteral("copyPhraseAction"));
+                  EXPECT_TRUE(menu->actions().contains(copy));
+                  EXPECT_TRUE(copy->isEnabled());
+                  copy->trigger();
+                  menu->close();
+              });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, over, m_list.viewport()->mapToGlobal(over));
+    QApplication::sendEvent(m_list.viewport(), &event);
+    EXPECT_EQ(clipboard->text(), QStringLiteral("нос"));
+}
+
+// A picture loaded by mistake is asked about first, and loaded only when the user says so.
+TEST_F(ResultListTest, AFileThatIsNotTextIsLoadedOnlyWhenTheUserSaysSo) {
+    writeBytes(path("picture.png"), std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16));
+    m_list.doAddLine(Value("keep"));
+    m_list.doLoadList(Value(fileName("picture.png")));
+    EXPECT_EQ(m_list.listText(), "keep");
+    ASSERT_EQ(m_desktop.boxes.size(), 1u);
+    EXPECT_EQ(m_desktop.boxes[0].caption, QStringLiteral("Загрузить"));
+    EXPECT_TRUE(
+        m_desktop.boxes[0].text.startsWith(QStringLiteral("Файл «picture.png» не похож на текст")))
+        << m_desktop.boxes[0].text.toStdString();
+
+    m_desktop.yesNoAnswers = {true};
+    m_list.doLoadList(Value(fileName("picture.png")));
+    EXPECT_TRUE(m_list.listText().starts_with("\x89PNG\r\n")) << m_list.listText();
+    EXPECT_EQ(m_desktop.boxes.size(), 2u);
 }
 
 // A sparse file of a hundred gigabytes is refused, not read into memory.

@@ -117,5 +117,89 @@ TEST_F(StatusLineTest, AFileThatCannotBeReadIsToldSoAndTheLastNewsGoes) {
     EXPECT_TRUE(m_desktop.boxes.empty());
 }
 
+// «Отменить добавление» stands in the line while the last harvest can be taken back, also after
+// a restart, and puts every letter file back as it was.
+TEST_F(StatusLineTest, AHarvestIsTakenBackFromTheLineAlsoAfterARestart) {
+    writeLetter("К", {"кабан"});
+    const fs::path letter = dictionary() / fs::path(u8"К.txt");
+    const std::string before = readBytes(letter);
+    writeBytes(file("book.txt"), cp("Кот Кит Пёс\r\n"));
+    harvest(file("book.txt"));
+    ASSERT_NE(readBytes(letter), before);
+    EXPECT_TRUE(named<QToolButton>("undoFilingButton").isVisible());
+
+    destroy();
+    build();
+    ASSERT_TRUE(waitUntilShown());
+    auto& undo = named<QToolButton>("undoFilingButton");
+    ASSERT_TRUE(undo.isVisible());
+    EXPECT_EQ(undo.text(), QStringLiteral("Отменить добавление"));
+    QTest::mouseClick(&undo, Qt::LeftButton);
+
+    EXPECT_EQ(readBytes(letter), before);
+    EXPECT_FALSE(fs::exists(dictionary() / fs::path(u8"П.txt")));
+    EXPECT_TRUE(told().startsWith(QStringLiteral("Добавление отменено"))) << told().toStdString();
+    EXPECT_FALSE(undo.isVisible());
+    EXPECT_FALSE(commandAction(Command::UndoFiling).isEnabled());
+    EXPECT_TRUE(m_desktop.boxes.empty());
+}
+
+// A letter file changed after the harvest (here by hand) is not taken back, nor is any other.
+TEST_F(StatusLineTest, AFileChangedSinceIsSaidAndNothingIsTakenBack) {
+    writeBytes(file("book.txt"), cp("Кот Пёс\r\n"));
+    harvest(file("book.txt"));
+    const fs::path letter = dictionary() / fs::path(u8"К.txt");
+    writeBytes(letter, readBytes(letter) + cp("кит\r\n"));
+
+    pressKey(&abbreviationEdit(), Qt::Key_Z, Qt::ControlModifier | Qt::AltModifier);
+    ASSERT_EQ(m_desktop.boxes.size(), 1u);
+    EXPECT_EQ(
+        m_desktop.boxes[0].text,
+        QStringLiteral("Добавление не отменено: файл словаря «К.txt» изменился после него (в "
+                       "него добавлены или из него удалены слова). Словарь остался как был."));
+    EXPECT_EQ(readBytes(letter), cp("Кот\r\nкит\r\n"));
+    EXPECT_EQ(readBytes(dictionary() / fs::path(u8"П.txt")), cp("Пёс\r\n"));
+}
+
+// A picture chosen by mistake is asked about first; no answer, no words.
+TEST_F(StatusLineTest, AFileThatIsNotTextIsHarvestedOnlyWhenTheUserSaysSo) {
+    writeBytes(file("picture.png"),
+               std::string("\x89PNG\r\n\x1A\n", 8) + std::string(3, '\0') + "\rIHDR\r\n");
+    harvest(file("picture.png"));
+    ASSERT_EQ(m_desktop.boxes.size(), 1u);
+    EXPECT_EQ(m_desktop.boxes[0].caption, QStringLiteral("Добавить из файла"));
+    EXPECT_TRUE(
+        m_desktop.boxes[0].text.startsWith(QStringLiteral("Файл «picture.png» не похож на текст")));
+    EXPECT_FALSE(fs::exists(dictionary() / "I.txt"));
+    EXPECT_EQ(told(), QString());
+
+    m_desktop.yesNoAnswers = {true};
+    harvest(file("picture.png"));
+    EXPECT_EQ(readBytes(dictionary() / "I.txt"), "IHDR\r\n");
+    EXPECT_EQ(told(), QStringLiteral("Из файла picture.png добавлено 2 слова"));
+}
+
+// Started without its dictionary folder (as from inside a zip), the window says so once, with
+// the folder it will make, before the first abbreviation asks about each letter.
+TEST(StatusLineStartTest, AMissingDictionaryFolderIsToldAtStart) {
+    TempFolder folder;
+    RecordingDesktop desktop;
+    RandomSource random(1);
+    auto window =
+        std::make_unique<MainWiring>(DataFolders::portable(folder.path()), desktop, random);
+    auto& line = named<QStatusBar>("statusLine");
+    const QString dictionary =
+        QDir::toNativeSeparators(qtPathOf(folder.path() / fs::path(u8"Словари")));
+    EXPECT_TRUE(line.currentMessage().startsWith(QStringLiteral("Папки словаря нет")))
+        << line.currentMessage().toStdString();
+    EXPECT_TRUE(line.currentMessage().contains(dictionary));
+    EXPECT_TRUE(line.currentMessage().contains(QStringLiteral("распакуйте")));
+    window.reset();
+
+    fs::create_directory(folder.path() / fs::path(u8"Словари"));
+    window = std::make_unique<MainWiring>(DataFolders::portable(folder.path()), desktop, random);
+    EXPECT_EQ(named<QStatusBar>("statusLine").currentMessage(), QString());
+}
+
 } // namespace
 } // namespace verbilon::test

@@ -1,16 +1,19 @@
 #include "ui/settings/SettingsWindow.h"
 
 #include "support/FileBytes.h"
+#include "support/LayoutFaults.h"
 #include "support/TempFolder.h"
 #include "support/WindowWaits.h"
 #include "text/Cp1251.h"
 #include "ui/addword/AddWordWindow.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 #include <filesystem>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -291,24 +294,26 @@ TEST_F(SettingsWindowTest, TheCloseBoxEndsItAndAMovedWindowComesBackThere) {
     EXPECT_EQ(reopened, QPoint(80, 160));
 }
 
-TEST_F(SettingsWindowTest, ControlsInTheirPlacesAndTabOrder) {
+// The settings stand one below the other in the order of the tab chain, the harvest's first;
+// «Закрыть» closes the window at its bottom right.
+TEST_F(SettingsWindowTest, ControlsTopToBottomAndTabOrder) {
     owner.show();
     const auto window = start();
     std::vector<QWidget*> focusOrder;
     whenShown(window.get(), [&](QWidget*) {
         EXPECT_TRUE(test::becomesActive(window.get()));
-        const auto placeOf = [&](const char* name) {
-            return window->findChild<QWidget*>(QString::fromLatin1(name))->geometry();
-        };
-        EXPECT_EQ(placeOf("wordCharsEdit").topLeft(), QPoint(5, 25));
-        EXPECT_EQ(placeOf("lowerCaseBox").topLeft(), QPoint(5, 55));
-        EXPECT_EQ(placeOf("closeButton").top(), 70);
-        EXPECT_EQ(placeOf("closeButton").right(), 389);
-        // The clean harvest's boxes under the harvest's settings.
-        EXPECT_EQ(placeOf("baseFormBox").topLeft(), QPoint(5, 75));
-        EXPECT_EQ(placeOf("contentOnlyBox").topLeft(), QPoint(5, 95));
-        EXPECT_EQ(placeOf("shapeBox").top(), 120);
-        EXPECT_EQ(placeOf("noRepeatBox").topLeft(), QPoint(5, 145));
+        std::vector<int> tops;
+        for (const char* name :
+             {"wordCharsEdit", "lowerCaseBox", "baseFormBox", "contentOnlyBox", "shapeBox",
+              "noRepeatBox", "closeButton"}) {
+            tops.push_back(window->findChild<QWidget*>(QString::fromLatin1(name))->y());
+        }
+        EXPECT_TRUE(std::is_sorted(tops.begin(), tops.end())) << ::testing::PrintToString(tops);
+        EXPECT_EQ(window->findChild<QLineEdit*>(QStringLiteral("wordCharsEdit"))->x(), 5);
+        const QRect close =
+            window->findChild<QPushButton*>(QStringLiteral("closeButton"))->geometry();
+        EXPECT_EQ(close.right(), window->width() - 1 - 5);
+        EXPECT_EQ(close.bottom(), window->height() - 1 - 5);
         for (int i = 0; i < 7; ++i) {
             focusOrder.push_back(QApplication::focusWidget());
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -327,6 +332,40 @@ TEST_F(SettingsWindowTest, ControlsInTheirPlacesAndTabOrder) {
                               window->findChild<QCheckBox*>(QStringLiteral("noRepeatBox")),
                               window->findChild<QLineEdit*>(QStringLiteral("wordCharsEdit"))}));
 }
+
+// Every control of the window, those of settings added later too, stands apart from the others
+// and whole, at the desktop's scales: the font one and a half and two times as large.
+class SettingsWindowScaleTest : public SettingsWindowTest,
+                                public ::testing::WithParamInterface<double> {
+protected:
+    void SetUp() override {
+        QFont scaled = m_font;
+        scaled.setPointSizeF(m_font.pointSizeF() * GetParam());
+        QApplication::setFont(scaled);
+    }
+    void TearDown() override { QApplication::setFont(m_font); }
+
+    const QFont m_font = QApplication::font();
+};
+
+TEST_P(SettingsWindowScaleTest, NoControlOverlapsAnotherOrIsCut) {
+    const auto window = start();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    EXPECT_EQ(test::layoutFaults(*window), std::vector<std::string>{});
+    EXPECT_GE(window->findChildren<QWidget*>().size(), 7);
+    // The longest shape is shown whole in the closed box.
+    auto* shapes = window->findChild<QComboBox*>(QStringLiteral("shapeBox"));
+    for (int i = 0; i < shapes->count(); ++i) {
+        shapes->setCurrentIndex(i);
+        EXPECT_EQ(test::layoutFaults(*window), std::vector<std::string>{}) << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, SettingsWindowScaleTest, ::testing::Values(1.0, 1.5, 2.0),
+                         [](const auto& testInfo) {
+                             return "Scale" + std::to_string(static_cast<int>(testInfo.param * 10));
+                         });
 
 } // namespace
 } // namespace verbilon
