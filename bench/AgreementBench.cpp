@@ -74,8 +74,8 @@ void BM_CliFirstPhrase(benchmark::State& state) {
         return;
     }
     const char* const shapes[] = {"random", "agree", "institution"};
-    const std::vector<std::string> args{cliPath(), "--dict", dictionary.string(), "--seed", "1",
-                                        "--shape", shapes[state.range(0)], "expand",
+    const std::vector<std::string> args{cliPath(),  "--dict",  dictionary.string(),    "--seed",
+                                        "1",        "--shape", shapes[state.range(0)], "expand",
                                         "НИИКПДМГУ"};
     ScratchFolder scratch;
     const fs::path phrase = scratch.path() / "phrase.txt";

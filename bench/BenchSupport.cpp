@@ -84,9 +84,8 @@ const fs::path& Workloads::dictionary(std::uint64_t words) {
 fs::path Workloads::russianText() {
     const fs::path file = m_folder / "text-ru.txt";
     if (!fs::exists(file)) {
-        const std::string command =
-            std::string("python3 '") + VERBILON_RUSSIAN_TEXT + "' --mebibytes 3 --out '" +
-            file.string() + "' >&2";
+        const std::string command = std::string("python3 '") + VERBILON_RUSSIAN_TEXT +
+                                    "' --mebibytes 3 --out '" + file.string() + "' >&2";
         if (std::system(command.c_str()) != 0) {
             return {};
         }

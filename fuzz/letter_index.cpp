@@ -7,6 +7,7 @@
 #include "FuzzCheck.h"
 #include "FuzzInput.h"
 #include "engine/DictionaryStore.h"
+#include "engine/FittingPicker.h"
 #include "engine/LetterIndex.h"
 #include "grammar/WordClass.h"
 #include "support/LineModel.h"
@@ -97,7 +98,7 @@ void checkPicks(verbilon::DictionaryStore& store, LetterIndex& index, const fs::
     // spread over it, the last among them.
     const std::int64_t step = std::max<std::int64_t>(1, count / 48);
     for (std::int64_t i = (count - 1) % step; i < count; i += step) {
-        const std::string entry = index.pick(file, [&](std::int64_t n) {
+        const std::optional<std::string> entry = index.pick(file, [&](std::int64_t n) {
             check(n == count);
             return i;
         });
@@ -105,7 +106,9 @@ void checkPicks(verbilon::DictionaryStore& store, LetterIndex& index, const fs::
     }
     if (how & 2) {
         // Passing over the first entry: another one, or none when every entry is alike.
-        const std::optional<std::string> other = index.pickFitting(
+        const verbilon::Grammar noGrammar(nullptr);
+        verbilon::FittingPicker picker(index, noGrammar);
+        const std::optional<std::string> other = picker.pick(
             file, verbilon::WordRole::Any, [](std::int64_t n) { return n - 1; },
             [&](std::string_view entry) { return entry == expected.front(); });
         bool another = false;

@@ -303,9 +303,8 @@ TEST_F(SettingsWindowTest, ControlsTopToBottomAndTabOrder) {
     whenShown(window.get(), [&](QWidget*) {
         EXPECT_TRUE(test::becomesActive(window.get()));
         std::vector<int> tops;
-        for (const char* name :
-             {"wordCharsEdit", "lowerCaseBox", "baseFormBox", "contentOnlyBox", "shapeBox",
-              "noRepeatBox", "closeButton"}) {
+        for (const char* name : {"wordCharsEdit", "lowerCaseBox", "baseFormBox", "contentOnlyBox",
+                                 "shapeBox", "noRepeatBox", "closeButton"}) {
             tops.push_back(window->findChild<QWidget*>(QString::fromLatin1(name))->y());
         }
         EXPECT_TRUE(std::is_sorted(tops.begin(), tops.end())) << ::testing::PrintToString(tops);
