@@ -34,8 +34,9 @@ public:
                                        (static_cast<double>(count) - 1.0));
         };
         std::optional<std::string> word;
-        if (m_noRepeat) {
+        if (m_noRepeat && !spent(letter, WordRole::Any)) {
             word = m_expansion.m_fitting.pick(file, WordRole::Any, choose, avoid());
+            markSpent(letter, WordRole::Any, word.has_value());
         }
         if (!word) {
             word = m_expansion.m_index.pick(file, choose);
@@ -65,8 +66,9 @@ public:
                 std::floor(m_expansion.m_random.next() * static_cast<double>(count)));
         };
         std::optional<std::string> word;
-        if (m_noRepeat) {
+        if (m_noRepeat && !spent(letter, role)) {
             word = m_expansion.m_fitting.pick(file, role, choose, avoid());
+            markSpent(letter, role, word.has_value());
         }
         if (!word && (mayRepeat || !m_noRepeat)) {
             // A repeated word keeps the shape; a word of another class would break it.
@@ -99,7 +101,19 @@ private:
     bool m_noRepeat;
     const MissingLetterNotice& m_notice;
     Phrase& m_phrase;
+    // A letter and role whose every word is used stays so for the rest of the phrase, as words
+    // are only added to those passed over: its next picks repeat without looking again.
+    bool spent(char letter, WordRole role) const {
+        return m_spent.contains(static_cast<unsigned char>(letter) << 2 | static_cast<int>(role));
+    }
+    void markSpent(char letter, WordRole role, bool found) {
+        if (!found) {
+            m_spent.insert(static_cast<unsigned char>(letter) << 2 | static_cast<int>(role));
+        }
+    }
+
     std::unordered_set<std::string> m_used;
+    std::unordered_set<int> m_spent;
 };
 
 Expansion::Expansion(DictionaryStore& store, RandomSource& random, const Grammar& grammar)
