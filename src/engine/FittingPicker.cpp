@@ -54,24 +54,24 @@ FittingPicker::Verdicts& FittingPicker::verdictsOf(const LetterFile& file) {
 std::optional<std::string> FittingPicker::pick(const LetterFile& file, WordRole role,
                                                const Choose& choose, const Avoid& avoid) {
     const auto free = [&](std::string_view entry) { return !avoid || !avoid(entry); };
-    std::vector<std::uint8_t>* lines = nullptr;
+    std::vector<std::uint8_t>* verdicts = nullptr;
     LetterIndex::Drawing drawing;
     drawing.choose = [&](std::int64_t count) {
-        if (!lines && role != WordRole::Any && count <= MaxVerdictLines) {
-            lines = &verdictsOf(file).lines;
-            lines->resize(static_cast<std::size_t>(count));
+        if (!verdicts && role != WordRole::Any && count <= MaxVerdictLines) {
+            verdicts = &verdictsOf(file).lines;
+            verdicts->resize(static_cast<std::size_t>(count));
         }
         return choose(count);
     };
     drawing.passOver = [&](std::int64_t line) {
-        const std::uint8_t known = lines ? (*lines)[static_cast<std::size_t>(line)] : 0;
+        const std::uint8_t known = verdicts ? (*verdicts)[static_cast<std::size_t>(line)] : 0;
         return (known & lookedAt(role)) != 0 && (known & fitsBit(role)) == 0;
     };
     drawing.accept = [&](std::int64_t line, std::string_view entry) {
         if (role == WordRole::Any) {
             return free(entry);
         }
-        std::uint8_t* known = lines ? &(*lines)[static_cast<std::size_t>(line)] : nullptr;
+        std::uint8_t* known = verdicts ? &(*verdicts)[static_cast<std::size_t>(line)] : nullptr;
         bool fits = known && (*known & lookedAt(role)) != 0;
         if (!fits) {
             fits = m_grammar.fits(entry, role);
@@ -93,8 +93,8 @@ std::optional<std::string> FittingPicker::pick(const LetterFile& file, WordRole 
             }
             return true;
         });
-    } else if (const auto* lines = fitting(file, role)) {
-        for (const std::int64_t line : *lines) {
+    } else if (const auto* fittingLines = fitting(file, role)) {
+        for (const std::int64_t line : *fittingLines) {
             if (free(m_index.entry(file, line))) {
                 left.push_back(line);
             }
