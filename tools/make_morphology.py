@@ -8,7 +8,7 @@ package once and checks its SHA-256; this script takes the package file and writ
   words.dawg           every word form: the form, 0x01, then its paradigm and form numbers
   p_t_given_w.intdawg  how likely each reading of an ambiguous form is: "form:tag" -> 10^6 P
   paradigms.array      the paradigms: for each form its suffix, tag and prefix numbers
-  suffixes.txt         the suffixes, one a line, in Windows-1251 (the first is empty)
+  suffixes.txt         the suffixes, one a line, in UTF-8 (the first is empty)
   tags.txt             the tags, one a line ("NOUN,anim,masc sing,nomn")
   ATTRIBUTION.md       where the data comes from and its licence
 
@@ -34,7 +34,7 @@ revision {revision}, {lexemes} lexemes, compiled in pymorphy2's format as the np
 The dictionary is licensed under the Creative Commons Attribution-ShareAlike 3.0 licence
 (https://creativecommons.org/licenses/by-sa/3.0/): OpenCorpora, its authors and contributors.
 The files are copied unchanged, except suffixes.txt and tags.txt, which hold the package's lists
-of suffixes and tags one a line in Windows-1251.
+of suffixes and tags one a line in UTF-8.
 """
 
 
@@ -55,7 +55,7 @@ def main():
             shutil.copyfile(dicts / name, args.out / name)
         suffixes = json.loads((dicts / "suffixes.json").read_text(encoding="utf-8"))
         (args.out / "suffixes.txt").write_bytes(
-            b"".join(s.encode("cp1251") + b"\n" for s in suffixes))
+            b"".join(s.encode("utf-8") + b"\n" for s in suffixes))
         tags = json.loads((dicts / "gramtab-opencorpora-int.json").read_text(encoding="utf-8"))
         (args.out / "tags.txt").write_bytes(b"".join(t.encode("ascii") + b"\n" for t in tags))
         meta = dict(json.loads((dicts / "meta.json").read_text(encoding="utf-8")))

@@ -1,5 +1,7 @@
 #include "grammar/Morphology.h"
 
+#include "text/Cp1251.h"
+
 #include <algorithm>
 #include <cstring>
 #include <dawgdic/dictionary.h>
@@ -115,7 +117,10 @@ const Morphology::Tables& Morphology::tables() const {
         return *m_tables;
     }
     Tables& t = m_tables.emplace();
-    t.suffixes = readLines(m_suffixesFile);
+    // Kept in UTF-8 on disk like every other text file the packages install.
+    for (const auto& suffix : readLines(m_suffixesFile)) {
+        t.suffixes.push_back(text::fromUtf8(suffix));
+    }
     t.tagNames = readLines(m_tagsFile);
     for (const auto& name : t.tagNames) {
         t.tags.push_back(Grammemes::parse(name));
