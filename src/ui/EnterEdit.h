@@ -1,6 +1,6 @@
 #pragma once
 
-#include "elements/Output.h"
+#include "ui/elements/Output.h"
 
 #include <QLineEdit>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "elements/Output.h"
 #include "ui/ChildWindow.h"
+#include "ui/elements/Output.h"
 
 namespace verbilon {
 

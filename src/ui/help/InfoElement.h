@@ -1,6 +1,6 @@
 #pragma once
 
-#include "elements/Value.h"
+#include "ui/elements/Value.h"
 #include "ui/help/WebAddresses.h"
 
 #include <QPointer>

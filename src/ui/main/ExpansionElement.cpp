@@ -8,15 +8,8 @@ namespace verbilon {
 ExpansionElement::ExpansionElement(const EventDelivery& delivery, DictionaryStore& store,
                                    RandomSource& random, const Grammar& grammar,
                                    MessageHost& messages)
-    : onPhrase(delivery), ShapeNumber(delivery), NoRepeatFlag(delivery),
-      m_expansion(store, random, grammar), m_messages(messages) {}
-
-PhraseOptions ExpansionElement::options() const {
-    PhraseOptions options;
-    options.shape = phraseShapeOf(ShapeNumber.read().toInteger());
-    options.noRepeats = NoRepeatFlag.read().toInteger() != 0;
-    return options;
-}
+    : onPhrase(delivery), phraseOptions(delivery), m_expansion(store, random, grammar),
+      m_messages(messages) {}
 
 void ExpansionElement::doExpand(const Value& abbreviation) {
     const std::string letters = abbreviation.toText();
@@ -32,13 +25,13 @@ void ExpansionElement::doExpand(const Value& abbreviation) {
         static const std::string caption = text::fromUtf8("Словарь не найден");
         m_messages.showMessageBox(before + letter + after, caption);
     };
-    const Phrase phrase = m_expansion.expand(letters, options(), tell);
+    const Phrase phrase = m_expansion.expand(letters, phraseOptions.read(), tell);
     tellUnreadable(phrase);
     onPhrase.fire(phrase);
 }
 
 Phrase ExpansionElement::replaceWord(const Phrase& phrase, std::size_t position) {
-    Phrase replaced = m_expansion.replaceWord(phrase, position, options());
+    Phrase replaced = m_expansion.replaceWord(phrase, position, phraseOptions.read());
     tellUnreadable(replaced);
     return replaced;
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "elements/DataPoint.h"
-#include "elements/Output.h"
 #include "engine/Expansion.h"
+#include "ui/elements/DataPoint.h"
+#include "ui/elements/Output.h"
 
 #include <cstddef>
 
@@ -19,14 +19,12 @@ public:
                      const Grammar& grammar, MessageHost& messages);
 
     BasicOutput<Phrase> onPhrase;
-    DataPoint ShapeNumber;  // the phrase shape, numbered as the settings file keeps it
-    DataPoint NoRepeatFlag; // 1: no word twice in one phrase while its letter has another
+    BasicDataPoint<PhraseOptions> phraseOptions;
 
     void doExpand(const Value& abbreviation);
     Phrase replaceWord(const Phrase& phrase, std::size_t position);
 
 private:
-    PhraseOptions options() const;
     // One message for the letters whose files could not be read.
     void tellUnreadable(const Phrase& phrase);
 

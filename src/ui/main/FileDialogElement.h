@@ -1,7 +1,7 @@
 #pragma once
 
-#include "elements/Output.h"
 #include "ui/DesktopServices.h"
+#include "ui/elements/Output.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -9,17 +9,9 @@
 #include "ui/MessageHost.h"
 #include "ui/StoreFailureText.h"
 
-#include <algorithm>
-#include <limits>
-
 namespace verbilon {
 
 namespace {
-
-Value clampedCount(std::int64_t count) {
-    return static_cast<std::int32_t>(
-        std::min<std::int64_t>(count, std::numeric_limits<std::int32_t>::max()));
-}
 
 // The file's name as the user's system writes it, in UTF-8.
 std::string nativeName(const std::filesystem::path& path) {
@@ -37,16 +29,14 @@ std::string wordsInRussian(std::int64_t count) {
 HarvestElement::HarvestElement(const EventDelivery& delivery, DictionaryStore& store,
                                const Morphology* morphology, EventPump& pump, MessageHost& messages)
     : onProgressVisible(delivery), onProgressMax(delivery), onProgressPos(delivery),
-      onWordAdded(delivery), onUndoAvailable(delivery), WordChars(delivery),
-      LowerCaseFlag(delivery), BaseFormFlag(delivery), ContentOnlyFlag(delivery), m_store(store),
+      onWordAdded(delivery), onUndoAvailable(delivery), harvestOptions(delivery), m_store(store),
       m_harvest(store, morphology), m_undo(store.folder()), m_pump(pump), m_messages(messages) {}
 
 // The lower-case setting is read even after event delivery has gone off, so that a harvest still
 // running when the window closes files its last words with the setting the user chose.
 HarvestOptions HarvestElement::options() const {
-    HarvestOptions options;
-    options.wordChars = WordChars.read().toText();
-    options.lowerCase = LowerCaseFlag.readLive().toInteger() == 1;
+    HarvestOptions options = harvestOptions.read();
+    options.lowerCase = harvestOptions.readLive().lowerCase;
     return options;
 }
 
@@ -74,10 +64,7 @@ HarvestReport HarvestElement::doHarvest(const Value& fileName) {
             UnderWay(const UnderWay&) = delete;
             UnderWay& operator=(const UnderWay&) = delete;
         } const underWay(m_harvests);
-        HarvestOptions wanted = options();
-        wanted.baseForm = BaseFormFlag.read().toInteger() == 1;
-        wanted.contentOnly = ContentOnlyFlag.read().toInteger() == 1;
-        report = m_harvest.harvestFile(path, wanted, *this);
+        report = m_harvest.harvestFile(path, options(), *this);
     }
     noteFiling(before, FilingUndo::Kind::Harvest);
     if (report.wordsNotStored == 0) {
@@ -111,7 +98,7 @@ void HarvestElement::noteFiling(const FilingUndo::Before& before, FilingUndo::Ki
     // A record that cannot be written leaves the one before, which no longer matches the files:
     // taking it back is refused. Nothing is lost, so nothing is said now.
     (void)m_undo.note(before, kind);
-    onUndoAvailable.fire(canUndo() ? 1 : 0);
+    onUndoAvailable.fire(canUndo());
 }
 
 std::optional<std::int64_t> HarvestElement::doUndo() {
@@ -125,7 +112,7 @@ std::optional<std::int64_t> HarvestElement::doUndo() {
     }
     m_store.flush();
     const FilingUndo::Outcome outcome = m_undo.undo();
-    onUndoAvailable.fire(canUndo() ? 1 : 0);
+    onUndoAvailable.fire(canUndo());
     using Result = FilingUndo::Outcome::Result;
     const std::string file = text::fromUtf8(nativeName(outcome.file));
     switch (outcome.result) {
@@ -158,24 +145,24 @@ void HarvestElement::doStop() {
 }
 
 void HarvestElement::started() {
-    onProgressVisible.fire(1);
+    onProgressVisible.fire(true);
 }
 
 void HarvestElement::counted(std::int64_t lines) {
-    onProgressMax.fire(clampedCount(lines));
+    onProgressMax.fire(lines);
 }
 
 void HarvestElement::linesDone(std::int64_t lines) {
-    onProgressPos.fire(clampedCount(lines));
+    onProgressPos.fire(lines);
 }
 
 void HarvestElement::finished() {
-    onProgressVisible.fire(0);
+    onProgressVisible.fire(false);
 }
 
 void HarvestElement::pump(HarvestOptions& options) {
     m_pump.pumpEvents();
-    options.lowerCase = LowerCaseFlag.readLive().toInteger() == 1;
+    options.lowerCase = harvestOptions.readLive().lowerCase;
 }
 
 } // namespace verbilon

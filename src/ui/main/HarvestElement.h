@@ -1,9 +1,9 @@
 #pragma once
 
-#include "elements/DataPoint.h"
-#include "elements/Output.h"
 #include "engine/FilingUndo.h"
 #include "engine/Harvest.h"
+#include "ui/elements/DataPoint.h"
+#include "ui/elements/Output.h"
 
 #include <atomic>
 #include <chrono>
@@ -17,27 +17,26 @@ class MessageHost;
 
 // The window's harvest element: doHarvest files every word of a text file (its name in UTF-8),
 // showing progress on the three outputs and letting the window work meanwhile; doAddWord files
-// one word. Words that could not be stored are told in a message box. The word characters and the
-// clean harvest's two settings are read once per harvest, the lower-case setting for every word
-// added and after each pump. A file that is evidently not text is harvested only when the user
-// says so. The last harvest, or the words added since, can be taken back (doUndo).
+// one word. Words that could not be stored are told in a message box. Of the options, the word
+// characters and the clean harvest's two settings are read once per harvest, the lower-case
+// setting for every word added and after each pump. A file that is evidently not text is
+// harvested only when the user says so. The last harvest, or the words added since, can be taken
+// back (doUndo).
 class HarvestElement : private HarvestProgress {
 public:
     // The morphology, when the program has one, serves the clean harvest.
     HarvestElement(const EventDelivery& delivery, DictionaryStore& store,
                    const Morphology* morphology, EventPump& pump, MessageHost& messages);
 
-    Output onProgressVisible;
-    Output onProgressMax;
-    Output onProgressPos;
+    BasicOutput<bool> onProgressVisible;
+    // The file's line count, then the lines filed so far.
+    BasicOutput<std::int64_t> onProgressMax;
+    BasicOutput<std::int64_t> onProgressPos;
     // The word as filed, once it reached its letter file.
     Output onWordAdded;
-    // 1 when there is a filing to take back, 0 when there is none; after each filing and undo.
-    Output onUndoAvailable;
-    DataPoint WordChars;
-    DataPoint LowerCaseFlag;
-    DataPoint BaseFormFlag;
-    DataPoint ContentOnlyFlag;
+    // Whether there is a filing to take back; after each filing and undo.
+    BasicOutput<bool> onUndoAvailable;
+    BasicDataPoint<HarvestOptions> harvestOptions;
 
     // How it went, for the window's status line.
     HarvestReport doHarvest(const Value& fileName);

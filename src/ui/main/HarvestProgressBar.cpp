@@ -2,6 +2,7 @@
 
 #include <QLayout>
 #include <algorithm>
+#include <limits>
 
 namespace verbilon {
 
@@ -20,25 +21,27 @@ HarvestProgressBar::HarvestProgressBar(QWidget* parent) : QProgressBar(parent) {
 }
 
 void HarvestProgressBar::showProgress() {
-    const std::int32_t maximum = std::max<std::int32_t>(m_maximum, 0);
-    const std::int32_t position = std::clamp<std::int32_t>(m_position, 0, maximum);
+    const std::int64_t maximum = std::max<std::int64_t>(m_maximum, 0);
+    const std::int64_t position = std::clamp<std::int64_t>(m_position, 0, maximum);
+    // Qt's range is an int: a larger count is drawn in steps of as many as it takes.
+    const std::int64_t step = maximum / std::numeric_limits<int>::max() + 1;
     // An empty range would turn Qt's bar into a busy indicator; it is an empty bar.
-    setRange(0, std::max<std::int32_t>(maximum, 1));
-    setValue(position);
+    setRange(0, static_cast<int>(std::max<std::int64_t>(maximum / step, 1)));
+    setValue(static_cast<int>(position / step));
 }
 
-void HarvestProgressBar::doSetMax(const Value& n) {
-    m_maximum = n.toInteger();
+void HarvestProgressBar::doSetMax(std::int64_t n) {
+    m_maximum = n;
     showProgress();
 }
 
-void HarvestProgressBar::doSetPosition(const Value& n) {
-    m_position = n.toInteger();
+void HarvestProgressBar::doSetPosition(std::int64_t n) {
+    m_position = n;
     showProgress();
 }
 
-void HarvestProgressBar::doSetVisible(const Value& value) {
-    setVisible(!(value.isInteger() && value.toInteger() == 0));
+void HarvestProgressBar::doSetVisible(bool visible) {
+    setVisible(visible);
     if (parentWidget() && parentWidget()->layout()) {
         parentWidget()->layout()->activate();
     }

@@ -1,13 +1,11 @@
 #pragma once
 
-#include "elements/Value.h"
-
 #include <QProgressBar>
 #include <cstdint>
 
 namespace verbilon {
 
-// The bottom region that shows how far a harvest has come.
+// The bottom region that shows how far a harvest, or a long load, has come.
 class HarvestProgressBar : public QProgressBar {
     Q_OBJECT
 
@@ -15,19 +13,16 @@ public:
     explicit HarvestProgressBar(QWidget* parent = nullptr);
 
     // The range becomes 0 .. n.
-    void doSetMax(const Value& n);
+    void doSetMax(std::int64_t n);
     // The position; the drawn fill stays inside the range.
-    void doSetPosition(const Value& n);
-    // Hidden only by the integer 0; any other value shows the bar.
-    void doSetVisible(const Value& value);
-
-    std::int32_t position() const { return m_position; }
+    void doSetPosition(std::int64_t n);
+    void doSetVisible(bool visible);
 
 private:
     void showProgress();
 
-    std::int32_t m_maximum = 100;
-    std::int32_t m_position = 0;
+    std::int64_t m_maximum = 100;
+    std::int64_t m_position = 0;
 };
 
 } // namespace verbilon

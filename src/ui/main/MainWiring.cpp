@@ -178,7 +178,7 @@ void MainWiring::link() {
     ResultList& list = *m_resultList;
     Scroller& scroller = *m_scroller;
     list.onListChanged.link([&scroller](const Value& v) { scroller.doScrollToEnd(v); });
-    scroller.ScrollLines.link([&list] { return Value(list.LineCount()); });
+    scroller.scrollLines.link([&list] { return list.lineCount(); });
     scroller.linkScrollTarget(&list);
 
     ExpansionElement& expansion = *m_expansion;
@@ -197,7 +197,7 @@ void MainWiring::link() {
     QAction* undo = m_commandActions->action(Command::UndoFiling);
     undo->setEnabled(harvest.canUndo());
     status.setUndoAction(undo);
-    harvest.onUndoAvailable.link([undo](const Value& v) { undo->setEnabled(v.toInteger() != 0); });
+    harvest.onUndoAvailable.link([undo](bool available) { undo->setEnabled(available); });
     m_harvestDialog->onFileChosen.link([&harvest, &status](const Value& v) {
         status.clearMessage();
         const HarvestReport report = harvest.doHarvest(v);
@@ -205,12 +205,15 @@ void MainWiring::link() {
             status.doTellHarvest(v, report);
         }
     });
-    harvest.onProgressVisible.link([&bar](const Value& v) { bar.doSetVisible(v); });
-    harvest.onProgressMax.link([&bar](const Value& v) { bar.doSetMax(v); });
-    harvest.onProgressPos.link([&bar](const Value& v) { bar.doSetPosition(v); });
-    list.onProgressVisible.link([&bar](const Value& v) { bar.doSetVisible(v); });
-    list.onProgressMax.link([&bar](const Value& v) { bar.doSetMax(v); });
-    list.onProgressPos.link([&bar](const Value& v) { bar.doSetPosition(v); });
+    for (auto* progress : {&harvest.onProgressVisible, &list.onProgressVisible}) {
+        progress->link([&bar](bool visible) { bar.doSetVisible(visible); });
+    }
+    for (auto* progress : {&harvest.onProgressMax, &list.onProgressMax}) {
+        progress->link([&bar](std::int64_t n) { bar.doSetMax(n); });
+    }
+    for (auto* progress : {&harvest.onProgressPos, &list.onProgressPos}) {
+        progress->link([&bar](std::int64_t n) { bar.doSetPosition(n); });
+    }
 
     AddWordWindow& addWord = *m_addWordWindow;
     SettingsWindow& settings = *m_settingsWindow;
@@ -219,12 +222,8 @@ void MainWiring::link() {
         harvest.doAddWord(v);
     });
     harvest.onWordAdded.link([&status](const Value& v) { status.doTellWordAdded(v); });
-    harvest.WordChars.link([&settings] { return settings.wordChars(); });
-    harvest.LowerCaseFlag.link([&settings] { return settings.lowerCaseFlag(); });
-    harvest.BaseFormFlag.link([&settings] { return settings.baseFormFlag(); });
-    harvest.ContentOnlyFlag.link([&settings] { return settings.contentOnlyFlag(); });
-    expansion.ShapeNumber.link([&settings] { return settings.shapeNumber(); });
-    expansion.NoRepeatFlag.link([&settings] { return settings.noRepeatFlag(); });
+    harvest.harvestOptions.link([&settings] { return settings.harvestOptions(); });
+    expansion.phraseOptions.link([&settings] { return settings.phraseOptions(); });
 }
 
 std::function<void()> MainWiring::handlerOf(Command command) {

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "elements/EventDelivery.h"
 #include "engine/DictionaryStore.h"
 #include "grammar/Grammar.h"
 #include "settings/DataFolders.h"
 #include "settings/ProgramSettings.h"
 #include "ui/QtEventPump.h"
+#include "ui/elements/EventDelivery.h"
 #include "ui/main/Commands.h"
 
 #include <QString>

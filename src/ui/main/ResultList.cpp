@@ -146,7 +146,7 @@ std::string ResultList::fromDisplay(const QString& line) {
     return cp1251;
 }
 
-std::int32_t ResultList::LineCount() const {
+std::int32_t ResultList::lineCount() const {
     return document()->blockCount();
 }
 
@@ -233,10 +233,16 @@ void ResultList::doLoadList(const Value& fileName) {
         return;
     }
 
+    InputLines input;
+    if (openListFile(path, input)) {
+        readList(input);
+    }
+}
+
+bool ResultList::openListFile(const QString& path, InputLines& input) {
     // The list is shown whole, and the window takes a few hundred bytes for each of its lines: a
     // file too large for that is refused rather than allowed to exhaust the memory.
     constexpr std::int64_t maxBytes = std::int64_t{64} << 20;
-    InputLines input;
     if (const std::error_code error = input.open(toPath(path), maxBytes)) {
         const QString failure = error == std::errc::file_too_large
                                     ? QStringLiteral("Файл больше 64 МБ: это не список фраз.")
@@ -245,31 +251,29 @@ void ResultList::doLoadList(const Value& fileName) {
                                  QStringLiteral("Не удалось загрузить список из файла \"%1\".\n%2")
                                      .arg(QDir::toNativeSeparators(path), failure),
                                  QStringLiteral("Загрузить"));
-        return;
+        return false;
     }
-    if (isEvidentlyNotTextFile(toPath(path)) &&
-        !m_desktop.askYesNo(window(),
-                            QStringLiteral("Файл «%1» не похож на текст: в его начале есть байты "
-                                           "NUL или управляющие.\n\nВсё равно загрузить его в "
-                                           "список?")
-                                .arg(QFileInfo(path).fileName()),
-                            QStringLiteral("Загрузить"))) {
-        return;
-    }
+    return !isEvidentlyNotTextFile(toPath(path)) ||
+           m_desktop.askYesNo(window(),
+                              QStringLiteral("Файл «%1» не похож на текст: в его начале есть байты "
+                                             "NUL или управляющие.\n\nВсё равно загрузить его в "
+                                             "список?")
+                                  .arg(QFileInfo(path).fileName()),
+                              QStringLiteral("Загрузить"));
+}
 
+void ResultList::readList(InputLines& input) {
     // In parts of a few thousand lines: the window lays out each part as it comes, which takes
     // less than half the memory of laying out all of them at once, and goes on working between
     // them. The parts make one step to undo, together with the emptying before them.
     constexpr std::size_t partBytes = std::size_t{64} << 10;
-    const auto kib = [](std::int64_t bytes) {
-        return Value(static_cast<std::int32_t>(bytes >> 10));
-    };
+    const auto kib = [](std::int64_t bytes) { return bytes >> 10; };
     m_loading = true;
     m_stopLoading = false;
     m_changingByProgram = true;
     const bool wasReadOnly = isReadOnly();
     setReadOnly(true);
-    onProgressVisible.fire(Value(std::int32_t{1}));
+    onProgressVisible.fire(true);
     onProgressMax.fire(kib(input.size()));
     QTextCursor cursor(document());
     std::string lines;
@@ -299,7 +303,7 @@ void ResultList::doLoadList(const Value& fileName) {
         cursor.select(QTextCursor::Document);
         cursor.removeSelectedText();
     }
-    onProgressVisible.fire(Value(std::int32_t{0}));
+    onProgressVisible.fire(false);
     setReadOnly(wasReadOnly);
     m_changingByProgram = false;
     m_loading = false;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "elements/Output.h"
 #include "engine/Phrase.h"
+#include "ui/elements/Output.h"
 
 #include <QAction>
 #include <QPlainTextEdit>
@@ -17,6 +17,7 @@ namespace verbilon {
 
 class DesktopServices;
 class EventPump;
+class InputLines;
 
 // The list of phrases: one Windows-1251 text whose lines end with CR LF, shown one line per text
 // block. An LF or a CR that is not part of a CR LF stays inside its line and is shown as its
@@ -28,11 +29,11 @@ public:
     ResultList(const EventDelivery& delivery, DesktopServices& desktop, QWidget* parent = nullptr);
 
     Output onListChanged;
-    // A long load's progress, as a harvest shows its own: shown (1) and hidden (0), its range
-    // and position.
-    Output onProgressVisible;
-    Output onProgressMax;
-    Output onProgressPos;
+    // A long load's progress, as a harvest shows its own: shown and hidden, its range and
+    // position in KiB.
+    BasicOutput<bool> onProgressVisible;
+    BasicOutput<std::int64_t> onProgressMax;
+    BasicOutput<std::int64_t> onProgressPos;
 
     void doAddLine(const Value& line);
     // Adds the phrase's text as a line and keeps its words with it, for «Другое слово».
@@ -66,7 +67,7 @@ public:
     bool copyPhraseAt(const QTextCursor& place);
 
     // 1 for an empty text, and one more for every CR LF.
-    std::int32_t LineCount() const;
+    std::int32_t lineCount() const;
 
     // The whole text, lines separated by CR LF.
     std::string listText() const;
@@ -83,6 +84,10 @@ protected:
 private:
     void addLine(const std::string& line, const Phrase* phrase);
     void changeByProgram(const std::function<void()>& change);
+    // Opens a list file to load, or tells why not; false also when the user declines a file
+    // that is evidently not text.
+    bool openListFile(const QString& path, InputLines& input);
+    void readList(InputLines& input);
     // Runs the change now, or after the load when one runs.
     void afterLoad(std::function<void()> change);
     // The words of the place's line, where each stands (start, length; -1 for none), and the

@@ -1,19 +1,19 @@
 #pragma once
 
-#include "elements/DataPoint.h"
+#include "ui/elements/DataPoint.h"
 
 #include <QPlainTextEdit>
 #include <QPointer>
 
 namespace verbilon {
 
-// Scrolls a text control down by ScrollLines lines: with the number of all lines that leaves its
+// Scrolls a text control down by scrollLines lines: with the number of all lines that leaves its
 // last line as the first visible one.
 class Scroller {
 public:
-    explicit Scroller(const EventDelivery& delivery) : ScrollLines(delivery) {}
+    explicit Scroller(const EventDelivery& delivery) : scrollLines(delivery) {}
 
-    DataPoint ScrollLines;
+    BasicDataPoint<std::int32_t> scrollLines;
     void linkScrollTarget(QPlainTextEdit* target) { m_target = target; }
 
     void doScrollToEnd(const Value& ignored = {});

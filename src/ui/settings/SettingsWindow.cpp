@@ -150,28 +150,20 @@ void SettingsWindow::doShowSettings(const Value& /*ignored*/) {
     }
 }
 
-Value SettingsWindow::wordChars() const {
-    return Value(fromQString(m_wordCharsEdit->text()));
+HarvestOptions SettingsWindow::harvestOptions() const {
+    HarvestOptions options;
+    options.wordChars = fromQString(m_wordCharsEdit->text());
+    options.lowerCase = m_lowerCaseBox->isChecked();
+    options.baseForm = m_baseFormBox->isChecked();
+    options.contentOnly = m_contentOnlyBox->isChecked();
+    return options;
 }
 
-Value SettingsWindow::lowerCaseFlag() const {
-    return Value(std::int32_t{m_lowerCaseBox->isChecked() ? 1 : 0});
-}
-
-Value SettingsWindow::baseFormFlag() const {
-    return Value(std::int32_t{m_baseFormBox->isChecked() ? 1 : 0});
-}
-
-Value SettingsWindow::contentOnlyFlag() const {
-    return Value(std::int32_t{m_contentOnlyBox->isChecked() ? 1 : 0});
-}
-
-Value SettingsWindow::shapeNumber() const {
-    return Value(std::int32_t{m_shapeBox->currentIndex()});
-}
-
-Value SettingsWindow::noRepeatFlag() const {
-    return Value(std::int32_t{m_noRepeatBox->isChecked() ? 1 : 0});
+PhraseOptions SettingsWindow::phraseOptions() const {
+    PhraseOptions options;
+    options.shape = phraseShapeOf(m_shapeBox->currentIndex());
+    options.noRepeats = m_noRepeatBox->isChecked();
+    return options;
 }
 
 std::optional<std::string> SettingsWindow::saveSettings() const {

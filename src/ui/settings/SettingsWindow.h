@@ -1,8 +1,10 @@
 #pragma once
 
-#include "elements/Value.h"
+#include "engine/HarvestOptions.h"
+#include "engine/PhraseOptions.h"
 #include "settings/ProgramSettings.h"
 #include "ui/ChildWindow.h"
+#include "ui/elements/Value.h"
 
 #include <optional>
 #include <string>
@@ -34,18 +36,10 @@ public:
     // is ending). The owner and its other visible windows are disabled meanwhile.
     void doShowSettings(const Value& ignored = {});
 
-    // The word-character field's text, Windows-1251.
-    Value wordChars() const;
-    // 1 when the lower-case box is ticked, 0 when clear.
-    Value lowerCaseFlag() const;
-    // 1 when the base-form box is ticked, 0 when clear.
-    Value baseFormFlag() const;
-    // 1 when the content-words box is ticked, 0 when clear.
-    Value contentOnlyFlag() const;
-    // The number of the phrase shape chosen, as the settings file keeps it.
-    Value shapeNumber() const;
-    // 1 when the no-repeat box is ticked, 0 when clear.
-    Value noRepeatFlag() const;
+    // The word characters (the field's text, Windows-1251) and the three boxes of harvesting.
+    HarvestOptions harvestOptions() const;
+    // The phrase shape chosen and the no-repeat box.
+    PhraseOptions phraseOptions() const;
 
     // Writes its values to the settings file; the reason when one could not be written.
     std::optional<std::string> saveSettings() const;

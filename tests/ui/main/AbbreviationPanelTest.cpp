@@ -63,7 +63,7 @@ TEST(AbbreviationPanelAlone, TheBoxShowsTheCapitalsBeforeSendingThem) {
 TEST_F(AbbreviationPanelTest, EnterInAnEmptyBoxAddsNothing) {
     EXPECT_TRUE(pressKey(m_edit, Qt::Key_Return));
     EXPECT_EQ(m_edit->text(), QString());
-    EXPECT_EQ(resultList().LineCount(), 1);
+    EXPECT_EQ(resultList().lineCount(), 1);
     EXPECT_EQ(list(), "");
     EXPECT_TRUE(m_desktop.boxes.empty());
 }

@@ -47,14 +47,19 @@ protected:
     HarvestElementTest() {
         fs::create_directory(folder);
         delivery.switchOn();
-        harvest.WordChars.link([] {
-            return Value(cp("АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдеёжзийклмнопрстуфхцчшщъыьэюя"));
+        harvest.harvestOptions.link([this] {
+            HarvestOptions options;
+            options.wordChars =
+                cp("АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдеёжзийклмнопрстуфхцчшщъыьэюя");
+            options.lowerCase = lowerCase;
+            return options;
         });
-        harvest.LowerCaseFlag.link([this] { return Value(lowerCase); });
         harvest.onProgressVisible.link(
-            [this](const Value& v) { log.push_back("visible " + v.toText()); });
-        harvest.onProgressMax.link([this](const Value& v) { log.push_back("max " + v.toText()); });
-        harvest.onProgressPos.link([this](const Value& v) { log.push_back("pos " + v.toText()); });
+            [this](bool visible) { log.push_back(visible ? "visible 1" : "visible 0"); });
+        harvest.onProgressMax.link(
+            [this](std::int64_t n) { log.push_back("max " + std::to_string(n)); });
+        harvest.onProgressPos.link(
+            [this](std::int64_t n) { log.push_back("pos " + std::to_string(n)); });
         harvest.setPumpInterval(std::chrono::nanoseconds(0));
     }
 
@@ -73,7 +78,7 @@ protected:
     RecordingPump pump;
     RecordingMessages messages;
     HarvestElement harvest{delivery, store, nullptr, pump, messages};
-    std::int32_t lowerCase = 0;
+    bool lowerCase = false;
     std::vector<std::string> log;
 };
 
@@ -123,7 +128,7 @@ TEST_F(HarvestElementTest, LowerCaseIsReadAfterEachPumpAndStillAfterTheWindowClo
     pump.onPump = [&](int calls) {
         log.push_back("pump");
         if (calls == 2) {
-            lowerCase = 1;
+            lowerCase = true;
         } else if (calls == 3) {
             delivery.switchOff();
         }

@@ -527,37 +527,24 @@ TEST_F(MainWiringShownTest, TabMovesTheFocusOnAndShiftTabBack) {
     EXPECT_EQ(list.listText(), cp("кот "));
 }
 
-struct VisibleCase {
-    const char* name;
-    Value value;
-    bool visible;
-    friend void PrintTo(const VisibleCase& c, std::ostream* out) { *out << c.name; }
-};
-
 class ProgressBarVisibleTest : public MainWiringShownTest,
-                               public ::testing::WithParamInterface<VisibleCase> {};
+                               public ::testing::WithParamInterface<bool> {};
 
-TEST_P(ProgressBarVisibleTest, HiddenOnlyByTheIntegerZero) {
+TEST_P(ProgressBarVisibleTest, TheRegionsFollowAtOnce) {
     HarvestProgressBar& bar = progressBar();
-    bar.doSetVisible(Value(std::int32_t{1}));
-    bar.doSetVisible(GetParam().value);
-    EXPECT_EQ(bar.isVisible(), GetParam().visible);
-    // The regions follow at once.
-    const int listBottom = GetParam().visible ? clientHeight() - 25 : clientHeight();
+    const bool visible = GetParam();
+    bar.doSetVisible(!visible);
+    bar.doSetVisible(visible);
+    EXPECT_EQ(bar.isVisible(), visible);
+    const int listBottom = visible ? clientHeight() - 25 : clientHeight();
     EXPECT_EQ(regionOf("resultList").bottom() + 1, listBottom);
-    if (GetParam().visible) {
+    if (visible) {
         EXPECT_EQ(bar.geometry(), QRect(0, clientHeight() - 25, mainWindow().width(), 25));
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, ProgressBarVisibleTest,
-    ::testing::Values(VisibleCase{"IntegerZero", Value(std::int32_t{0}), false},
-                      VisibleCase{"IntegerOne", Value(std::int32_t{1}), true},
-                      VisibleCase{"Null", Value(), true}, VisibleCase{"TextZero", Value("0"), true},
-                      VisibleCase{"RealZero", Value(0.0), true},
-                      VisibleCase{"Negative", Value(std::int32_t{-1}), true}),
-    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P(Shown, ProgressBarVisibleTest, ::testing::Bool(),
+                         [](const auto& testInfo) { return testInfo.param ? "Shown" : "Hidden"; });
 
 TEST_F(MainWiringShownTest, ProgressBarKeepsItsFillInsideTheRange) {
     HarvestProgressBar& bar = progressBar();
@@ -565,14 +552,18 @@ TEST_F(MainWiringShownTest, ProgressBarKeepsItsFillInsideTheRange) {
     EXPECT_EQ(bar.toolTipDuration(), 5000);
     EXPECT_EQ(bar.palette().color(QPalette::Highlight), QColor(128, 0, 0));
     EXPECT_EQ(bar.maximum(), 100);
-    bar.doSetMax(Value(std::int32_t{3}));
-    bar.doSetPosition(Value(std::int32_t{5}));
+    bar.doSetMax(3);
+    bar.doSetPosition(5);
     EXPECT_EQ(bar.value(), 3);
-    bar.doSetPosition(Value(std::int32_t{-2}));
+    bar.doSetPosition(-2);
     EXPECT_EQ(bar.value(), 0);
-    bar.doSetMax(Value(std::int32_t{0}));
+    bar.doSetMax(0);
     EXPECT_GT(bar.maximum(), bar.minimum()) << "an empty range is an empty bar, not a busy one";
     EXPECT_EQ(bar.value(), 0);
+    // Counts past Qt's int range (a text of billions of lines) are drawn to scale.
+    bar.doSetMax(std::int64_t{6} << 31);
+    bar.doSetPosition(std::int64_t{3} << 31);
+    EXPECT_NEAR(bar.value() * 2.0, bar.maximum(), 2.0);
 }
 
 TEST_F(MainWiringShownTest, NewestLineIsTheFirstVisibleLine) {
@@ -586,7 +577,7 @@ TEST_F(MainWiringShownTest, NewestLineIsTheFirstVisibleLine) {
     for (int k = 0; k < 40; ++k) {
         pressKey(edit, Qt::Key_Return);
     }
-    EXPECT_EQ(list.LineCount(), 42);
+    EXPECT_EQ(list.lineCount(), 42);
     EXPECT_EQ(firstVisibleLine(list), 41);
 
     // The user's own typing is a change too: the view follows it, then keeps the caret's line in

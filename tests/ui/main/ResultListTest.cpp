@@ -1,10 +1,10 @@
 #include "ui/main/ResultList.h"
 
-#include "elements/EventDelivery.h"
 #include "support/EngineTestSupport.h"
 #include "support/RecordingDesktop.h"
 #include "support/RecordingPump.h"
 #include "support/UiTestSupport.h"
+#include "ui/elements/EventDelivery.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -66,7 +66,7 @@ TEST_P(ResultListAddTest, AppendsAsTheLastLine) {
         }
     }
     EXPECT_EQ(m_list.listText(), cp(GetParam().expected));
-    EXPECT_EQ(m_list.LineCount(),
+    EXPECT_EQ(m_list.lineCount(),
               1 + static_cast<int>(
                       std::count(GetParam().expected.begin(), GetParam().expected.end(), '\r')));
 }
@@ -95,7 +95,7 @@ TEST_F(ResultListTest, EveryChangeIsAnnounced) {
     m_list.doClearList();
     EXPECT_EQ(m_changes, 4);
     EXPECT_EQ(m_list.listText(), "");
-    EXPECT_EQ(m_list.LineCount(), 1);
+    EXPECT_EQ(m_list.lineCount(), 1);
     m_list.doSaveList(Value(fileName("x.txt")));
     EXPECT_EQ(m_changes, 4) << "saving changes nothing";
 }
@@ -126,7 +126,7 @@ TEST_P(ResultListLoadTest, ReplacesTheListByTheFilesLines) {
     m_changes = 0;
     m_list.doLoadList(Value(fileName("list.txt")));
     EXPECT_EQ(m_list.listText(), GetParam().expected);
-    EXPECT_EQ(m_list.LineCount(), GetParam().lineCount);
+    EXPECT_EQ(m_list.lineCount(), GetParam().lineCount);
     EXPECT_EQ(m_changes, 1);
 }
 
@@ -172,7 +172,7 @@ TEST_F(ResultListTest, ClearAndLoadAreUndoneInOneStep) {
     }
     writeBytes(path("list.txt"), file);
     m_list.doLoadList(Value(fileName("list.txt")));
-    EXPECT_EQ(m_list.LineCount(), 30001);
+    EXPECT_EQ(m_list.lineCount(), 30001);
     pressKey(&m_list, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(m_list.listText(), cp("кот \r\nпёс "));
     pressKey(&m_list, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
@@ -189,9 +189,11 @@ TEST_F(ResultListTest, ALongLoadShowsProgressAndKeepsTheWindowWorking) {
     writeBytes(path("list.txt"), file);
     std::vector<std::string> progress;
     m_list.onProgressVisible.link(
-        [&](const Value& v) { progress.push_back("visible " + v.toText()); });
-    m_list.onProgressMax.link([&](const Value& v) { progress.push_back("max " + v.toText()); });
-    m_list.onProgressPos.link([&](const Value& v) { progress.push_back("pos " + v.toText()); });
+        [&](bool visible) { progress.push_back(visible ? "visible 1" : "visible 0"); });
+    m_list.onProgressMax.link(
+        [&](std::int64_t n) { progress.push_back("max " + std::to_string(n)); });
+    m_list.onProgressPos.link(
+        [&](std::int64_t n) { progress.push_back("pos " + std::to_string(n)); });
     RecordingPump pump;
     pump.onPump = [&](int calls) {
         if (calls == 1) {

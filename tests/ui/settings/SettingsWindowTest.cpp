@@ -60,13 +60,13 @@ protected:
 
 TEST_F(SettingsWindowTest, FirstStartShowsTheBuiltInCharactersAndAClearBox) {
     const auto window = start();
-    EXPECT_EQ(window->wordChars(), Value(std::string(settings::WordChars.defaultValue)));
-    EXPECT_EQ(window->wordChars().toText().size(), 118u);
-    EXPECT_EQ(window->lowerCaseFlag(), Value(0));
-    EXPECT_EQ(window->shapeNumber(), Value(0));
-    EXPECT_EQ(window->noRepeatFlag(), Value(0));
-    EXPECT_EQ(window->baseFormFlag(), Value(0));
-    EXPECT_EQ(window->contentOnlyFlag(), Value(0));
+    EXPECT_EQ(window->harvestOptions().wordChars, std::string(settings::WordChars.defaultValue));
+    EXPECT_EQ(window->harvestOptions().wordChars.size(), 118u);
+    EXPECT_EQ(window->harvestOptions().lowerCase, false);
+    EXPECT_EQ(window->phraseOptions().shape, PhraseShape::Random);
+    EXPECT_EQ(window->phraseOptions().noRepeats, false);
+    EXPECT_EQ(window->harvestOptions().baseForm, false);
+    EXPECT_EQ(window->harvestOptions().contentOnly, false);
     EXPECT_FALSE(window->isVisible());
 }
 
@@ -75,19 +75,19 @@ TEST_F(SettingsWindowTest, StoredValuesReplaceTheBuiltInOnes) {
                   "приводить к нижнему регистру=2\r\nСогласовывать слова=1\r\n"
                   "без повторов=0\r\nсловарная форма=1\r\nтолько знаменательные=0\r\n");
     const auto window = start();
-    EXPECT_EQ(window->wordChars(), Value(text::fromUtf8("абв-где")));
-    EXPECT_EQ(window->lowerCaseFlag(), Value(1));
-    EXPECT_EQ(window->shapeNumber(), Value(1));
-    EXPECT_EQ(window->noRepeatFlag(), Value(0));
-    EXPECT_EQ(window->baseFormFlag(), Value(1));
-    EXPECT_EQ(window->contentOnlyFlag(), Value(0));
+    EXPECT_EQ(window->harvestOptions().wordChars, text::fromUtf8("абв-где"));
+    EXPECT_EQ(window->harvestOptions().lowerCase, true);
+    EXPECT_EQ(window->phraseOptions().shape, PhraseShape::Agree);
+    EXPECT_EQ(window->phraseOptions().noRepeats, false);
+    EXPECT_EQ(window->harvestOptions().baseForm, true);
+    EXPECT_EQ(window->harvestOptions().contentOnly, false);
 }
 
 TEST_F(SettingsWindowTest, AnEmptyStoredSetStaysEmpty) {
     writeSettings("[Настройки]\r\nсимволы=\r\nприводить к нижнему регистру=abc\r\n");
     const auto window = start();
-    EXPECT_EQ(window->wordChars(), Value(std::string()));
-    EXPECT_EQ(window->lowerCaseFlag(), Value(0));
+    EXPECT_EQ(window->harvestOptions().wordChars, std::string());
+    EXPECT_EQ(window->harvestOptions().lowerCase, false);
 }
 
 // The shape a file gives: files from before the choice keep only the agreement box's key.
@@ -103,7 +103,7 @@ class SettingsWindowShapeTest : public SettingsWindowTest,
 
 TEST_P(SettingsWindowShapeTest, TheStoredShapeIsShown) {
     writeSettings(GetParam().file);
-    EXPECT_EQ(start()->shapeNumber(), Value(GetParam().shape));
+    EXPECT_EQ(start()->phraseOptions().shape, phraseShapeOf(GetParam().shape));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -130,7 +130,7 @@ TEST_F(SettingsWindowTest, SavedValuesSurviveARestart) {
         auto* contentOnly = window->findChild<QCheckBox*>(QStringLiteral("contentOnlyBox"));
         contentOnly->setFocus();
         QTest::keyClick(contentOnly, Qt::Key_Space);
-        EXPECT_EQ(window->contentOnlyFlag(), Value(1));
+        EXPECT_EQ(window->harvestOptions().contentOnly, true);
         EXPECT_EQ(window->saveSettings(), std::nullopt);
     }
     const std::string saved = readSettings();
@@ -140,12 +140,12 @@ TEST_F(SettingsWindowTest, SavedValuesSurviveARestart) {
                                  "без повторов=0\r\nформа фразы=2\r\n"
                                  "словарная форма=0\r\nтолько знаменательные=1\r\n"));
     const auto again = start();
-    EXPECT_EQ(again->wordChars(), Value(text::fromUtf8("ёж-")));
-    EXPECT_EQ(again->lowerCaseFlag(), Value(1));
-    EXPECT_EQ(again->shapeNumber(), Value(2));
-    EXPECT_EQ(again->noRepeatFlag(), Value(0));
-    EXPECT_EQ(again->baseFormFlag(), Value(0));
-    EXPECT_EQ(again->contentOnlyFlag(), Value(1));
+    EXPECT_EQ(again->harvestOptions().wordChars, text::fromUtf8("ёж-"));
+    EXPECT_EQ(again->harvestOptions().lowerCase, true);
+    EXPECT_EQ(again->phraseOptions().shape, PhraseShape::Institution);
+    EXPECT_EQ(again->phraseOptions().noRepeats, false);
+    EXPECT_EQ(again->harvestOptions().baseForm, false);
+    EXPECT_EQ(again->harvestOptions().contentOnly, true);
 }
 
 // A start followed by a save: the file keeps every byte that is not one of the window's four keys;
@@ -283,7 +283,7 @@ TEST_F(SettingsWindowTest, TheCloseBoxEndsItAndAMovedWindowComesBackThere) {
     });
     window->doShowSettings();
     EXPECT_FALSE(window->isVisible());
-    EXPECT_EQ(window->lowerCaseFlag(), Value(1));
+    EXPECT_EQ(window->harvestOptions().lowerCase, true);
 
     QPoint reopened;
     whenShown(window.get(), [&](QWidget*) {

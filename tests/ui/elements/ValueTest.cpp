@@ -1,4 +1,4 @@
-#include "elements/Value.h"
+#include "ui/elements/Value.h"
 
 #include <gtest/gtest.h>
 

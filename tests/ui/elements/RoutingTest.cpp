@@ -1,5 +1,5 @@
-#include "elements/DataPoint.h"
-#include "elements/Output.h"
+#include "ui/elements/DataPoint.h"
+#include "ui/elements/Output.h"
 
 #include <gtest/gtest.h>
 #include <string>

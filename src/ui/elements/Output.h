@@ -1,7 +1,7 @@
 #pragma once
 
-#include "elements/EventDelivery.h"
-#include "elements/Value.h"
+#include "ui/elements/EventDelivery.h"
+#include "ui/elements/Value.h"
 
 #include <functional>
 
