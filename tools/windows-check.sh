@@ -18,9 +18,9 @@ build="${1:-$root/build-windows}"
 
 PACKAGES=(
     build-essential cmake ninja-build python3 hunspell hunspell-ru mythes-ru wamerican-small
-    wordnet-base g++-mingw-w64-x86-64-posix wine64 googletest libdawgdic-dev
+    wordnet-base g++-mingw-w64-x86-64-posix wine64 googletest libdawgdic-dev icoutils
 )
-WINDOW_PACKAGES=(qt6-base-dev qt6-translations-l10n fonts-dejavu-core icoutils nsis xvfb xdotool fp-utils-3.2.2)
+WINDOW_PACKAGES=(qt6-base-dev qt6-translations-l10n fonts-dejavu-core nsis xvfb xdotool fp-utils-3.2.2)
 
 step_started=$SECONDS
 step() {
