@@ -19,7 +19,7 @@ public:
     void setAnswer(QString answer) { m_answer = std::move(answer); }
 
     void showMessageBox(QWidget*, const QString&, const QString&) override { ++boxes; }
-    void showInfoBox(QWidget*, const QString&, const QString&) override { ++boxes; }
+    void showInfoBox(QWidget*, const QString&, const QString&, const QString&) override { ++boxes; }
     bool askYesNo(QWidget*, const QString&, const QString&) override {
         ++boxes;
         return false;

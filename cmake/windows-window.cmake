@@ -11,23 +11,7 @@ target_sources(verbilon_ui PRIVATE "${CMAKE_CURRENT_BINARY_DIR}/qt_translations.
 set_property(TARGET verbilon_ui APPEND PROPERTY AUTORCC_OPTIONS --no-zstd)
 target_compile_definitions(verbilon_ui PRIVATE VERBILON_QT_TRANSLATIONS_RESOURCE)
 
-# A window program (no console) with the program's icon, made from the packaged sizes (icoutils).
-enable_language(RC)
-find_program(ICOTOOL icotool NO_CMAKE_FIND_ROOT_PATH REQUIRED)
-set(icon_files)
-foreach(size 16 24 32 48 64 128)
-    list(APPEND icon_files "${PROJECT_SOURCE_DIR}/packaging/icons/verbilon-${size}.png")
-endforeach()
-set(large_icon "${PROJECT_SOURCE_DIR}/packaging/icons/verbilon-256.png")
-set(icon "${CMAKE_CURRENT_BINARY_DIR}/verbilon.ico")
-add_custom_command(
-    OUTPUT "${icon}"
-    COMMAND ${ICOTOOL} -c -o "${icon}" ${icon_files} -r "${large_icon}"
-    DEPENDS ${icon_files} "${large_icon}"
-    COMMENT "Making the program's icon"
-    VERBATIM)
-file(CONFIGURE OUTPUT "${CMAKE_CURRENT_BINARY_DIR}/verbilon.rc" CONTENT "1 ICON \"${icon}\"\n")
-set_source_files_properties("${CMAKE_CURRENT_BINARY_DIR}/verbilon.rc" PROPERTIES
-                            OBJECT_DEPENDS "${icon}")
-target_sources(verbilon PRIVATE "${CMAKE_CURRENT_BINARY_DIR}/verbilon.rc")
+# A window program (no console) with the program's icon, version information and manifest.
+# Task Manager names a process by its description.
+verbilon_windows_resources(verbilon "Вербилон")
 set_target_properties(verbilon PROPERTIES WIN32_EXECUTABLE ON)

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds Вербилон for 64-bit Windows with MinGW-w64 and runs every test under wine: the core,
 # verbilon-cli.exe and, with the Qt that tools/windows-qt.sh builds, the window verbilon.exe, its
-# tests (offscreen), a session with the real windows platform on a virtual X server, the zip and the
-# installer (installed and removed silently). Installs what is missing (Debian packages).
-# Without --window it builds the core and the command line only.
+# tests (offscreen), a session with the real windows platform on a virtual X server; then the zip and
+# the installer (installed and removed silently, checked for what it leaves) and each program's
+# icon, version information and manifest. Installs what is missing (Debian packages).
+# Without --window it builds the core and the command line only, and packs that.
 #
 # Usage: tools/windows-check.sh [--window] [BUILD-DIR]   (default: build-windows)
 #   --window   the window too, with the Qt of tools/windows-qt.sh (one line says when it is missing)
@@ -18,9 +19,10 @@ build="${1:-$root/build-windows}"
 
 PACKAGES=(
     build-essential cmake ninja-build python3 hunspell hunspell-ru mythes-ru wamerican-small
-    wordnet-base g++-mingw-w64-x86-64-posix wine64 googletest libdawgdic-dev
+    wordnet-base g++-mingw-w64-x86-64-posix wine64 googletest libdawgdic-dev icoutils nsis
+    fp-utils-3.2.2
 )
-WINDOW_PACKAGES=(qt6-base-dev qt6-translations-l10n fonts-dejavu-core icoutils nsis xvfb xdotool fp-utils-3.2.2)
+WINDOW_PACKAGES=(qt6-base-dev qt6-translations-l10n fonts-dejavu-core xvfb xdotool)
 
 step_started=$SECONDS
 step() {
@@ -66,14 +68,12 @@ cmake -S "$root" -B "$build" -G Ninja "${layout[@]}" -DCMAKE_BUILD_TYPE=RelWithD
 cmake --build "$build" --parallel "$(nproc)"
 step_done
 
-if [ -n "$qt" ]; then
-    step "Packing the zip and the installer"
-    (cd "$build" && cpack -G "ZIP;NSIS" >/dev/null)
-    for file in "$build"/bin/verbilon.exe "$build"/verbilon-*-windows-x64*.{zip,exe}; do
-        echo "   $(basename "$file"): $(du -k "$file" | cut -f1) KiB"
-    done
-    step_done
-fi
+step "Packing the zip and the installer${qt:+ with the window}"
+(cd "$build" && cpack -G "ZIP;NSIS" >/dev/null)
+for file in "$build"/bin/verbilon*.exe "$build"/verbilon-*-windows-x64*.{zip,exe}; do
+    echo "   $(basename "$file"): $(du -k "$file" | cut -f1) KiB"
+done
+step_done
 
 # A wine prefix of its own, made afresh and removed afterwards; one wine server for every test.
 step "Running the tests under wine"

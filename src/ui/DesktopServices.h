@@ -33,8 +33,10 @@ public:
 
     // Modal box with an OK button and no icon, owned by the active window (or owner when none).
     virtual void showMessageBox(QWidget* owner, const QString& text, const QString& caption) = 0;
-    // Modal box with the information icon and an OK button.
-    virtual void showInfoBox(QWidget* owner, const QString& text, const QString& caption) = 0;
+    // Modal box with the information icon and an OK button; details, when not empty, behind the
+    // box's button that shows them.
+    virtual void showInfoBox(QWidget* owner, const QString& text, const QString& caption,
+                             const QString& details) = 0;
     // Modal question with the buttons Yes and No (the default); true for Yes.
     virtual bool askYesNo(QWidget* owner, const QString& text, const QString& caption) = 0;
     // Hands a file name or a web address to the desktop; false when the desktop cannot open it.

@@ -34,10 +34,12 @@ private:
 
 QMessageBox::StandardButton showBox(QWidget* owner, QMessageBox::Icon icon, const QString& text,
                                     const QString& caption,
-                                    QMessageBox::StandardButtons buttons = QMessageBox::Ok) {
+                                    QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                                    const QString& details = {}) {
     const ActiveAgain activeAgain;
     QWidget* active = QApplication::activeWindow();
     QMessageBox box(icon, caption, text, buttons, active ? active : owner);
+    box.setDetailedText(details);
     if (buttons.testFlag(QMessageBox::No)) {
         box.setDefaultButton(QMessageBox::No);
     }
@@ -59,8 +61,9 @@ void QtDesktopServices::showMessageBox(QWidget* owner, const QString& text,
     showBox(owner, QMessageBox::NoIcon, text, caption);
 }
 
-void QtDesktopServices::showInfoBox(QWidget* owner, const QString& text, const QString& caption) {
-    showBox(owner, QMessageBox::Information, text, caption);
+void QtDesktopServices::showInfoBox(QWidget* owner, const QString& text, const QString& caption,
+                                    const QString& details) {
+    showBox(owner, QMessageBox::Information, text, caption, QMessageBox::Ok, details);
 }
 
 bool QtDesktopServices::askYesNo(QWidget* owner, const QString& text, const QString& caption) {

@@ -8,7 +8,8 @@ namespace verbilon {
 class QtDesktopServices : public DesktopServices {
 public:
     void showMessageBox(QWidget* owner, const QString& text, const QString& caption) override;
-    void showInfoBox(QWidget* owner, const QString& text, const QString& caption) override;
+    void showInfoBox(QWidget* owner, const QString& text, const QString& caption,
+                     const QString& details) override;
     bool askYesNo(QWidget* owner, const QString& text, const QString& caption) override;
     bool openDocument(const QString& nameOrAddress) override;
     std::optional<FileDialogAnswer> askFileName(QWidget* owner,

@@ -15,6 +15,7 @@ public:
         QString text;
         QString caption;
         bool information = false;
+        QString details;
     };
 
     std::vector<Box> boxes;        // questions too
@@ -25,13 +26,14 @@ public:
     std::deque<std::optional<FileDialogAnswer>> dialogAnswers; // empty queue: cancel
 
     void showMessageBox(QWidget*, const QString& text, const QString& caption) override {
-        boxes.push_back({text, caption, false});
+        boxes.push_back({text, caption, false, {}});
     }
-    void showInfoBox(QWidget*, const QString& text, const QString& caption) override {
-        boxes.push_back({text, caption, true});
+    void showInfoBox(QWidget*, const QString& text, const QString& caption,
+                     const QString& details) override {
+        boxes.push_back({text, caption, true, details});
     }
     bool askYesNo(QWidget*, const QString& text, const QString& caption) override {
-        boxes.push_back({text, caption, false});
+        boxes.push_back({text, caption, false, {}});
         if (yesNoAnswers.empty()) {
             return false;
         }

@@ -13,11 +13,7 @@ if(CMAKE_CROSSCOMPILING_EMULATOR)
     add_test(NAME window_start_to_close
              COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows/start_to_close.sh
                      ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:verbilon>)
-    # The installer that `cpack -G NSIS` made, installed and removed silently.
-    add_test(NAME windows_installer
-             COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows/installer_test.sh
-                     ${CMAKE_CROSSCOMPILING_EMULATOR} ${CMAKE_BINARY_DIR})
-    set_tests_properties(window_start_to_close windows_installer PROPERTIES TIMEOUT 300)
+    set_tests_properties(window_start_to_close PROPERTIES TIMEOUT 300)
     # Beside the test shards under wine, the window took more than two minutes to appear; alone,
     # about 20 s.
     set_tests_properties(window_start_to_close PROPERTIES RUN_SERIAL TRUE)

@@ -3,6 +3,7 @@
 #include "text/Cp1251.h"
 #include "ui/help/WebAddresses.h"
 
+#include <QTextDocument>
 #include <vector>
 
 namespace verbilon {
@@ -38,6 +39,20 @@ std::string AboutText(const WebAddresses& addresses) {
         joined += "\r\n" + lines[i];
     }
     return text::fromUtf8(joined);
+}
+
+QString AboutDetails(HelpSystem system) {
+    const QString page = helpPage(system);
+    const qsizetype start = page.indexOf(QStringLiteral("<h3>Лицензии</h3>"));
+    if (start < 0) {
+        return {};
+    }
+    // Plain text keeps no list marks: each item gets its bullet in the text itself.
+    QString section = page.mid(start);
+    section.replace(QStringLiteral("<li>"), QStringLiteral("<li>• "));
+    QTextDocument document;
+    document.setHtml(section);
+    return document.toPlainText();
 }
 
 } // namespace verbilon

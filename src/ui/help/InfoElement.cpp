@@ -45,7 +45,7 @@ void InfoElement::doOpenHelp(const Value& /*ignored*/) {
 void InfoElement::doShowAbout(const Value& /*ignored*/) {
     // Qt ends lines with "\n" alone; so the text copied from the box carries no CR either.
     m_desktop.showInfoBox(m_owner, toQString(m_aboutText).replace(QStringLiteral("\r\n"), "\n"),
-                          QStringLiteral("О программе"));
+                          QStringLiteral("О программе"), AboutDetails());
 }
 
 void InfoElement::doShowSupport(const Value& /*ignored*/) {

@@ -28,7 +28,8 @@ public:
     // Input 0: hands the help document, by its bare name, to the desktop; when there is no such
     // file or the desktop cannot open it, shows the program's own help page.
     void doOpenHelp(const Value& ignored = {});
-    // Input 1: shows the About message; returns when the user has closed it.
+    // Input 1: shows the About message, with the licences as its details; returns when the user
+    // has closed it.
     void doShowAbout(const Value& ignored = {});
     // Input 2: shows the support window in front; returns at once.
     void doShowSupport(const Value& ignored = {});

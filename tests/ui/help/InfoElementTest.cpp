@@ -10,6 +10,7 @@
 #include "support/WindowWaits.h"
 #include "text/Cp1251.h"
 #include "text/Numbers.h"
+#include "ui/QtDesktopServices.h"
 #include "ui/help/AboutText.h"
 #include "ui/help/HelpWindow.h"
 #include "ui/help/SupportWindow.h"
@@ -18,11 +19,13 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTextEdit>
 #include <gtest/gtest.h>
 
 namespace verbilon {
@@ -122,6 +125,62 @@ TEST_F(InfoElementTest, AboutShowsTheElevenLinesWithTheInformationIcon) {
               QString::fromUtf8(ExpectedAbout).split(QStringLiteral("\r\n")));
     EXPECT_EQ(desktop.boxes[0].caption, QStringLiteral("О программе"));
     EXPECT_TRUE(desktop.boxes[0].information);
+    EXPECT_EQ(desktop.boxes[0].details, AboutDetails());
+}
+
+// The real box: its text as before, the licences behind its details button, and OK still closes
+// it with the details open.
+TEST_F(InfoElementTest, AboutsDetailsNameTheDictionarysSourcesAndTheirLicences) {
+    QtDesktopServices realDesktop;
+    InfoElement real{&owner, realDesktop, random, Addresses};
+    QString text;
+    QString shownDetails;
+    bool detailsHiddenAtFirst = false;
+    test::whenShown([] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); },
+                    [&](QWidget* widget) {
+                        auto* box = static_cast<QMessageBox*>(widget);
+                        text = box->text();
+                        // A box without details has no text field; it is closed all the same.
+                        if (auto* details = box->findChild<QTextEdit*>()) {
+                            detailsHiddenAtFirst = !details->isVisible();
+                            for (QAbstractButton* button : box->buttons()) {
+                                if (box->buttonRole(button) == QMessageBox::ActionRole) {
+                                    button->click();
+                                }
+                            }
+                            if (details->isVisible()) {
+                                shownDetails = details->toPlainText();
+                            }
+                        }
+                        box->button(QMessageBox::Ok)->click();
+                    });
+    real.doShowAbout();
+    EXPECT_EQ(text.split(QLatin1Char('\n')),
+              QString::fromUtf8(ExpectedAbout).split(QStringLiteral("\r\n")));
+    EXPECT_TRUE(detailsHiddenAtFirst);
+    EXPECT_EQ(shownDetails, AboutDetails());
+    for (const char* name :
+         {"Лицензии", "OpenCorpora", "CC BY-SA 3.0",
+          "https://creativecommons.org/licenses/by-sa/3.0/", "hunspell-ru", "Alexander I. Lebedev",
+          "SCOWL", "WordNet 3.0", "Princeton University", "ATTRIBUTION.md", "Qt", "LGPL 3"}) {
+        EXPECT_TRUE(shownDetails.contains(QString::fromUtf8(name))) << name;
+    }
+    EXPECT_FALSE(shownDetails.contains(QLatin1Char('<'))) << "markup left in the plain text";
+}
+
+// Each system's details say where Qt's licence is: beside the program on Windows, with the
+// system's Qt on Linux; the sources' list is the same.
+TEST(AboutDetailsTest, EachSystemsDetailsSayWhereQtsLicenceIs) {
+    const QString windowsDetails = AboutDetails(HelpSystem::Windows);
+    const QString linuxDetails = AboutDetails(HelpSystem::Linux);
+    EXPECT_TRUE(windowsDetails.contains(QStringLiteral("licences\\Qt")));
+    EXPECT_FALSE(linuxDetails.contains(QStringLiteral("licences\\Qt")));
+    EXPECT_TRUE(linuxDetails.contains(QStringLiteral("ставит система")));
+    EXPECT_TRUE(
+        windowsDetails.contains(QStringLiteral("\n• русский орфографический словарь hunspell-ru")))
+        << "no bullet";
+    EXPECT_EQ(windowsDetails.section(QStringLiteral("ATTRIBUTION.md"), 0, 0),
+              linuxDetails.section(QStringLiteral("ATTRIBUTION.md"), 0, 0));
 }
 
 TEST_F(InfoElementTest, SupportWindowIsOneCentredWindowThatGivesTheFocusBack) {
