@@ -2,6 +2,7 @@
 #include "cli/Translation.h"
 #include "files/FileSizeLimit.h"
 #include "settings/DataFolders.h"
+#include "wording/FailureText.h"
 
 #include <exception>
 #include <filesystem>
@@ -118,11 +119,14 @@ int main([[maybe_unused]] int argc, [[maybe_unused]] char** argv) {
         const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
         const bool errIsTerminal = isatty(STDERR_FILENO) == 1;
 #endif
-        verbilon::cli::Translation::start(verbilon::cli::Translation::cataloguesBeside(programDir));
+        verbilon::cli::Translation::start();
         const auto folders =
             verbilon::DataFolders::find(programDir, verbilon::DataFolders::processEnvironment());
         if (const auto failed = folders.prepare()) {
-            std::cerr << "verbilon-cli: " << *failed << '\n';
+            std::cerr << "verbilon-cli: "
+                      << verbilon::wording::folderFailureText(
+                             verbilon::cli::Translation::language(), failed->folder, failed->error)
+                      << '\n';
         }
         const verbilon::CliApp app(folders, errIsTerminal);
         return app.run(args, std::cout, std::cerr);

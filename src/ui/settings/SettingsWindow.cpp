@@ -174,7 +174,7 @@ Value SettingsWindow::noRepeatFlag() const {
     return Value(std::int32_t{m_noRepeatBox->isChecked() ? 1 : 0});
 }
 
-std::optional<std::string> SettingsWindow::saveSettings() const {
+std::optional<ProfileFailure> SettingsWindow::saveSettings() const {
     return m_settingsFile.write({store(settings::WordChars, fromQString(m_wordCharsEdit->text())),
                                  store(settings::LowerCase, m_lowerCaseBox->isChecked()),
                                  store(settings::AgreeWords, m_shapeBox->currentIndex() == 1),
