@@ -93,3 +93,22 @@ wine=/usr/lib/wine/wine64
 
 (cd "$build" && ctest --output-on-failure --parallel 4)
 step_done
+
+# verbilon-cli.exe speaks Russian where the user asks for it (the catalogue is in the program), to
+# a pipe as UTF-8 bytes and to a console (wine makes one of a terminal) as characters.
+step "verbilon-cli.exe in Russian, into a pipe and on a console"
+cli="$build/bin/verbilon-cli.exe"
+expect_first_line() {
+    local what=$1 line=$2
+    line=${line%$'\r'}
+    if [ "$line" != "Использование:" ]; then
+        echo "verbilon-cli.exe $what shows \"$line\" instead of the Russian help"
+        exit 1
+    fi
+}
+expect_first_line "into a pipe" "$(LANGUAGE=ru "$wine" "$cli" --help | head -n 1)"
+if command -v script >/dev/null; then
+    expect_first_line "on a console" \
+        "$(LANG=C.UTF-8 LANGUAGE=ru script -qfec "'$wine' '$cli' --help" /dev/null | head -n 1)"
+fi
+step_done
