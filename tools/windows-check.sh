@@ -98,17 +98,17 @@ step_done
 # a pipe as UTF-8 bytes and to a console (wine makes one of a terminal) as characters.
 step "verbilon-cli.exe in Russian, into a pipe and on a console"
 cli="$build/bin/verbilon-cli.exe"
-expect_first_line() {
-    local what=$1 line=$2
-    line=${line%$'\r'}
-    if [ "$line" != "Использование:" ]; then
-        echo "verbilon-cli.exe $what shows \"$line\" instead of the Russian help"
+# The console's own control sequences and line ends come along on a terminal: look for the line.
+expect_russian_help() {
+    if ! grep -q "^[^:]*Использование:" <<<"$2"; then
+        echo "verbilon-cli.exe $1 does not show the Russian help:"
+        head -n 3 <<<"$2"
         exit 1
     fi
 }
-expect_first_line "into a pipe" "$(LANGUAGE=ru "$wine" "$cli" --help | head -n 1)"
+expect_russian_help "into a pipe" "$(LANGUAGE=ru "$wine" "$cli" --help)"
 if command -v script >/dev/null; then
-    expect_first_line "on a console" \
-        "$(LANG=C.UTF-8 LANGUAGE=ru script -qfec "'$wine' '$cli' --help" /dev/null | head -n 1)"
+    expect_russian_help "on a console" \
+        "$(LANG=C.UTF-8 LANGUAGE=ru script -qfec "'$wine' '$cli' --help" /dev/null)"
 fi
 step_done
