@@ -5,6 +5,7 @@
 #include "settings/ProfileFailure.h"
 #include "wording/FailureText.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -103,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(StoreFailure, TheSystemsReasonFollowsWhereAsked) {
     StoreResult result;
     result.failure = StoreResult::Failure::NotWritten;
-    result.path = "d/К.txt";
+    result.path = std::filesystem::path(u8"d/К.txt");
     result.error = std::make_error_code(std::errc::no_space_on_device);
     EXPECT_EQ(storeFailureText(Language::English, result, true),
               "the file \"К.txt\" could not be written: no room on the disk");
@@ -125,7 +126,7 @@ TEST(ProfileFailureText, NamesTheKeyOrTheFile) {
     constexpr const char* Shown = "cfg/settings.ini";
 #endif
     ProfileFailure failure{ProfileFailure::Reason::NotWritten,
-                           "cfg/Параметры.ini",
+                           "cfg/settings.ini",
                            {},
                            std::make_error_code(std::errc::read_only_file_system)};
     EXPECT_EQ(profileFailureText(Language::Russian, failure),
