@@ -93,3 +93,22 @@ wine=/usr/lib/wine/wine64
 
 (cd "$build" && ctest --output-on-failure --parallel 4)
 step_done
+
+# verbilon-cli.exe speaks Russian where the user asks for it (the catalogue is in the program), to
+# a pipe as UTF-8 bytes and to a console (wine makes one of a terminal) as characters.
+step "verbilon-cli.exe in Russian, into a pipe and on a console"
+cli="$build/bin/verbilon-cli.exe"
+# The console's own control sequences and line ends come along on a terminal: look for the line.
+expect_russian_help() {
+    if ! grep -q "^[^:]*Использование:" <<<"$2"; then
+        echo "verbilon-cli.exe $1 does not show the Russian help:"
+        head -n 3 <<<"$2"
+        exit 1
+    fi
+}
+expect_russian_help "into a pipe" "$(LANGUAGE=ru "$wine" "$cli" --help)"
+if command -v script >/dev/null; then
+    expect_russian_help "on a console" \
+        "$(LANG=C.UTF-8 LANGUAGE=ru script -qfec "'$wine' '$cli' --help" /dev/null)"
+fi
+step_done

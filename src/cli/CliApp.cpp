@@ -9,16 +9,12 @@
 #include "engine/NotText.h"
 #include "engine/RandomSource.h"
 #include "files/InputFile.h"
+#include "files/StopOnInterrupt.h"
 #include "settings/ProgramSettings.h"
 #include "text/Cp1251.h"
+#include "wording/FailureText.h"
 
-#include <array>
 #include <atomic>
-#include <csignal>
-
-#ifdef _WIN32
-#include <windows.h>
-#endif
 
 namespace verbilon {
 
@@ -51,55 +47,20 @@ void reportUnfit(std::ostream& err, std::string_view utf8) {
         << '\n';
 }
 
+// A file name as given, with the system's own separators (on Windows C:\a\b for C:/a/b).
+std::string shownFile(const std::string& utf8) {
+    std::filesystem::path path = pathFromUtf8(utf8);
+    const std::u8string shown = path.make_preferred().u8string();
+    return std::string(shown.begin(), shown.end());
+}
+
 std::string nameOf(const std::filesystem::path& path) {
     const std::u8string name = (path.has_filename() ? path.filename() : path).u8string();
     return std::string(name.begin(), name.end());
 }
 
-// The system's reason, in the program's own words where it has them, so that a line never mixes
-// two languages.
 std::string systemReason(std::error_code error) {
-    if (error == std::errc::is_a_directory) {
-        return tr("it is a folder");
-    }
-    if (error == std::errc::no_such_file_or_directory) {
-        return tr("no such file");
-    }
-    if (error == InputFile::notARegularFile()) {
-        return tr("it is not a regular file");
-    }
-    if (error == std::errc::permission_denied || error == std::errc::operation_not_permitted) {
-        return tr("permission denied");
-    }
-    if (error == std::errc::not_a_directory) {
-        return tr("a part of the path is not a folder");
-    }
-    if (error == std::errc::too_many_symbolic_link_levels) {
-        return tr("too many symbolic links");
-    }
-    if (error == std::errc::filename_too_long) {
-        return tr("the name is too long");
-    }
-    if (error == std::errc::io_error) {
-        return tr("input/output error");
-    }
-    if (error == std::errc::too_many_files_open ||
-        error == std::errc::too_many_files_open_in_system) {
-        return tr("too many files are open");
-    }
-    if (error == std::errc::read_only_file_system) {
-        return tr("the file system is read-only");
-    }
-    if (error == std::errc::no_space_on_device || error == std::errc::file_too_large) {
-        return tr("no room on the disk");
-    }
-    if (error == std::errc::not_enough_memory) {
-        return tr("not enough memory");
-    }
-    if (error == std::errc::no_such_device_or_address || error == std::errc::no_such_device) {
-        return tr("it is not a regular file");
-    }
-    return fill(tr("system error {1}"), {std::to_string(error.value())});
+    return wording::systemErrorText(cli::Translation::language(), error);
 }
 
 // Records what a filing changed, so that `undo` can take it back; says so when it cannot.
@@ -107,53 +68,52 @@ void noteFiling(const FilingUndo& undo, const FilingUndo::Before& before, Filing
                 std::ostream& err) {
     if (const auto failure = undo.note(before, kind)) {
         err << ProgramName << ": "
-            << fill(tr("what was filed cannot be taken back: {1}"), {text::toUtf8(*failure)})
+            << fill(tr("what was filed cannot be taken back: {1}"),
+                    {wording::noteFailureText(cli::Translation::language(), failure->file,
+                                              failure->error)})
             << '\n';
     }
 }
 
 // Why a word was not stored, or a letter file not made.
 std::string storeReason(const StoreResult& result) {
-    using Failure = StoreResult::Failure;
-    const std::string name = nameOf(result.path);
-    switch (result.failure) {
-    case Failure::None:
-        break;
-    case Failure::NameRefused: {
-        const auto byte = static_cast<unsigned char>(result.letter);
-        return byte < 0x20 ? fill(tr("the character with code {1} cannot stand in a file name"),
-                                  {std::to_string(byte)})
-                           : fill(tr("the character \"{1}\" cannot stand in a file name"),
-                                  {text::toUtf8(std::string_view(&result.letter, 1))});
+    return wording::storeFailureText(cli::Translation::language(), result, true);
+}
+
+// Says what went wrong with a file harvested; false when anything did.
+bool reportedRight(const std::string& fileName, const HarvestReport& report, std::ostream& err) {
+    if (!report.fileRead) {
+        err << ProgramName << ": "
+            << fill(tr("cannot read \"{1}\": {2}"),
+                    {shownFile(fileName), systemReason(report.readError)})
+            << '\n';
+        return false;
     }
-    case Failure::FileNotWritable:
-        return fill(tr("no right to write to the file \"{1}\""), {name});
-    case Failure::FolderNotWritable:
-        return fill(tr("no right to write in the folder \"{1}\""), {name});
-    case Failure::NoRoomForFile:
-        return fill(tr("no room on the disk for the file \"{1}\""), {name});
-    case Failure::NoRoomForFolder:
-        return fill(tr("no room on the disk for the folder \"{1}\""), {name});
-    case Failure::FolderMissing:
-        return fill(tr("the folder \"{1}\" does not exist"), {name});
-    case Failure::FolderNotMade:
-        return fill(tr("the folder \"{1}\" could not be created: {2}"),
-                    {name, systemReason(result.error)});
-    case Failure::IsAFolder:
-        return fill(tr("\"{1}\" is a folder, not a file"), {name});
-    case Failure::NotARegularFile:
-        return fill(tr("\"{1}\" is not a regular file"), {name});
-    case Failure::NotWritten:
-        return fill(tr("the file \"{1}\" could not be written: {2}"),
-                    {name, systemReason(result.error)});
-    case Failure::WordTooLong:
-        return tr("a word is longer than 16 MiB");
-    case Failure::NoteNotUsable:
-        return fill(tr("the note of an interrupted write \"{1}\" could not be read or cleared "
-                       "(left by another user?): {2}"),
-                    {name, systemReason(result.error)});
+    if (report.wordsNotStored > 0) {
+        const auto count = static_cast<unsigned long>(report.wordsNotStored);
+        err << ProgramName << ": "
+            << fill(trn("\"{1}\": {2} word was not stored: {3}",
+                        "\"{1}\": {2} words were not stored: {3}", count),
+                    {shownFile(fileName), std::to_string(report.wordsNotStored),
+                     storeReason(report.firstFailure)})
+            << '\n';
+        return false;
     }
-    return {};
+    return true;
+}
+
+// What a harvest found; how many words it left out when it cleans them.
+std::string summary(std::int64_t words, std::int64_t lines, const std::int64_t* leftOut) {
+    // English says "words" and "lines" for every number, as it always did: scripts read it.
+    const std::string wordsFound = fill(
+        trn("{1} words", "{1} words", static_cast<unsigned long>(words)), {std::to_string(words)});
+    const std::string linesHarvested = fill(
+        trn("{1} lines", "{1} lines", static_cast<unsigned long>(lines)), {std::to_string(lines)});
+    std::string said = fill(tr("{1} from {2}"), {wordsFound, linesHarvested});
+    if (leftOut) {
+        said += fill(tr(", {1} left out"), {std::to_string(*leftOut)});
+    }
+    return said;
 }
 
 // The command line's harvest: progress on the terminal, and a stop on an interrupt.
@@ -201,14 +161,14 @@ namespace {
 // Where the programs keep the dictionary and the settings, as each system names its places.
 std::string filesHelp() {
 #ifdef _WIN32
-    return R"(Files:
+    return tr(R"(Files:
   A portable copy (the zip unpacked) keeps the dictionary folder "Словари" and the settings file
   "Параметры.ini" beside verbilon-cli.exe. Installed (by the installer, under Program Files), each
   user's dictionary is %APPDATA%\Вербилон\Словари, copied from the starter dictionary on first
   use, and the settings file is %APPDATA%\Вербилон\Параметры.ini. The window program uses the
   same places.
 
-)";
+)");
 #else
     return tr(R"(Files:
   A portable copy keeps the dictionary folder "Словари" and the settings file "Параметры.ini"
@@ -242,40 +202,8 @@ undo     takes back the last add or harvest: every letter file it changed return
          held before, unless something else changed it since
 
 Options:
-  --dict DIR    the dictionary folder (default: "Словари", see Files)
-  --seed N      seeds the random choice, so that the same call gives the same phrases
-  --count N     N phrases for each abbreviation (default 1)
-  --shape SHAPE the form of each phrase (default: "форма фразы" in "Параметры.ini", see Files,
-                else random):
-                  random       any word for every letter
-                  agree        adjectives that agree with a closing noun: научная изящная идея
-                  institution  as names of institutions are built: a head group and a group in
-                               the genitive, институт высоких температур
-  --agree       the same as --shape agree
-  --no-agree    the same as --shape random
-  --no-repeat   no word twice in one phrase while its letter has another (default: "без
-                повторов" in "Параметры.ini", else off)
-  --repeat      words may come twice
-  --chars SET   the characters that make up words (default: "символы" in "Параметры.ini", see
-                Files, else the Russian and Latin letters)
-  --lower       convert words to small letters before filing them
-  --no-lower    file words as they are (the default, unless "Параметры.ini" says otherwise)
-  --base-form   file each harvested word as its lemma, the dictionary form (default:
-                "словарная форма" in "Параметры.ini", else off); a word the grammar does not
-                know is filed as it stands
-  --no-base-form
-                file harvested words in the form they have in the text
-  --content-only
-                leave out prepositions, conjunctions, particles, interjections, pronouns,
-                numerals and proper names (default: "только знаменательные" in
-                "Параметры.ini", else off)
-  --no-content-only
-                file every harvested word
-  --any-file    harvest a file even when it does not look like text (NUL or control bytes in its
-                first 4 KiB); without it such a file is left out
-  --            everything after it is an abbreviation, word or file, even when it begins with "-"
-
-)") + filesHelp() +
+)") + CliOptions::help() +
+           "\n" + filesHelp() +
            tr(R"(Exit status: 0 when everything was done, 1 when a word could not be stored, a file could not be
 read or does not look like text, undo took nothing back, or a word or abbreviation has characters
 that Windows-1251 does not have (the rest is still done), 2 for a usage error, 130 when a harvest
@@ -391,77 +319,6 @@ HarvestOptions CliApp::harvestOptions(const CliOptions& options) const {
     return result;
 }
 
-namespace {
-
-std::atomic<std::atomic<bool>*> interrupted{nullptr};
-
-// While it lives, the first interrupt, hang-up or termination request stops the harvest; a second
-// one ends the program at once.
-#ifdef _WIN32
-class StopOnInterrupt {
-public:
-    explicit StopOnInterrupt(std::atomic<bool>& stop) {
-        interrupted = &stop;
-        SetConsoleCtrlHandler(&onControl, TRUE);
-    }
-    ~StopOnInterrupt() {
-        SetConsoleCtrlHandler(&onControl, FALSE);
-        interrupted = nullptr;
-    }
-    StopOnInterrupt(const StopOnInterrupt&) = delete;
-    StopOnInterrupt& operator=(const StopOnInterrupt&) = delete;
-
-private:
-    // Runs on a thread of its own.
-    static BOOL WINAPI onControl(DWORD event) {
-        std::atomic<bool>* asked = interrupted.exchange(nullptr);
-        if (asked == nullptr) {
-            return FALSE;
-        }
-        *asked = true;
-        if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) {
-            return TRUE;
-        }
-        // The console is closing or the session ending: the system ends the program as soon as
-        // this returns, so it waits for the harvest to write its words and the program to end.
-        Sleep(10'000);
-        return FALSE;
-    }
-};
-#else
-class StopOnInterrupt {
-public:
-    explicit StopOnInterrupt(std::atomic<bool>& stop) {
-        interrupted = &stop;
-        struct sigaction action {};
-        action.sa_handler = [](int) {
-            if (std::atomic<bool>* asked = interrupted.load()) {
-                *asked = true;
-            }
-        };
-        action.sa_flags = SA_RESETHAND;
-        sigemptyset(&action.sa_mask);
-        for (std::size_t i = 0; i < m_signals.size(); ++i) {
-            sigaction(m_signals[i], &action, &m_previous[i]);
-        }
-    }
-    ~StopOnInterrupt() {
-        for (std::size_t i = 0; i < m_signals.size(); ++i) {
-            sigaction(m_signals[i], &m_previous[i], nullptr);
-        }
-        interrupted = nullptr;
-    }
-    StopOnInterrupt(const StopOnInterrupt&) = delete;
-    StopOnInterrupt& operator=(const StopOnInterrupt&) = delete;
-
-private:
-    std::array<int, 3> m_signals{SIGINT, SIGTERM, SIGHUP};
-    std::array<struct sigaction, 3> m_previous{};
-};
-#endif
-
-} // namespace
-
 int CliApp::add(const CliOptions& options, DictionaryStore& store, std::ostream& err) const {
     Harvest harvest(store);
     const HarvestOptions harvestOptions = this->harvestOptions(options);
@@ -525,7 +382,7 @@ int CliApp::harvest(const CliOptions& options, DictionaryStore& store, std::ostr
             err << ProgramName << ": "
                 << fill(tr("\"{1}\" does not look like text (it holds NUL or control bytes); "
                            "nothing was filed from it (--any-file harvests it anyway)"),
-                        {fileName})
+                        {shownFile(fileName)})
                 << '\n';
             status = 1;
             continue;
@@ -536,31 +393,12 @@ int CliApp::harvest(const CliOptions& options, DictionaryStore& store, std::ostr
         words += report.words;
         lines += report.linesHarvested;
         leftOut += report.wordsLeftOut;
-        if (!report.fileRead) {
-            err << ProgramName << ": "
-                << fill(tr("cannot read \"{1}\": {2}"), {fileName, systemReason(report.readError)})
-                << '\n';
-            status = 1;
-        } else if (report.wordsNotStored > 0) {
-            const auto count = static_cast<unsigned long>(report.wordsNotStored);
-            err << ProgramName << ": "
-                << fill(trn("\"{1}\": {2} word was not stored: {3}",
-                            "\"{1}\": {2} words were not stored: {3}", count),
-                        {fileName, std::to_string(report.wordsNotStored),
-                         storeReason(report.firstFailure)})
-                << '\n';
+        if (!reportedRight(fileName, report, err)) {
             status = 1;
         }
     }
-    // English says "words" and "lines" for every number, as it always did: scripts read it.
-    const std::string wordsFound = fill(
-        trn("{1} words", "{1} words", static_cast<unsigned long>(words)), {std::to_string(words)});
-    const std::string linesHarvested = fill(
-        trn("{1} lines", "{1} lines", static_cast<unsigned long>(lines)), {std::to_string(lines)});
-    out << fill(tr("{1} from {2}"), {wordsFound, linesHarvested});
-    if (harvestOptions.baseForm || harvestOptions.contentOnly) {
-        out << fill(tr(", {1} left out"), {std::to_string(leftOut)});
-    }
+    out << summary(words, lines,
+                   harvestOptions.baseForm || harvestOptions.contentOnly ? &leftOut : nullptr);
     out << '\n' << std::flush;
     noteFiling(undo, before, FilingUndo::Kind::Harvest, err);
     if (stop) {

@@ -30,6 +30,9 @@ struct CliOptions {
     // usage error returns nothing and says why in `error`.
     static std::optional<CliOptions> parse(const std::vector<std::string>& args,
                                            std::string& error);
+
+    // The options' part of the help: a line or more for each option, in the user's language.
+    static std::string help();
 };
 
 } // namespace verbilon

@@ -1,69 +1,42 @@
 #include "cli/Translation.h"
 
 #include <clocale>
+#include <cstdlib>
 
-#if VERBILON_HAVE_GETTEXT
-#include <libintl.h>
+#ifdef _WIN32
+#include <windows.h>
 #endif
 
 namespace verbilon::cli {
 
 namespace {
 
-[[maybe_unused]] constexpr const char* Domain = "verbilon-cli";
+wording::Language s_language = wording::Language::English;
+
+std::string_view environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
 
 } // namespace
 
-void Translation::start([[maybe_unused]] const std::filesystem::path& catalogues) {
-#if VERBILON_HAVE_GETTEXT
+void Translation::start() {
+#ifdef _WIN32
+    // Windows has no message locale: the list LANGUAGE gives, else the user's language.
+    const std::string_view asked = environment("LANGUAGE");
+    const bool russian = PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_RUSSIAN;
+    s_language = wording::languageAsked(asked.empty() ? (russian ? "ru" : "en") : "xx", asked);
+#else
     // Only the message language and the character type: numbers and everything else stay the
     // C locale's.
     std::setlocale(LC_CTYPE, "");
-    std::setlocale(LC_MESSAGES, "");
-    bindtextdomain(Domain, catalogues.c_str());
-    bind_textdomain_codeset(Domain, "UTF-8");
+    const char* messages = std::setlocale(LC_MESSAGES, "");
+    s_language = wording::languageAsked(messages ? messages : "C", environment("LANGUAGE"));
 #endif
 }
 
-std::filesystem::path Translation::cataloguesBeside(const std::filesystem::path& programDir) {
-    std::error_code ignored;
-    const std::filesystem::path installed = programDir.parent_path() / "share" / "locale";
-    if (programDir.filename() == "bin" && std::filesystem::is_directory(installed, ignored)) {
-        return installed;
-    }
-    return programDir / "locale";
-}
-
-const char* tr(const char* english) {
-#if VERBILON_HAVE_GETTEXT
-    return dgettext(Domain, english);
-#else
-    return english;
-#endif
-}
-
-const char* trn(const char* singular, const char* plural, unsigned long n) {
-#if VERBILON_HAVE_GETTEXT
-    return dngettext(Domain, singular, plural, n);
-#else
-    return n == 1 ? singular : plural;
-#endif
-}
-
-std::string fill(std::string_view pattern, std::initializer_list<std::string_view> values) {
-    std::string filled;
-    filled.reserve(pattern.size() + 32);
-    for (std::size_t i = 0; i < pattern.size(); ++i) {
-        const char digit = i + 2 < pattern.size() ? pattern[i + 1] : '\0';
-        if (pattern[i] == '{' && digit >= '1' && digit <= '9' && pattern[i + 2] == '}' &&
-            static_cast<std::size_t>(digit - '1') < values.size()) {
-            filled += *(values.begin() + (digit - '1'));
-            i += 2;
-        } else {
-            filled += pattern[i];
-        }
-    }
-    return filled;
+wording::Language Translation::language() {
+    return s_language;
 }
 
 } // namespace verbilon::cli

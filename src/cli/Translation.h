@@ -1,30 +1,30 @@
 #pragma once
 
-#include <filesystem>
-#include <initializer_list>
-#include <string>
-#include <string_view>
+#include "wording/Wording.h"
 
 namespace verbilon::cli {
 
 // The command line's messages in the language of the user's locale (LANGUAGE, LC_ALL,
-// LC_MESSAGES, LANG), through the message catalogues where the system has them; English
-// otherwise (always on Windows). Messages are UTF-8.
+// LC_MESSAGES, LANG, as gettext reads them; on Windows LANGUAGE, else the user's language of the
+// system): English, or Russian from the catalogue built into the program. Messages are UTF-8.
 class Translation {
 public:
-    // Takes the locale from the environment and the catalogues from the folder (locale/<lang>/
-    // LC_MESSAGES/verbilon-cli.mo); call once, before any message is made.
-    static void start(const std::filesystem::path& catalogues);
-    // Where the catalogues of a program in the folder lie: ../share/locale when it is installed,
-    // else locale beside it.
-    static std::filesystem::path cataloguesBeside(const std::filesystem::path& programDir);
+    // Takes the language from the environment; call once, before any message is made.
+    static void start();
+    // The language of the messages; English until start() (as in tests).
+    static wording::Language language();
 };
 
+using wording::fill;
+using wording::toTranslate;
+
 // The message in the user's language.
-const char* tr(const char* english);
+inline const char* tr(const char* english) {
+    return wording::say(Translation::language(), english);
+}
 // The form of the message for the number n (one word, many words, as the language counts).
-const char* trn(const char* singular, const char* plural, unsigned long n);
-// The pattern with {1}, {2}, ... replaced by the values, in the order the pattern gives them.
-std::string fill(std::string_view pattern, std::initializer_list<std::string_view> values);
+inline const char* trn(const char* singular, const char* plural, unsigned long n) {
+    return wording::sayCount(Translation::language(), singular, plural, n);
+}
 
 } // namespace verbilon::cli

@@ -2,6 +2,7 @@
 #include "cli/Translation.h"
 #include "files/FileSizeLimit.h"
 #include "settings/DataFolders.h"
+#include "wording/FailureText.h"
 
 #include <exception>
 #include <filesystem>
@@ -10,6 +11,9 @@
 #include <vector>
 
 #ifdef _WIN32
+#include "files/WindowsConsole.h"
+
+#include <memory>
 #include <windows.h>
 // shellapi.h needs windows.h first.
 #include <shellapi.h>
@@ -52,26 +56,28 @@ std::vector<std::string> arguments() {
     return utf8;
 }
 
-// While it lives, the console shows the program's UTF-8 output, and an error stream that is a
-// console takes the progress bar's control sequences; the console is left as it was.
+// While it lives, a standard stream that is a console gets the program's UTF-8 text as
+// characters, whatever the console's code page (a pipe or a file gets the bytes), and an error
+// stream that is a console takes the progress bar's control sequences; the console is left as it
+// was.
 class Console {
 public:
-    Console() : m_codePage(GetConsoleOutputCP()), m_err(GetStdHandle(STD_ERROR_HANDLE)) {
-        if (m_codePage != 0) {
-            SetConsoleOutputCP(CP_UTF8);
-        }
+    Console() : m_err(GetStdHandle(STD_ERROR_HANDLE)) {
         if (GetConsoleMode(m_err, &m_errMode)) {
             m_errIsTerminal =
                 SetConsoleMode(m_err, m_errMode | ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
             m_restoreMode = true;
         }
+        take(std::cout, STD_OUTPUT_HANDLE, m_out);
+        take(std::cerr, STD_ERROR_HANDLE, m_errBuffer);
     }
     ~Console() {
+        for (auto& [stream, buffer] : m_taken) {
+            stream->flush();
+            stream->rdbuf(buffer);
+        }
         if (m_restoreMode) {
             SetConsoleMode(m_err, m_errMode);
-        }
-        if (m_codePage != 0) {
-            SetConsoleOutputCP(m_codePage);
         }
     }
     Console(const Console&) = delete;
@@ -80,11 +86,22 @@ public:
     bool errIsTerminal() const { return m_errIsTerminal; }
 
 private:
-    UINT m_codePage;
+    void take(std::ostream& stream, DWORD which,
+              std::unique_ptr<verbilon::windows::ConsoleBuffer>& buffer) {
+        HANDLE handle = GetStdHandle(which);
+        if (verbilon::windows::ConsoleBuffer::isConsole(handle)) {
+            buffer = std::make_unique<verbilon::windows::ConsoleBuffer>(handle);
+            m_taken.emplace_back(&stream, stream.rdbuf(buffer.get()));
+        }
+    }
+
     HANDLE m_err;
     DWORD m_errMode = 0;
     bool m_restoreMode = false;
     bool m_errIsTerminal = false;
+    std::unique_ptr<verbilon::windows::ConsoleBuffer> m_out;
+    std::unique_ptr<verbilon::windows::ConsoleBuffer> m_errBuffer;
+    std::vector<std::pair<std::ostream*, std::streambuf*>> m_taken;
 };
 
 #else
@@ -106,10 +123,12 @@ int main([[maybe_unused]] int argc, [[maybe_unused]] char** argv) {
     // Only the C++ streams write to the standard streams: they may buffer on their own.
     std::ios::sync_with_stdio(false);
     verbilon::ignoreFileSizeLimitSignal();
+#ifdef _WIN32
+    const Console console;
+#endif
     try {
 #ifdef _WIN32
         // argv holds the arguments in the ANSI code page; the wide command line holds them all.
-        const Console console;
         const std::filesystem::path programDir = executableDir();
         const std::vector<std::string> args = arguments();
         const bool errIsTerminal = console.errIsTerminal();
@@ -118,11 +137,14 @@ int main([[maybe_unused]] int argc, [[maybe_unused]] char** argv) {
         const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
         const bool errIsTerminal = isatty(STDERR_FILENO) == 1;
 #endif
-        verbilon::cli::Translation::start(verbilon::cli::Translation::cataloguesBeside(programDir));
+        verbilon::cli::Translation::start();
         const auto folders =
             verbilon::DataFolders::find(programDir, verbilon::DataFolders::processEnvironment());
         if (const auto failed = folders.prepare()) {
-            std::cerr << "verbilon-cli: " << *failed << '\n';
+            std::cerr << "verbilon-cli: "
+                      << verbilon::wording::folderFailureText(
+                             verbilon::cli::Translation::language(), failed->folder, failed->error)
+                      << '\n';
         }
         const verbilon::CliApp app(folders, errIsTerminal);
         return app.run(args, std::cout, std::cerr);

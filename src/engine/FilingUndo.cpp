@@ -150,7 +150,7 @@ FilingUndo::Before FilingUndo::look() const {
     return before;
 }
 
-std::optional<std::string> FilingUndo::note(const Before& before, Kind kind) const {
+std::optional<FilingUndo::NoteFailure> FilingUndo::note(const Before& before, Kind kind) const {
     std::map<fs::path, const Before::File*> old;
     for (const Before::File& file : before.files) {
         old[file.name] = &file;
@@ -168,8 +168,7 @@ std::optional<std::string> FilingUndo::note(const Before& before, Kind kind) con
             // Cut back further than anything foreseen: what it held there is not known.
             std::error_code ignored;
             fs::remove(recordPath(), ignored);
-            return text::fromUtf8("файл «") + nameBytes(now.name) +
-                   text::fromUtf8("» изменился глубже, чем запомнено");
+            return NoteFailure{now.name, {}};
         }
         const std::string current = readBytes(m_folder / now.name, was.tailStart, common);
         const auto differ = std::mismatch(current.begin(), current.end(), was.tail.begin());
@@ -329,14 +328,17 @@ std::optional<FilingUndo::Record> FilingUndo::read() const {
     return record;
 }
 
-std::optional<std::string> FilingUndo::write(const Record& record) const {
+std::optional<FilingUndo::NoteFailure> FilingUndo::write(const Record& record) const {
     std::string bytes = std::string(Heading) + "\r\n" + static_cast<char>(record.kind) + "\r\n";
     for (const Change& change : record.changes) {
         bytes += hex(nameBytes(change.name)) + ' ' + (change.existed ? '1' : '0') + ' ' +
                  std::to_string(change.from) + ' ' + std::to_string(change.size) + ' ' +
                  std::to_string(change.time) + ' ' + hex(change.bytes) + "\r\n";
     }
-    return replaceFile(recordPath(), bytes);
+    if (const std::error_code error = replaceFile(recordPath(), bytes)) {
+        return NoteFailure{recordPath(), error};
+    }
+    return std::nullopt;
 }
 
 } // namespace verbilon

@@ -38,9 +38,15 @@ public:
     Before look() const;
 
     // Records what changed since `before`. Words added after words added add to one record;
-    // anything else replaces it; a filing that changed nothing leaves it. Returns the reason
-    // (Windows-1251) when the record could not be written.
-    std::optional<std::string> note(const Before& before, Kind kind) const;
+    // anything else replaces it; a filing that changed nothing leaves it. Says why when the
+    // filing cannot be taken back.
+    struct NoteFailure {
+        // The record when it could not be written (`error`); or a letter file cut back further
+        // than `before` looked (no `error`), whose old bytes are not known.
+        std::filesystem::path file;
+        std::error_code error;
+    };
+    std::optional<NoteFailure> note(const Before& before, Kind kind) const;
 
     // Whether there is a filing to take back, and of what kind.
     std::optional<Kind> recorded() const;
@@ -73,7 +79,7 @@ private:
         std::vector<Change> changes;
     };
     std::optional<Record> read() const;
-    std::optional<std::string> write(const Record& record) const;
+    std::optional<NoteFailure> write(const Record& record) const;
     std::filesystem::path recordPath() const { return m_folder / RecordName; }
 
     std::filesystem::path m_folder;

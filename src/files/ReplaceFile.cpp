@@ -1,7 +1,5 @@
 #include "files/ReplaceFile.h"
 
-#include "text/Cp1251.h"
-
 #include <cerrno>
 #include <cstdio>
 #include <random>
@@ -19,12 +17,6 @@ namespace verbilon {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string failure(const fs::path& path, const std::error_code& error) {
-    const std::u8string name = path.u8string();
-    return text::fromUtf8("Не удалось записать «" + std::string(name.begin(), name.end()) +
-                          "»: " + error.message());
-}
 
 std::error_code lastError() {
     return {errno, std::generic_category()};
@@ -73,15 +65,14 @@ fs::path followLinks(const fs::path& path) {
 
 } // namespace
 
-std::optional<std::string> replaceFile(const fs::path& requested, std::string_view bytes) {
+std::error_code replaceFile(const fs::path& requested, std::string_view bytes) {
     return replaceFile(requested, [bytes](const PutBytes& put) {
         return put(bytes) ? std::error_code() : lastError();
     });
 }
 
-std::optional<std::string>
-replaceFile(const fs::path& requested,
-            const std::function<std::error_code(const PutBytes& put)>& produce) {
+std::error_code replaceFile(const fs::path& requested,
+                            const std::function<std::error_code(const PutBytes& put)>& produce) {
     const fs::path path = followLinks(requested);
     std::error_code error;
     const fs::file_status old = fs::status(path, error);
@@ -98,11 +89,11 @@ replaceFile(const fs::path& requested,
             std::u8string(suffix, suffix + std::char_traits<char>::length(suffix)));
         file = createNew(temporary);
         if (!file && errno != EEXIST) {
-            return failure(path, lastError());
+            return lastError();
         }
     }
     if (!file) {
-        return failure(path, std::make_error_code(std::errc::file_exists));
+        return std::make_error_code(std::errc::file_exists);
     }
 
     std::error_code writeError = produce([file](std::string_view bytes) {
@@ -119,7 +110,7 @@ replaceFile(const fs::path& requested,
     }
     if (!written || !flushed || !closed) {
         fs::remove(temporary, error);
-        return failure(path, writeError);
+        return writeError;
     }
 
 #ifdef _WIN32
@@ -135,9 +126,9 @@ replaceFile(const fs::path& requested,
     if (error) {
         const std::error_code renameError = error;
         fs::remove(temporary, error);
-        return failure(path, renameError);
+        return renameError;
     }
-    return std::nullopt;
+    return {};
 }
 
 } // namespace verbilon

@@ -72,9 +72,8 @@ std::optional<UserFolders> userFolders(const DataFolders::Environment& environme
 }
 #endif
 
-std::optional<std::string> failure(const fs::path& what, const std::error_code& error) {
-    const std::u8string name = what.u8string();
-    return std::string(name.begin(), name.end()) + ": " + error.message();
+std::optional<DataFolders::Failure> failure(const fs::path& folder, const std::error_code& error) {
+    return DataFolders::Failure{folder, error};
 }
 
 } // namespace
@@ -145,7 +144,7 @@ fs::path DataFolders::settingsFile() const {
     return ProgramSettings::in(m_settingsDirectory).path();
 }
 
-std::optional<std::string> DataFolders::prepare() const {
+std::optional<DataFolders::Failure> DataFolders::prepare() const {
     if (!m_installed) {
         return std::nullopt;
     }
@@ -178,8 +177,9 @@ std::optional<std::string> DataFolders::prepare() const {
     fs::remove_all(partial, error);
     fs::copy(m_starter, partial, fs::copy_options::recursive, error);
     if (error) {
-        fs::remove_all(partial, error);
-        return failure(m_starter, error);
+        std::error_code ignored;
+        fs::remove_all(partial, ignored);
+        return failure(m_dictionary, error);
     }
     // The starter is installed read-only; the user's copy is the user's to grow.
     for (const auto& entry : fs::recursive_directory_iterator(partial, error)) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <utility>
 
 namespace verbilon {
@@ -40,8 +41,12 @@ public:
     static constexpr const char* MorphologyName = "morphology";
 
     // Installed layout: makes the user's folders and copies the starter dictionary when the user
-    // has none yet. Returns why that failed (UTF-8), or nothing.
-    std::optional<std::string> prepare() const;
+    // has none yet. Returns the folder that could not be made and why, or nothing.
+    struct Failure {
+        std::filesystem::path folder;
+        std::error_code error;
+    };
+    std::optional<Failure> prepare() const;
 
     // Where the starter dictionary of an installed executable lies.
     static std::filesystem::path starterBeside(const std::filesystem::path& executableDir);

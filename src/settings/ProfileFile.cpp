@@ -2,149 +2,62 @@
 
 #include "files/InputFile.h"
 #include "files/ReplaceFile.h"
-#include "text/Cp1251.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
-#include <fstream>
 #include <set>
 #include <system_error>
 #include <vector>
-
-#ifndef _WIN32
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 namespace verbilon {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string quotedName(const fs::path& path) {
-    const std::u8string name = path.u8string();
-    return "«" + std::string(name.begin(), name.end()) + "»";
-}
-
 // The program's own settings file holds a few hundred bytes; a larger one than this is not read
 // rather than risking the memory that its lines would take.
-constexpr std::uintmax_t MaxProfileSize = 1 << 20;
+constexpr std::size_t MaxProfileSize = std::size_t{1} << 20;
 
-#ifdef _WIN32
-std::optional<std::string> readAll(const fs::path& path, bool& large) {
-    std::error_code error;
-    large =
-        fs::is_regular_file(path, error) && fs::file_size(path, error) > MaxProfileSize && !error;
-    if (!fs::is_regular_file(path, error) || fs::file_size(path, error) > MaxProfileSize) {
-        return std::nullopt;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    std::string bytes(MaxProfileSize + 1, '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (in.bad() || static_cast<std::uintmax_t>(in.gcount()) > MaxProfileSize) {
-        return std::nullopt;
-    }
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    return bytes;
+constexpr std::size_t CopyBlock = std::size_t{1} << 16;
+
+ProfileFailure failed(ProfileFailure::Reason reason, const fs::path& path,
+                      std::error_code error = {}) {
+    return {reason, path, {}, error};
 }
-#else
-// Only a regular file is read. It is opened without waiting, so a FIFO or a device under the
-// name never blocks, and checked on the open descriptor, so nothing can swap it in between.
+
+// Only a regular file is read, and it is opened without waiting, so a FIFO or a device under the
+// name never blocks. `large`: a regular file too large to be held.
 std::optional<std::string> readAll(const fs::path& path, bool& large) {
     large = false;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        return std::nullopt;
-    }
-    std::optional<std::string> bytes;
-    struct stat status {};
-    const bool regular = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
-    large = regular && static_cast<std::uintmax_t>(status.st_size) > MaxProfileSize;
-    if (regular && !large) {
-        bytes.emplace();
-        char buffer[16384];
-        for (;;) {
-            const ssize_t n = ::read(fd, buffer, sizeof buffer);
-            if (n < 0 && errno == EINTR) {
-                continue;
-            }
-            if (n < 0 || bytes->size() + static_cast<std::size_t>(n) > MaxProfileSize) {
-                large = n >= 0;
-                bytes.reset();
-                break;
-            }
-            if (n == 0) {
-                break;
-            }
-            bytes->append(buffer, static_cast<std::size_t>(n));
-        }
-    }
-    ::close(fd);
-    return bytes;
-}
-#endif
-
-// The keys of a file too large to hold, read in blocks: the profile rules look only at the first
-// section of a name and at the first line of a key in it, so those lines alone are kept. Nothing
-// when they pass MaxProfileSize, or a line that may be one of them is longer than that, or the
-// file cannot be read.
-std::optional<std::string> readKeys(const fs::path& path) {
     InputFile in;
     if (in.openFile(path)) {
         return std::nullopt;
     }
-    std::set<std::string> sections;
-    std::set<std::string> keys;
-    bool inFirstSection = false;
-    bool failed = false;
-    std::string kept;
-    std::string line;
-    bool overlong = false;
-    const auto endLine = [&] {
-        std::string_view content(line);
-        if (content.ends_with('\r')) {
-            content.remove_suffix(1);
-        }
-        const std::size_t first = content.find_first_not_of(" \t");
-        if (overlong) {
-            // Judged by its first bytes: it may open a section, or set a key of the one read.
-            const bool mayOpen = first != std::string_view::npos && content[first] == '[';
-            failed = failed || mayOpen ||
-                     (inFirstSection && content.find('=') != std::string_view::npos);
-        } else if (const auto section = ProfileText::sectionOf(content)) {
-            inFirstSection = sections.insert(*section).second;
-            keys.clear();
-            if (inFirstSection) {
-                kept.append(content).append("\r\n");
-            }
-        } else if (inFirstSection) {
-            if (const auto key = ProfileText::keyOf(content); key && keys.insert(*key).second) {
-                kept.append(content).append("\r\n");
-            }
-        }
-        failed = failed || kept.size() > MaxProfileSize;
-        line.clear();
-        overlong = false;
-    };
-    std::vector<char> block(std::size_t{1} << 16);
+    large = in.size() > static_cast<std::int64_t>(MaxProfileSize);
+    std::string bytes(large ? 0 : static_cast<std::size_t>(in.size()), '\0');
     std::size_t got = 0;
-    for (std::int64_t offset = 0; offset < in.size() && !failed;
-         offset += static_cast<std::int64_t>(got)) {
-        if (in.readAt(offset, block.data(), block.size(), got) || got == 0) {
-            return std::nullopt;
-        }
-        std::string_view bytes(block.data(), got);
+    if (large || in.readAt(0, bytes.data(), bytes.size(), got)) {
+        return std::nullopt;
+    }
+    bytes.resize(got);
+    return bytes;
+}
+
+// The keys of a file too large to hold, as its lines come: the profile rules look only at the
+// first section of a name and at the first line of a key in it, so those lines alone are kept.
+// It fails when they pass MaxProfileSize, or a line that may be one of them is longer than that.
+class KeyLines {
+public:
+    bool failed() const { return m_failed; }
+
+    void feed(std::string_view bytes) {
         while (!bytes.empty()) {
             const std::size_t end = bytes.find('\n');
             const std::string_view part = bytes.substr(0, end);
-            const std::size_t room = MaxProfileSize + 1 - line.size();
-            line.append(part.substr(0, room));
-            overlong = overlong || part.size() > room;
+            const std::size_t room = MaxProfileSize + 1 - m_line.size();
+            m_line.append(part.substr(0, room));
+            m_overlong = m_overlong || part.size() > room;
             if (end == std::string_view::npos) {
                 break;
             }
@@ -152,10 +65,75 @@ std::optional<std::string> readKeys(const fs::path& path) {
             bytes.remove_prefix(end + 1);
         }
     }
-    if (!line.empty()) {
-        endLine();
+
+    std::optional<std::string> finish() {
+        if (!m_line.empty()) {
+            endLine();
+        }
+        return m_failed ? std::nullopt : std::optional<std::string>(std::move(m_kept));
     }
-    return failed ? std::nullopt : std::optional<std::string>(std::move(kept));
+
+private:
+    void endLine() {
+        std::string_view content(m_line);
+        if (content.ends_with('\r')) {
+            content.remove_suffix(1);
+        }
+        if (m_overlong) {
+            // Judged by its first bytes: it may open a section, or set a key of the one read.
+            const std::size_t first = content.find_first_not_of(" \t");
+            const bool mayOpen = first != std::string_view::npos && content[first] == '[';
+            m_failed = m_failed || mayOpen ||
+                       (m_inFirstSection && content.find('=') != std::string_view::npos);
+        } else {
+            keep(content);
+        }
+        m_failed = m_failed || m_kept.size() > MaxProfileSize;
+        m_line.clear();
+        m_overlong = false;
+    }
+
+    void keep(std::string_view content) {
+        if (const auto section = ProfileText::sectionOf(content)) {
+            m_inFirstSection = m_sections.insert(*section).second;
+            m_keys.clear();
+            if (m_inFirstSection) {
+                m_kept.append(content).append("\r\n");
+            }
+        } else if (m_inFirstSection) {
+            if (const auto key = ProfileText::keyOf(content); key && m_keys.insert(*key).second) {
+                m_kept.append(content).append("\r\n");
+            }
+        }
+    }
+
+    std::set<std::string> m_sections;
+    std::set<std::string> m_keys;
+    bool m_inFirstSection = false;
+    bool m_failed = false;
+    bool m_overlong = false;
+    std::string m_kept;
+    std::string m_line;
+};
+
+// The lines of a file too large to hold that the profile rules look at; nothing when they cannot
+// be kept (KeyLines) or the file cannot be read.
+std::optional<std::string> readKeys(const fs::path& path) {
+    InputFile in;
+    if (in.openFile(path)) {
+        return std::nullopt;
+    }
+    KeyLines lines;
+    std::vector<char> block(CopyBlock);
+    std::size_t got = 0;
+    for (std::int64_t offset = 0; offset < in.size() && !lines.failed();
+         offset += static_cast<std::int64_t>(got)) {
+        if (in.readAt(offset, block.data(), block.size(), got) || got == 0) {
+            return std::nullopt;
+        }
+        lines.feed(std::string_view(block.data(), got));
+    }
+    return lines.finish();
 }
 
 // Where the bytes to edit lie in a file too large to hold: the first section of the name, from its
@@ -165,8 +143,6 @@ struct EditSpan {
     std::int64_t start = 0;
     std::int64_t end = 0;
 };
-
-constexpr std::size_t CopyBlock = std::size_t{1} << 16;
 
 std::error_code findEditSpan(const InputFile& in, std::string_view section, EditSpan& span) {
     // A line is judged by its first bytes; a longer one opens no section.
@@ -246,7 +222,7 @@ std::error_code copyRange(const InputFile& in, std::int64_t from, std::int64_t t
 }
 
 // Writes the keys into a file too large to hold: only the bytes edited are held.
-std::optional<std::string>
+std::optional<ProfileFailure>
 writeLarge(const fs::path& path, std::string_view section,
            const std::vector<std::pair<std::string, std::string>>& keyValues) {
     InputFile in;
@@ -261,14 +237,14 @@ writeLarge(const fs::path& path, std::string_view section,
         error = in.readAt(span.start, edited.data(), edited.size(), got);
     }
     if (error || got != edited.size()) {
-        return text::fromUtf8("Не удалось прочитать " + quotedName(path));
+        return failed(ProfileFailure::Reason::NotRead, path, error);
     }
     ProfileText profile(edited);
     for (const auto& [key, value] : keyValues) {
         profile.set(section, key, value);
     }
     edited = profile.bytes();
-    return replaceFile(path, [&](const PutBytes& put) {
+    error = replaceFile(path, [&](const PutBytes& put) {
         std::error_code failed = copyRange(in, 0, span.start, put);
         if (!failed && !put(edited)) {
             failed = {errno, std::generic_category()};
@@ -280,6 +256,8 @@ writeLarge(const fs::path& path, std::string_view section,
         in.close();
         return failed;
     });
+    return error ? std::optional(failed(ProfileFailure::Reason::NotWritten, path, error))
+                 : std::nullopt;
 }
 
 bool hasLineBreak(std::string_view s) {
@@ -304,12 +282,12 @@ ProfileText ProfileFile::read() const {
     return ProfileText(bytes.value_or(std::string()));
 }
 
-std::optional<std::string>
+std::optional<ProfileFailure>
 ProfileFile::refusal(std::string_view section,
                      const std::vector<std::pair<std::string, std::string>>& keyValues) {
+    using Reason = ProfileFailure::Reason;
     if (section.empty() || hasLineBreak(section) || section.find(']') != std::string_view::npos) {
-        return text::fromUtf8("Недопустимое имя раздела «") + std::string(section) +
-               text::fromUtf8("»");
+        return ProfileFailure{Reason::BadSection, {}, std::string(section), {}};
     }
     for (const auto& [key, value] : keyValues) {
         // The key is written without the blanks around it; one that then starts with "[" would
@@ -317,20 +295,21 @@ ProfileFile::refusal(std::string_view section,
         const std::size_t first = key.find_first_not_of(" \t");
         if (key.empty() || hasLineBreak(key) || key.find('=') != std::string::npos ||
             (first != std::string::npos && key[first] == '[')) {
-            return text::fromUtf8("Недопустимое имя ключа «") + key + text::fromUtf8("»");
+            return ProfileFailure{Reason::BadKey, {}, key, {}};
         }
         if (hasLineBreak(value)) {
-            return text::fromUtf8("Значение ключа «") + key +
-                   text::fromUtf8("» содержит перевод строки");
+            return ProfileFailure{Reason::LineBreakInValue, {}, key, {}};
         }
     }
     return std::nullopt;
 }
 
-std::optional<std::string>
+std::optional<ProfileFailure>
 ProfileFile::write(std::string_view section,
                    const std::vector<std::pair<std::string, std::string>>& keyValues) const {
+    using Reason = ProfileFailure::Reason;
     if (auto refused = refusal(section, keyValues)) {
+        refused->path = m_path;
         return refused;
     }
 
@@ -339,25 +318,22 @@ ProfileFile::write(std::string_view section,
     std::string old;
     if (fs::exists(status)) {
         if (!fs::is_regular_file(status)) {
-            return text::fromUtf8(quotedName(m_path) + " не является файлом");
+            return failed(Reason::NotAFile, m_path);
         }
         constexpr auto anyWrite =
             fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
         if ((status.permissions() & anyWrite) == fs::perms::none) {
-            return text::fromUtf8("Файл " + quotedName(m_path) + " доступен только для чтения");
+            return failed(Reason::ReadOnly, m_path);
         }
         bool large = false;
         auto bytes = readAll(m_path, large);
         if (!bytes && large) {
             // Values that could not be read are not replaced.
-            if (!readKeys(m_path)) {
-                return text::fromUtf8("Настройки в " + quotedName(m_path) +
-                                      " не прочитаны: файл слишком велик, он оставлен как был");
-            }
-            return writeLarge(m_path, section, keyValues);
+            return readKeys(m_path) ? writeLarge(m_path, section, keyValues)
+                                    : failed(Reason::TooLarge, m_path);
         }
         if (!bytes) {
-            return text::fromUtf8("Не удалось прочитать " + quotedName(m_path));
+            return failed(Reason::NotRead, m_path);
         }
         old = std::move(*bytes);
     }
@@ -366,7 +342,10 @@ ProfileFile::write(std::string_view section,
     for (const auto& [key, value] : keyValues) {
         profile.set(section, key, value);
     }
-    return replaceFile(m_path, profile.bytes());
+    if (const std::error_code written = replaceFile(m_path, profile.bytes())) {
+        return failed(Reason::NotWritten, m_path, written);
+    }
+    return std::nullopt;
 }
 
 } // namespace verbilon

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "settings/ProfileFailure.h"
 #include "settings/ProfileText.h"
 
 #include <cstdint>
@@ -35,13 +36,13 @@ public:
     // file stays whole and the reason is returned; what is no regular file, or cannot be read, is
     // not replaced. A file over 1 MiB is copied in pieces around the one section that is written;
     // one whose keys are too many to be read is not written.
-    std::optional<std::string>
+    std::optional<ProfileFailure>
     write(std::string_view section,
           const std::vector<std::pair<std::string, std::string>>& keyValues) const;
 
     // Why write() would refuse these names and values: they would not read back as written, or
     // would break the lines of the file. Nothing when they are fine.
-    static std::optional<std::string>
+    static std::optional<ProfileFailure>
     refusal(std::string_view section,
             const std::vector<std::pair<std::string, std::string>>& keyValues);
 

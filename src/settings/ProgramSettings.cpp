@@ -53,9 +53,10 @@ ProgramSettings::Values ProgramSettings::read() const {
     return Values(m_file.read());
 }
 
-std::optional<std::string> ProgramSettings::write(std::initializer_list<StoredValue> values) const {
-    std::optional<std::string> failure;
-    const auto fail = [&failure](std::optional<std::string> reason) {
+std::optional<ProfileFailure>
+ProgramSettings::write(std::initializer_list<StoredValue> values) const {
+    std::optional<ProfileFailure> failure;
+    const auto fail = [&failure](std::optional<ProfileFailure> reason) {
         if (!failure) {
             failure = std::move(reason);
         }
@@ -64,7 +65,7 @@ std::optional<std::string> ProgramSettings::write(std::initializer_list<StoredVa
         const std::string section = cp1251(run->section);
         auto runEnd = run;
         std::vector<std::pair<std::string, std::string>> keyValues;
-        std::vector<std::optional<std::string>> refusals;
+        std::vector<std::optional<ProfileFailure>> refusals;
         for (; runEnd != values.end() && runEnd->section == run->section; ++runEnd) {
             std::pair<std::string, std::string> keyValue{cp1251(runEnd->key), runEnd->text};
             refusals.push_back(ProfileFile::refusal(section, {keyValue}));
@@ -72,7 +73,7 @@ std::optional<std::string> ProgramSettings::write(std::initializer_list<StoredVa
                 keyValues.push_back(std::move(keyValue));
             }
         }
-        const std::optional<std::string> written =
+        const std::optional<ProfileFailure> written =
             keyValues.empty() ? std::nullopt : m_file.write(section, keyValues);
         for (auto& refusal : refusals) {
             fail(refusal ? std::move(refusal) : written);

@@ -129,7 +129,7 @@ public:
     // section. A value that the file could not hold (a line break in a text) is left out and the
     // others are written. Returns the first reason, in the values' order, why a value was not
     // written.
-    std::optional<std::string> write(std::initializer_list<StoredValue> values) const;
+    std::optional<ProfileFailure> write(std::initializer_list<StoredValue> values) const;
 
 private:
     ProfileFile m_file;

@@ -88,11 +88,11 @@ TEST_F(SharedFileTest, AFileOpenForReadingIsReplacedWhole) {
     writeBytes(path, cp("старый\r\n"));
     InputFile reader;
     ASSERT_FALSE(reader.openFile(path));
-    const std::optional<std::string> failure = replaceFile(path, cp("новый\r\n"));
+    const std::error_code failure = replaceFile(path, cp("новый\r\n"));
 #ifdef _WIN32
     EXPECT_EQ(readBytes(path), failure ? cp("старый\r\n") : cp("новый\r\n"));
 #else
-    EXPECT_EQ(failure, std::nullopt);
+    EXPECT_FALSE(failure) << failure.message();
     EXPECT_EQ(readBytes(path), cp("новый\r\n"));
 #endif
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);

@@ -5,6 +5,7 @@
 #include "support/TempFolder.h"
 #include "support/TestText.h"
 #include "text/Cp1251.h"
+#include "wording/FailureText.h"
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -18,15 +19,23 @@
 #include <unistd.h>
 #endif
 
+using verbilon::ProfileFailure;
 using verbilon::ProfileFile;
 using verbilon::test::readBytes;
 using verbilon::test::TempFolder;
 using verbilon::test::writeBytes;
 using verbilon::text::fromUtf8;
+namespace wording = verbilon::wording;
 
 namespace {
 
 using KeyValues = std::vector<std::pair<std::string, std::string>>;
+
+// A failure as the window words it (Windows-1251); empty when there is none.
+std::string said(const std::optional<ProfileFailure>& failure) {
+    return failure ? fromUtf8(wording::profileFailureText(wording::Language::Russian, *failure))
+                   : std::string();
+}
 
 // Cases are written in UTF-8 for reading; files and names are Windows-1251.
 KeyValues cp1251(const KeyValues& keyValues) {
@@ -305,7 +314,7 @@ TEST_P(ProfileWrite, ChangesOnlyTheLinesOfItsKeys) {
     }
     const ProfileFile file(iniPath());
     const auto failure = file.write(fromUtf8(c.section), cp1251(c.keyValues));
-    ASSERT_FALSE(failure.has_value()) << *failure;
+    ASSERT_FALSE(failure.has_value()) << said(failure);
     EXPECT_EQ(readBytes(iniPath()), fromUtf8(c.after));
     // What was written reads back; the first of duplicate keys is the one read.
     for (const auto& [key, value] : cp1251(c.keyValues)) {
@@ -450,7 +459,9 @@ TEST_F(ProfileWriteFailure, AReadOnlyFileIsNotReplaced) {
                                                 std::filesystem::perms::others_read);
     const auto failure = ProfileFile(iniPath()).write("S", {{"k", "2"}});
     ASSERT_TRUE(failure.has_value());
-    EXPECT_NE(failure->find(fromUtf8("только для чтения")), std::string::npos) << *failure;
+    EXPECT_EQ(failure->reason, ProfileFailure::Reason::ReadOnly);
+    EXPECT_NE(said(failure).find(fromUtf8("только для чтения")), std::string::npos)
+        << said(failure);
     expectOldFileWhole();
 }
 
@@ -474,10 +485,10 @@ TEST_F(ProfileWriteFailure, LineBreaksInNamesOrValuesAreRefused) {
     EXPECT_TRUE(file.write("S", {{"k", "2\r\n[T]\r\nx=evil"}}).has_value());
     EXPECT_TRUE(file.write("S", {{"k\nx", "2"}}).has_value());
     EXPECT_TRUE(file.write("S\r\n[T", {{"k", "2"}}).has_value());
-    EXPECT_EQ(file.write("S", {{"a=b", "2"}}), fromUtf8("Недопустимое имя ключа «a=b»"));
+    EXPECT_EQ(said(file.write("S", {{"a=b", "2"}})), fromUtf8("Недопустимое имя ключа «a=b»"));
     EXPECT_TRUE(file.write("S", {{"[T]", "2"}}).has_value());
     EXPECT_TRUE(file.write("S", {{" \t[T]", "2"}}).has_value());
-    EXPECT_EQ(file.write("S]", {{"k", "2"}}), fromUtf8("Недопустимое имя раздела «S]»"));
+    EXPECT_EQ(said(file.write("S]", {{"k", "2"}})), fromUtf8("Недопустимое имя раздела «S]»"));
     EXPECT_TRUE(file.write("", {{"k", "2"}}).has_value());
     EXPECT_TRUE(file.write("S", {{"", "2"}}).has_value());
     // Nothing is written when one key of several is refused.

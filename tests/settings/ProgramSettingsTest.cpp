@@ -4,6 +4,7 @@
 #include "support/TempFolder.h"
 #include "support/TestText.h"
 #include "text/Cp1251.h"
+#include "wording/FailureText.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -204,7 +205,8 @@ TEST_F(ProgramSettingsTest, AValueTheFileCannotHoldIsReportedAndTheOthersWritten
                                            store(settings::WordChars, cp("где\r\n[Форма]")),
                                            store(settings::NoRepeats, true)});
     ASSERT_TRUE(failure.has_value());
-    EXPECT_EQ(text::toUtf8(*failure), "Значение ключа «символы» содержит перевод строки");
+    EXPECT_EQ(wording::profileFailureText(wording::Language::Russian, *failure),
+              "Значение ключа «символы» содержит перевод строки");
     EXPECT_EQ(readIni(), "[Настройки]\r\nсимволы=абв\r\nприводить к нижнему регистру=1\r\n"
                          "без повторов=1\r\n");
 }
@@ -214,7 +216,8 @@ TEST_F(ProgramSettingsTest, AFailedWriteIsReported) {
         ProgramSettings::in(m_folder.path() / verbilon::test::utf8Path("нет такой папки"));
     const auto failure = missing.write({store(settings::WindowLeft, 1)});
     ASSERT_TRUE(failure.has_value());
-    EXPECT_NE(failure->find(cp("Параметры.ini")), std::string::npos) << *failure;
+    const std::string said = wording::profileFailureText(wording::Language::Russian, *failure);
+    EXPECT_NE(said.find("Параметры.ini"), std::string::npos) << said;
 }
 
 } // namespace

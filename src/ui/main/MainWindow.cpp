@@ -149,7 +149,7 @@ void MainWindow::keepReachable() {
     }
 }
 
-std::optional<std::string> MainWindow::savePlacement(const ProgramSettings& settingsFile) const {
+std::optional<ProfileFailure> MainWindow::savePlacement(const ProgramSettings& settingsFile) const {
     const QRect outer = outerPlacement();
     return settingsFile.write(
         {store(settings::WindowLeft, outer.x()), store(settings::WindowTop, outer.y()),

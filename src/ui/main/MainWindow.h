@@ -43,7 +43,7 @@ public:
     // would be out of the user's reach.
     void keepReachable();
     // Writes the placement and state to the settings file; the reason when it could not.
-    std::optional<std::string> savePlacement(const ProgramSettings& settingsFile) const;
+    std::optional<ProfileFailure> savePlacement(const ProgramSettings& settingsFile) const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

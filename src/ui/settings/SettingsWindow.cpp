@@ -166,7 +166,7 @@ PhraseOptions SettingsWindow::phraseOptions() const {
     return options;
 }
 
-std::optional<std::string> SettingsWindow::saveSettings() const {
+std::optional<ProfileFailure> SettingsWindow::saveSettings() const {
     return m_settingsFile.write({store(settings::WordChars, fromQString(m_wordCharsEdit->text())),
                                  store(settings::LowerCase, m_lowerCaseBox->isChecked()),
                                  store(settings::AgreeWords, m_shapeBox->currentIndex() == 1),

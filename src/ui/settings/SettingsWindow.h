@@ -42,7 +42,7 @@ public:
     PhraseOptions phraseOptions() const;
 
     // Writes its values to the settings file; the reason when one could not be written.
-    std::optional<std::string> saveSettings() const;
+    std::optional<ProfileFailure> saveSettings() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -6,6 +6,7 @@
 #include "support/WindowWaits.h"
 #include "text/Cp1251.h"
 #include "ui/addword/AddWordWindow.h"
+#include "wording/FailureText.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -213,7 +214,8 @@ TEST_F(SettingsWindowTest, AFileThatCannotBeWrittenIsReportedAndKept) {
     window->findChild<QCheckBox*>(QStringLiteral("lowerCaseBox"))->setChecked(true);
     const auto failure = window->saveSettings();
     ASSERT_TRUE(failure.has_value());
-    EXPECT_THAT(text::toUtf8(*failure), HasSubstr("Параметры.ini"));
+    EXPECT_THAT(wording::profileFailureText(wording::Language::Russian, *failure),
+                HasSubstr("Параметры.ini"));
     EXPECT_EQ(readSettings(), "[Настройки]\r\nсимволы=абв\r\n");
 }
 
@@ -226,7 +228,8 @@ TEST_F(SettingsWindowTest, ACharacterSetWithALineBreakIsNotWrittenButTheBoxesAre
     chooseShape(*window, 1);
     const auto failure = window->saveSettings();
     ASSERT_TRUE(failure.has_value());
-    EXPECT_THAT(text::toUtf8(*failure), HasSubstr("символы"));
+    EXPECT_THAT(wording::profileFailureText(wording::Language::Russian, *failure),
+                HasSubstr("символы"));
     EXPECT_EQ(readSettings(), "[Настройки]\r\nприводить к нижнему регистру=0\r\n"
                               "согласовывать слова=1\r\nбез повторов=0\r\nформа фразы=1\r\n"
                               "словарная форма=0\r\nтолько знаменательные=0\r\n");
