@@ -1,5 +1,6 @@
 #include "engine/LetterIndex.h"
 
+#include "engine/LetterIndexPolicy.h"
 #include "support/EngineTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -67,6 +68,118 @@ TEST_P(LetterIndexBound, EachFileIsIndexedAFewTimesAndThenNeverAgain) {
 INSTANTIATE_TEST_SUITE_P(Bounds, LetterIndexBound,
                          ::testing::Values(BoundCase{"EntriesOfAllFit", std::size_t{1} << 20, 2},
                                            BoundCase{"StartsOfAllFit", 6000, 0}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+constexpr std::uint64_t KiB = 1024;
+constexpr std::uint64_t MiB = KiB << 10;
+constexpr std::uint64_t GiB = MiB << 10;
+
+struct PlanCase {
+    const char* name;
+    Holding held;
+    std::uint64_t size;
+    std::size_t bound;
+    bool firstUse;
+    HoldingPlan plan;
+};
+
+class LetterIndexPlan : public ::testing::TestWithParam<PlanCase> {};
+
+// How a file is held after each kind of use, from what is held of it, its size and the bound.
+TEST_P(LetterIndexPlan, HoldsTheFileAsTheRuleSays) {
+    const PlanCase& c = GetParam();
+    EXPECT_EQ(LetterIndexPolicy::plan(c.held, c.size, c.bound, c.firstUse), c.plan);
+}
+
+constexpr std::size_t Bound = MiB;
+constexpr std::uint64_t Quarter = Bound / 4;
+constexpr std::uint64_t FourGiB = 4 * GiB;
+
+INSTANTIATE_TEST_SUITE_P(Transitions, LetterIndexPlan,
+                         ::testing::Values(PlanCase{"FirstPickReadsASmallFileThrough",
+                                                    Holding::Nothing,
+                                                    KiB,
+                                                    Bound,
+                                                    true,
+                                                    {Holding::ReadThrough, Holding::ReadThrough}},
+                                           PlanCase{"FirstWholeUseKeepsEntries",
+                                                    Holding::Nothing,
+                                                    KiB,
+                                                    Bound,
+                                                    false,
+                                                    {Holding::Entries, Holding::Starts32}},
+                                           PlanCase{"SecondUseKeepsEntries",
+                                                    Holding::Seen,
+                                                    KiB,
+                                                    Bound,
+                                                    true,
+                                                    {Holding::Entries, Holding::Starts32}},
+                                           PlanCase{"AnEmptyFileIsSmall",
+                                                    Holding::Nothing,
+                                                    0,
+                                                    0,
+                                                    true,
+                                                    {Holding::ReadThrough, Holding::ReadThrough}},
+                                           PlanCase{"EntriesLetGoKeepStarts",
+                                                    Holding::LetGo,
+                                                    KiB,
+                                                    Bound,
+                                                    true,
+                                                    {Holding::Starts32, Holding::Scan}},
+                                           PlanCase{"KeptEntriesServe",
+                                                    Holding::Entries,
+                                                    KiB,
+                                                    Bound,
+                                                    true,
+                                                    {Holding::Entries, Holding::Entries}},
+                                           PlanCase{"KeptStartsServe",
+                                                    Holding::Starts32,
+                                                    Quarter + 1,
+                                                    Bound,
+                                                    true,
+                                                    {Holding::Starts32, Holding::Starts32}},
+                                           PlanCase{"KeptWideStartsServe",
+                                                    Holding::Starts64,
+                                                    FourGiB + 1,
+                                                    Bound,
+                                                    false,
+                                                    {Holding::Starts64, Holding::Starts64}},
+                                           PlanCase{"AQuarterOfTheBoundIsSmall",
+                                                    Holding::Nothing,
+                                                    Quarter,
+                                                    Bound,
+                                                    false,
+                                                    {Holding::Entries, Holding::Starts32}},
+                                           PlanCase{"PastAQuarterKeepsStartsAtOnce",
+                                                    Holding::Nothing,
+                                                    Quarter + 1,
+                                                    Bound,
+                                                    true,
+                                                    {Holding::Starts32, Holding::Scan}},
+                                           PlanCase{"SeenThenGrownPastAQuarter",
+                                                    Holding::Seen,
+                                                    Quarter + 1,
+                                                    Bound,
+                                                    false,
+                                                    {Holding::Starts32, Holding::Scan}},
+                                           PlanCase{"UnderFourGiBIsSmallUnderALargeBound",
+                                                    Holding::Nothing,
+                                                    FourGiB - 1,
+                                                    64 * GiB,
+                                                    false,
+                                                    {Holding::Entries, Holding::Starts32}},
+                                           PlanCase{"FourGiBKeepsWideStarts",
+                                                    Holding::Nothing,
+                                                    FourGiB,
+                                                    64 * GiB,
+                                                    true,
+                                                    {Holding::Starts64, Holding::Scan}},
+                                           PlanCase{"PastFourGiBKeepsWideStarts",
+                                                    Holding::Nothing,
+                                                    5 * GiB,
+                                                    Bound,
+                                                    false,
+                                                    {Holding::Starts64, Holding::Scan}}),
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 } // namespace
