@@ -51,10 +51,28 @@ FittingPicker::Verdicts& FittingPicker::verdictsOf(const LetterFile& file) {
     return verdicts;
 }
 
-std::optional<std::string> FittingPicker::pick(const LetterFile& file, WordRole role,
+bool FittingPicker::isFree(const Avoid& avoid, std::string_view entry) {
+    return !avoid || !avoid(entry);
+}
+
+// A line looked at before reaches here only when it fits: those that do not are passed over.
+bool FittingPicker::fits(std::string_view entry, WordRole role, std::uint8_t* known) const {
+    if (known && (*known & lookedAt(role)) != 0) {
+        return true;
+    }
+    const bool fit = m_grammar.fits(entry, role);
+    if (known) {
+        *known |= static_cast<std::uint8_t>(lookedAt(role) | (fit ? fitsBit(role) : 0));
+    }
+    return fit;
+}
+
+std::optional<std::string> FittingPicker::draw(const LetterFile& file, WordRole role,
                                                const Choose& choose, const Avoid& avoid) {
-    const auto free = [&](std::string_view entry) { return !avoid || !avoid(entry); };
     std::vector<std::uint8_t>* verdicts = nullptr;
+    const auto verdictOf = [&](std::int64_t line) {
+        return verdicts ? &(*verdicts)[static_cast<std::size_t>(line)] : nullptr;
+    };
     LetterIndex::Drawing drawing;
     drawing.choose = [&](std::int64_t count) {
         if (!verdicts && role != WordRole::Any && count <= MaxVerdictLines) {
@@ -64,42 +82,43 @@ std::optional<std::string> FittingPicker::pick(const LetterFile& file, WordRole 
         return choose(count);
     };
     drawing.passOver = [&](std::int64_t line) {
-        const std::uint8_t known = verdicts ? (*verdicts)[static_cast<std::size_t>(line)] : 0;
-        return (known & lookedAt(role)) != 0 && (known & fitsBit(role)) == 0;
+        const std::uint8_t* known = verdictOf(line);
+        return known && (*known & lookedAt(role)) != 0 && (*known & fitsBit(role)) == 0;
     };
     drawing.accept = [&](std::int64_t line, std::string_view entry) {
-        if (role == WordRole::Any) {
-            return free(entry);
-        }
-        std::uint8_t* known = verdicts ? &(*verdicts)[static_cast<std::size_t>(line)] : nullptr;
-        bool fits = known && (*known & lookedAt(role)) != 0;
-        if (!fits) {
-            fits = m_grammar.fits(entry, role);
-            if (known) {
-                *known |= static_cast<std::uint8_t>(lookedAt(role) | (fits ? fitsBit(role) : 0));
-            }
-        }
-        return fits && free(entry);
+        return (role == WordRole::Any || fits(entry, role, verdictOf(line))) &&
+               isFree(avoid, entry);
     };
-    if (auto drawn = m_index.draw(file, Draws, drawing)) {
-        return drawn;
-    }
-    // Few fit, or few of them are free: every one is looked at.
+    return m_index.draw(file, Draws, drawing);
+}
+
+std::vector<std::int64_t> FittingPicker::freeLines(const LetterFile& file, WordRole role,
+                                                   const Avoid& avoid) {
     std::vector<std::int64_t> left;
     if (role == WordRole::Any) {
         m_index.forEach(file, [&](std::int64_t line, const std::string& entry) {
-            if (free(entry)) {
+            if (isFree(avoid, entry)) {
                 left.push_back(line);
             }
             return true;
         });
     } else if (const auto* fittingLines = fitting(file, role)) {
         for (const std::int64_t line : *fittingLines) {
-            if (free(m_index.entry(file, line))) {
+            if (isFree(avoid, m_index.entry(file, line))) {
                 left.push_back(line);
             }
         }
     }
+    return left;
+}
+
+std::optional<std::string> FittingPicker::pick(const LetterFile& file, WordRole role,
+                                               const Choose& choose, const Avoid& avoid) {
+    if (auto drawn = draw(file, role, choose, avoid)) {
+        return drawn;
+    }
+    // Few fit, or few of them are free: every one is looked at.
+    const std::vector<std::int64_t> left = freeLines(file, role, avoid);
     if (left.empty()) {
         return std::nullopt;
     }

@@ -51,6 +51,15 @@ private:
     // cannot be read.
     const std::vector<std::int64_t>* fitting(const LetterFile& file, WordRole role);
 
+    // An entry drawn at random that fits and is free, the verdicts on the lines drawn kept.
+    std::optional<std::string> draw(const LetterFile& file, WordRole role, const Choose& choose,
+                                    const Avoid& avoid);
+    // Every line that fits the role and whose entry is free.
+    std::vector<std::int64_t> freeLines(const LetterFile& file, WordRole role, const Avoid& avoid);
+    // Whether the entry fits the role, by the line's verdict when there is one (then noted).
+    bool fits(std::string_view entry, WordRole role, std::uint8_t* known) const;
+    static bool isFree(const Avoid& avoid, std::string_view entry);
+
     LetterIndex& m_index;
     const Grammar& m_grammar;
     std::map<std::pair<std::uint32_t, WordRole>, Fitting> m_fitting;

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "engine/LetterFile.h"
-#include "files/AlignedBuffer.h"
+#include "engine/LetterIndexPolicy.h"
 #include "files/EntrySlots.h"
-#include "files/FileDescriptor.h"
 #include "files/HugePageArena.h"
+#include "files/LineFile.h"
+#include "files/LineStarts.h"
+#include "files/PieceLines.h"
+#include "files/ReadBuffer.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +17,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <type_traits>
 #include <unordered_map>
 #include <variant>
 #include <vector>
@@ -77,47 +81,22 @@ public:
     // The entry of a line below the count of entries; an empty one past it.
     std::string entry(const LetterFile& file, std::int64_t line);
 
-    static constexpr std::size_t MaxEntry = std::size_t{16} << 20;
+    static constexpr std::size_t MaxEntry = LineFile::MaxEntry;
 
     // How often a file has been read through to index it.
     std::uint64_t readings() const { return m_readings; }
 
 private:
-    // What an index holds of a file's lines, one type for each way of holding
-    // them. The first four are kept between picks; the last two serve one pick.
-    // A small file on its first use: nothing but that it was seen.
+    // What an index holds of a file's lines, one type for each way of holding them, in the
+    // order of Holding (after Nothing). The first five are kept between uses; the last two
+    // serve one use.
     struct Seen {};
-    // A file whose entries were let go to make room: it keeps its starts from
-    // its next use on.
     struct LetGo {};
-    // A small file from its second use on: its entries.
     struct Entries {
         EntrySlots inSlots;
     };
-    // A large file: where its lines start, read through a descriptor of its own.
-    template <typename Offset> struct Starts {
-        FileDescriptor fd;
-        std::vector<Offset> starts;
-        std::uint64_t textEnd = 0; // where the text ends in the file
-    };
-    // A small file on its first use, read through without new memory: the line
-    // ends before every piece of it, so that the chosen line is found by reading
-    // one piece. Read through the look-up's descriptor, or through one of its
-    // own.
-    struct ReadThrough {
-        int fd = -1;
-        FileDescriptor owned;
-        std::vector<std::uint64_t> lineEndsBefore;
-        std::uint64_t textEnd = 0;
-    };
-    // A file with more lines than the bound holds the starts of: found by reading
-    // through again.
-    struct Scan {
-        FileDescriptor fd;
-        std::uint64_t textEnd = 0;
-    };
-    using Lines = std::variant<Seen, LetGo, Entries, Starts<std::uint32_t>, Starts<std::uint64_t>,
-                               ReadThrough, Scan>;
+    using Lines = std::variant<Seen, LetGo, Entries, LineStarts<std::uint32_t>,
+                               LineStarts<std::uint64_t>, PieceLines, LineFile>;
 
     struct Index {
         FileStamp key;
@@ -125,40 +104,34 @@ private:
         std::uint64_t lastUse = 0;
         Lines lines;
         std::size_t bytes() const;
+        Holding holding() const { return static_cast<Holding>(lines.index() + 1); }
     };
+    static_assert(std::is_same_v<
+                  std::variant_alternative_t<static_cast<std::size_t>(Holding::Scan) - 1, Lines>,
+                  LineFile>);
+    // How a use reads the file: a pick of one line may go without keeping anything; a use that
+    // goes through the whole file, or comes back to lines, keeps what it reads.
+    enum class Use { Pick, Keep };
 
-    // The index of the file as it is now: the kept one while its stamp matches,
-    // else one made afresh and kept, or, when it is not to be kept, made in
-    // `scratch`. When the starts of its lines pass the bound, or a small file is
-    // used for the first time and `keep` is false, the index is not kept. Null
-    // when the file cannot be read.
-    Index* current(const LetterFile& file, bool keep, Index& scratch);
-    // A letter file open for reading: through the look-up's descriptor, or one of
-    // its own.
-    struct Opened {
-        int fd = -1;
-        FileDescriptor owned;
-        FileStamp stamp;
-    };
+    // The index of the file as it is now: the kept one while its stamp matches, else one made
+    // afresh as the policy says, kept or, when it is not to be kept, made in `scratch`. Null
+    // when the file cannot be read (failure set).
+    Index* current(const LetterFile& file, Use use, Index& scratch);
+    // The file open for reading: through the look-up's descriptor, or one of its own.
+    bool open(const LetterFile& file, LineFile& opened, FileStamp& stamp);
+    // The file's index made in the plan's way.
+    Index* make(HoldingPlan plan, std::uint32_t id, LineFile opened, const FileStamp& stamp,
+                Index& scratch);
     // A small file's first use: read through, and only seen.
-    Index* seeFirst(std::uint32_t id, Opened opened, Index& scratch);
-    // A small file's entries kept; null when they would not fit beside the
-    // indexes kept, or when the file cannot be read (unreadable set).
-    Index* keepEntries(std::uint32_t id, const Opened& opened, bool& unreadable);
-    // A file's line starts kept, or, when they pass the bound, counted in
-    // scratch.
-    template <typename Offset> Index* indexStarts(std::uint32_t id, Opened opened, Index& scratch);
-    // The kept index while its stamp matches and it holds lines, else null.
-    Index* kept(const LetterFile& file);
+    Index* readThrough(std::uint32_t id, LineFile opened, const FileStamp& stamp, Index& scratch);
+    // A small file's entries, of its text, kept; null when they would not fit beside the
+    // indexes kept.
+    Index* keepEntries(std::uint32_t id, std::string_view text, const FileStamp& stamp);
+    // A file's line starts kept, or, when they pass the bound, counted in scratch.
+    template <typename Offset>
+    Index* keepStarts(std::uint32_t id, LineFile opened, const FileStamp& stamp, Index& scratch);
     Index* keepIndex(std::uint32_t id, Index index);
     std::string entryAt(const Index& index, std::int64_t line);
-    std::string entryReadThrough(const ReadThrough& through, std::int64_t line);
-    // Reads the file through, counting the line ends before each piece.
-    bool readThrough(int fd, std::int64_t size, Index& index);
-    // The buffer that letter files are read through, at least as large as a file of this size
-    // up to a bound.
-    char* block(std::int64_t fileSize);
-    std::pmr::memory_resource* bufferMemory(std::size_t size);
     // Calls onEntry(line, entry) for each line in order until it returns false.
     template <typename OnEntry> static void forEachEntryOf(const Index& index, OnEntry onEntry);
     void makeRoom(std::size_t bytes);
@@ -173,7 +146,7 @@ private:
     HugePageArena
         m_memory; // for the entries of kept indexes and large read buffers, which it outlives
     std::unordered_map<std::uint32_t, Index> m_indexes;
-    AlignedBuffer m_block;
+    ReadBuffer m_buffer{&m_memory};
 };
 
 } // namespace verbilon

@@ -1,5 +1,6 @@
 #include "engine/LetterIndex.h"
 
+#include "engine/LetterIndexPolicy.h"
 #include "support/EngineTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -68,5 +69,59 @@ INSTANTIATE_TEST_SUITE_P(Bounds, LetterIndexBound,
                          ::testing::Values(BoundCase{"EntriesOfAllFit", std::size_t{1} << 20, 2},
                                            BoundCase{"StartsOfAllFit", 6000, 0}),
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+constexpr std::uint64_t KiB = 1024;
+constexpr std::uint64_t MiB = KiB << 10;
+constexpr std::uint64_t GiB = MiB << 10;
+
+struct PlanCase {
+    const char* name;
+    Holding held;
+    std::uint64_t size;
+    std::size_t bound;
+    bool firstUse;
+    HoldingPlan plan;
+};
+
+class LetterIndexPlan : public ::testing::TestWithParam<PlanCase> {};
+
+// How a file is held after each kind of use, from what is held of it, its size and the bound.
+TEST_P(LetterIndexPlan, HoldsTheFileAsTheRuleSays) {
+    const PlanCase& c = GetParam();
+    EXPECT_EQ(LetterIndexPolicy::plan(c.held, c.size, c.bound, c.firstUse), c.plan);
+}
+
+constexpr std::size_t Bound = MiB;
+constexpr std::uint64_t Quarter = Bound / 4;
+constexpr std::uint64_t FourGiB = 4 * GiB;
+
+// A row of the table: what is held, the size, the bound and whether it is a first use, and
+// how the file is then held, or otherwise.
+PlanCase row(const char* name, Holding held, std::uint64_t size, std::size_t bound, bool firstUse,
+             Holding way, Holding otherwise) {
+    return {name, held, size, bound, firstUse, {way, otherwise}};
+}
+
+using enum Holding;
+
+INSTANTIATE_TEST_SUITE_P(
+    Transitions, LetterIndexPlan,
+    ::testing::Values(
+        row("FirstPickReadsASmallFileThrough", Nothing, KiB, Bound, true, ReadThrough, ReadThrough),
+        row("FirstWholeUseKeepsEntries", Nothing, KiB, Bound, false, Entries, Starts32),
+        row("SecondUseKeepsEntries", Seen, KiB, Bound, true, Entries, Starts32),
+        row("AnEmptyFileIsSmall", Nothing, 0, 0, true, ReadThrough, ReadThrough),
+        row("EntriesLetGoKeepStarts", LetGo, KiB, Bound, true, Starts32, Scan),
+        row("KeptEntriesServe", Entries, KiB, Bound, true, Entries, Entries),
+        row("KeptStartsServe", Starts32, Quarter + 1, Bound, true, Starts32, Starts32),
+        row("KeptWideStartsServe", Starts64, FourGiB + 1, Bound, false, Starts64, Starts64),
+        row("AQuarterOfTheBoundIsSmall", Nothing, Quarter, Bound, false, Entries, Starts32),
+        row("PastAQuarterKeepsStartsAtOnce", Nothing, Quarter + 1, Bound, true, Starts32, Scan),
+        row("SeenThenGrownPastAQuarter", Seen, Quarter + 1, Bound, false, Starts32, Scan),
+        row("UnderFourGiBIsSmallUnderALargeBound", Nothing, FourGiB - 1, 64 * GiB, false, Entries,
+            Starts32),
+        row("FourGiBKeepsWideStarts", Nothing, FourGiB, 64 * GiB, true, Starts64, Scan),
+        row("PastFourGiBKeepsWideStarts", Nothing, 5 * GiB, Bound, false, Starts64, Scan)),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 } // namespace
