@@ -36,7 +36,7 @@ public:
 
     // Queues a line (a text without CR). Called for every word of a harvest: the usual case is
     // one look-up and a copy.
-    void put(char letter, std::string_view text) {
+    [[gnu::always_inline]] void put(char letter, std::string_view text) {
         Lane* const lane = m_lanes[static_cast<unsigned char>(letter)];
         if (lane != nullptr && text.size() + 2 <= Bound - lane->used) {
             lane->put(text);
@@ -57,7 +57,7 @@ private:
         AlignedBuffer buffer; // Bound bytes: the lines, each ending with CR LF
         std::size_t used = 0;
 
-        void put(std::string_view text) {
+        [[gnu::always_inline]] void put(std::string_view text) {
             char* const to = buffer.data() + used;
             copyShort(to, text);
             to[text.size()] = '\r';
@@ -67,7 +67,7 @@ private:
     };
 
     // Most words are short: copied in two overlapping moves, without a call.
-    static void copyShort(char* to, std::string_view text) {
+    [[gnu::always_inline]] static void copyShort(char* to, std::string_view text) {
         const char* const from = text.data();
         const std::size_t n = text.size();
         if (n > 16) {
