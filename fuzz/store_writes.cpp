@@ -209,6 +209,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         case 5: {
             const char letter = words[in.byte() % words.size()];
+            store.flush();
             const DictionaryStore::LookUps run(store);
             queue.flush(model);
             const bool exists = store.findLetterFile(std::string_view(&letter, 1)).exists;

@@ -124,6 +124,8 @@ Phrase Expansion::expand(std::string_view abbreviation, const PhraseOptions& opt
     if (abbreviation.empty()) {
         return {};
     }
+    // Words a harvest under way has queued can be picked too.
+    m_store.flush();
     const DictionaryStore::LookUps lookUps(m_store);
     Phrase phrase;
     phrase.letters = abbreviation;
@@ -178,6 +180,7 @@ Phrase Expansion::replaceWord(const Phrase& phrase, std::size_t position,
         }
         return replaceWord(shaped, position, options);
     }
+    m_store.flush();
     const DictionaryStore::LookUps lookUps(m_store);
     const char letter = phrase.letters[position];
     const WordRole role = phrase.roleAt(position);

@@ -151,78 +151,92 @@ FilingUndo::Before FilingUndo::look() const {
 }
 
 std::optional<FilingUndo::NoteFailure> FilingUndo::note(const Before& before, Kind kind) const {
-    std::map<fs::path, const Before::File*> old;
+    Files old;
     for (const Before::File& file : before.files) {
         old[file.name] = &file;
     }
-    std::vector<Change> changes;
+    Record record{kind, {}};
     for (const Before::File& now : look().files) {
         const auto found = old.find(now.name);
         if (found == old.end()) {
-            changes.push_back({now.name, false, 0, {}, now.size, now.time});
+            record.changes.push_back({now.name, false, 0, {}, now.size, now.time});
             continue;
         }
         const Before::File& was = *found->second;
-        const std::int64_t common = std::min(was.size, now.size);
-        if (common < was.tailStart) {
+        if (std::min(was.size, now.size) < was.tailStart) {
             // Cut back further than anything foreseen: what it held there is not known.
             std::error_code ignored;
             fs::remove(recordPath(), ignored);
             return NoteFailure{now.name, {}};
         }
-        const std::string current = readBytes(m_folder / now.name, was.tailStart, common);
-        const auto differ = std::mismatch(current.begin(), current.end(), was.tail.begin());
-        const std::int64_t from = was.tailStart + (differ.first - current.begin());
-        if (from == was.size && now.size == was.size && now.time == was.time) {
-            continue;
+        if (std::optional<Change> change = changeOf(was, now)) {
+            record.changes.push_back(std::move(*change));
         }
-        changes.push_back({now.name, true, from,
-                           was.tail.substr(static_cast<std::size_t>(from - was.tailStart)),
-                           now.size, now.time});
     }
-    if (changes.empty()) {
+    if (record.changes.empty()) {
         return std::nullopt;
     }
-
-    Record record{kind, std::move(changes)};
     // Words added after words added: one record takes them all back, when the files the first
     // changed are still as it left them when the second began.
     if (kind == Kind::Words) {
-        if (auto earlier = read(); earlier && earlier->kind == Kind::Words) {
-            const bool asLeft = std::all_of(
-                earlier->changes.begin(), earlier->changes.end(), [&old](const Change& change) {
-                    const auto found = old.find(change.name);
-                    return found != old.end() && found->second->size == change.size &&
-                           found->second->time == change.time;
-                });
-            if (asLeft) {
-                std::map<fs::path, Change*> byName;
-                for (Change& change : earlier->changes) {
-                    byName[change.name] = &change;
-                }
-                std::vector<Change> added;
-                for (Change& later : record.changes) {
-                    const auto found = byName.find(later.name);
-                    if (found == byName.end()) {
-                        added.push_back(std::move(later));
-                        continue;
-                    }
-                    Change& first = *found->second;
-                    if (later.from < first.from) {
-                        first.bytes = later.bytes.substr(
-                                          0, static_cast<std::size_t>(first.from - later.from)) +
-                                      first.bytes;
-                        first.from = later.from;
-                    }
-                    first.size = later.size;
-                    first.time = later.time;
-                }
-                std::move(added.begin(), added.end(), std::back_inserter(earlier->changes));
-                record = std::move(*earlier);
-            }
+        if (auto earlier = read();
+            earlier && earlier->kind == Kind::Words && leftAsItWas(*earlier, old)) {
+            addLater(*earlier, std::move(record.changes));
+            record = std::move(*earlier);
         }
     }
     return write(record);
+}
+
+// The change of a file that was there before, from where its bytes first differ; nothing when
+// it did not change.
+std::optional<FilingUndo::Change> FilingUndo::changeOf(const Before::File& was,
+                                                       const Before::File& now) const {
+    const std::int64_t common = std::min(was.size, now.size);
+    const std::string current = readBytes(m_folder / now.name, was.tailStart, common);
+    const auto differ = std::mismatch(current.begin(), current.end(), was.tail.begin());
+    const std::int64_t from = was.tailStart + (differ.first - current.begin());
+    if (from == was.size && now.size == was.size && now.time == was.time) {
+        return std::nullopt;
+    }
+    return Change{now.name, true,
+                  from,     was.tail.substr(static_cast<std::size_t>(from - was.tailStart)),
+                  now.size, now.time};
+}
+
+bool FilingUndo::leftAsItWas(const Record& earlier, const Files& before) {
+    return std::all_of(earlier.changes.begin(), earlier.changes.end(),
+                       [&before](const Change& change) {
+                           const auto found = before.find(change.name);
+                           return found != before.end() && found->second->size == change.size &&
+                                  found->second->time == change.time;
+                       });
+}
+
+// A file both changed goes back to its bytes before the earlier; the later one's files are added.
+void FilingUndo::addLater(Record& earlier, std::vector<Change> later) {
+    std::map<fs::path, Change*> byName;
+    for (Change& change : earlier.changes) {
+        byName[change.name] = &change;
+    }
+    std::vector<Change> added;
+    for (Change& change : later) {
+        const auto found = byName.find(change.name);
+        if (found == byName.end()) {
+            added.push_back(std::move(change));
+            continue;
+        }
+        Change& first = *found->second;
+        if (change.from < first.from) {
+            first.bytes =
+                change.bytes.substr(0, static_cast<std::size_t>(first.from - change.from)) +
+                first.bytes;
+            first.from = change.from;
+        }
+        first.size = change.size;
+        first.time = change.time;
+    }
+    std::move(added.begin(), added.end(), std::back_inserter(earlier.changes));
 }
 
 std::optional<FilingUndo::Kind> FilingUndo::recorded() const {

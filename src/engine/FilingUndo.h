@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -78,6 +79,11 @@ private:
         Kind kind = Kind::Harvest;
         std::vector<Change> changes;
     };
+    using Files = std::map<std::filesystem::path, const Before::File*>;
+    std::optional<Change> changeOf(const Before::File& was, const Before::File& now) const;
+    // Whether the files the earlier record changed are still as it left them.
+    static bool leftAsItWas(const Record& earlier, const Files& before);
+    static void addLater(Record& earlier, std::vector<Change> later);
     std::optional<Record> read() const;
     std::optional<NoteFailure> write(const Record& record) const;
     std::filesystem::path recordPath() const { return m_folder / RecordName; }

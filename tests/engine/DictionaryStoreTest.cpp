@@ -495,10 +495,13 @@ TEST_F(StoreTest, AFileWithoutWriteBitsIsNotWrittenWhoeverRuns) {
     EXPECT_EQ(readBytes(file("к.txt")), cp("кот\r\n"));
 }
 
-// Queued lines are written before anything reads or tests the dictionary.
-TEST_F(StoreTest, QueuedLinesAreWrittenBeforeAnyLookUp) {
+// Queued lines are written by a flush, by a write of the store before its own lines, and when the
+// store ends; a look-up only looks.
+TEST_F(StoreTest, QueuedLinesAreWrittenByAFlushAWriteOrTheEnd) {
     store.queueLine(k, cp("кот"));
+    EXPECT_FALSE(find(K).exists);
     EXPECT_FALSE(fs::exists(file("к.txt")));
+    store.flush();
     EXPECT_TRUE(find(K).exists);
     EXPECT_EQ(readBytes(file("к.txt")), cp("кот\r\n"));
     store.queueLine(K, cp("Кит"));

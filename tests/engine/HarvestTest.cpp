@@ -170,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(HarvestTest, ReportsProgressAfterEachLineAndReadersSeeItsWords) {
     std::vector<std::map<std::string, std::string>> onDisk;
     progress.onPump = [&](int, HarvestOptions&) {
-        store.findLetterFile("x");
+        store.flush();
         // Without the notes of the appends under way.
         std::map<std::string, std::string> files = dictionary();
         std::erase_if(files, [](const auto& entry) { return entry.first.starts_with("."); });
