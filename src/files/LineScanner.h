@@ -1,14 +1,12 @@
 #pragma once
 
+#include "text/Bytes64.h"
+
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
-
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 namespace verbilon {
 
@@ -47,7 +45,7 @@ public:
             nuls = std::memchr(text, '\0', size) != nullptr;
         }
         std::size_t block = 0;
-        unsigned crs = crMask(text, size); // of block, those not yet passed
+        std::uint64_t crs = crMask(text, size); // of block, those not yet passed
         std::size_t i = 0;
         std::size_t took = size;
         while (true) {
@@ -74,8 +72,8 @@ public:
                 m_inLine = true;
                 m_cut = false;
             }
-            while (crs == 0 && block + 16 < size) {
-                block += 16;
+            while (crs == 0 && block + 64 < size) {
+                block += 64;
                 crs = crMask(text + block, size - block);
             }
             const std::size_t cr =
@@ -117,7 +115,7 @@ public:
         }
     }
 
-    // What feed() finds with a sink that counts the line starts and the line ends, found sixteen
+    // What feed() finds with a sink that counts the line starts and the line ends, found many
     // bytes at a time where the piece holds no NUL.
     std::size_t count(std::string_view piece, std::int64_t& starts, std::int64_t& ends);
 
@@ -145,47 +143,14 @@ public:
     // The entry of the first line of a text.
     static std::string_view firstEntry(std::string_view text);
 
-    // Which of the sixteen bytes from p (or the n left, when fewer) are CRs, one bit each.
-    static unsigned crMask(const char* p, std::size_t n) {
-#ifdef __SSE2__
-        if (n >= 16) {
-            return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(
-                _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), _mm_set1_epi8('\r'))));
-        }
-#endif
-        unsigned mask = 0;
-        for (std::size_t i = 0; i < n && i < 16; ++i) {
-            mask |= p[i] == '\r' ? 1u << i : 0u;
-        }
-        return mask;
+    // Which of the sixty-four bytes from p (or the n left, when fewer) are CRs, one bit each.
+    static std::uint64_t crMask(const char* p, std::size_t n) {
+        return text::Bytes64(p, n < 64 ? n : 64).equal('\r');
     }
 
     // The CR bytes in a block.
     static std::size_t countCr(const char* p, std::size_t n) {
-        std::size_t count = 0;
-#ifdef __SSE2__
-        // Sixteen at a time, four of those a round: the byte lanes of acc count CRs, emptied
-        // before any can overflow.
-        const __m128i cr = _mm_set1_epi8('\r');
-        const __m128i zero = _mm_setzero_si128();
-        const auto crs = [&](const char* at) {
-            return _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), cr);
-        };
-        while (n >= 16) {
-            __m128i acc = zero;
-            for (int round = 0; round < 63 && n >= 64; ++round, p += 64, n -= 64) {
-                acc = _mm_sub_epi8(_mm_sub_epi8(acc, _mm_add_epi8(crs(p), crs(p + 16))),
-                                   _mm_add_epi8(crs(p + 32), crs(p + 48)));
-            }
-            for (; n >= 16 && n < 64; p += 16, n -= 16) {
-                acc = _mm_sub_epi8(acc, crs(p));
-            }
-            const __m128i sums = _mm_sad_epu8(acc, zero);
-            count += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
-                     static_cast<std::size_t>(_mm_extract_epi16(sums, 4));
-        }
-#endif
-        return count + countCrWords(p, n);
+        return text::countEqual(p, n, '\r');
     }
 
     // Where a text goes on after its n-th CR (n at least 1), or npos when it has fewer.
@@ -215,31 +180,6 @@ public:
     }
 
 private:
-    // Eight at a time: a byte of x is zero exactly where the text has a CR, and the high bit of
-    // each byte of ~t marks the zero bytes of x.
-    static std::size_t countCrWords(const char* p, std::size_t n) {
-        constexpr std::uint64_t ones = 0x0101010101010101u;
-        constexpr std::uint64_t lows = 0x7F7F7F7F7F7F7F7Fu;
-        std::size_t count = 0;
-        while (n >= 8) {
-            std::uint64_t perByte = 0; // up to 255 per byte lane
-            for (int round = 0; round < 255 && n >= 8; ++round, p += 8, n -= 8) {
-                std::uint64_t x = 0;
-                std::memcpy(&x, p, 8);
-                x ^= ones * '\r';
-                const std::uint64_t t = ((x & lows) + lows) | x;
-                perByte += (~t >> 7) & ones;
-            }
-            constexpr std::uint64_t evenLanes = 0x00FF00FF00FF00FFu;
-            const std::uint64_t pairs = (perByte & evenLanes) + ((perByte >> 8) & evenLanes);
-            count += static_cast<std::size_t>((pairs * 0x0001000100010001u) >> 48);
-        }
-        for (; n > 0; --n, ++p) {
-            count += *p == '\r' ? 1 : 0;
-        }
-        return count;
-    }
-
     std::int64_t m_taken = 0; // bytes taken before the piece fed now
     bool m_inLine = false;
     bool m_afterCr = false;
