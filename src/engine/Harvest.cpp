@@ -52,17 +52,14 @@ public:
             m_sawCr = true;
             return;
         }
-        m_lfAsCr.assign(text);
-        std::replace(m_lfAsCr.begin(), m_lfAsCr.end(), '\n', '\r');
-        m_counter.feed(m_lfAsCr);
+        m_counter.feed(text);
     }
     bool sawCr() const { return m_sawCr; }
     std::int64_t count() const { return m_counter.count(); }
 
 private:
     bool m_sawCr = false;
-    LineCounter m_counter;
-    std::string m_lfAsCr;
+    LineCounter m_counter{LineScanner::lfLineEnds()};
 };
 
 // Reading stops early, with no error, when go() returns false; it is asked after every block.

@@ -31,6 +31,14 @@ public:
         return scanner;
     }
 
+    // A scanner for a text that holds no CR, whose lines LF ends: it scans as if each LF were a
+    // CR.
+    static LineScanner lfLineEnds() {
+        LineScanner scanner;
+        scanner.m_end = '\n';
+        return scanner;
+    }
+
     // Returns how many bytes of the piece it took: all of them, unless the text ended in the
     // piece or the sink stopped.
     template <typename Sink> std::size_t feed(std::string_view piece, Sink& sink) {
@@ -45,7 +53,7 @@ public:
             nuls = std::memchr(text, '\0', size) != nullptr;
         }
         std::size_t block = 0;
-        std::uint64_t crs = crMask(text, size); // of block, those not yet passed
+        std::uint64_t crs = endMask(text, size); // of block, those not yet passed
         std::size_t i = 0;
         std::size_t took = size;
         while (true) {
@@ -74,7 +82,7 @@ public:
             }
             while (crs == 0 && block + 64 < size) {
                 block += 64;
-                crs = crMask(text + block, size - block);
+                crs = endMask(text + block, size - block);
             }
             const std::size_t cr =
                 crs != 0 ? block + static_cast<std::size_t>(std::countr_zero(crs)) : size;
@@ -97,7 +105,7 @@ public:
             crs &= crs - 1;
             i = cr + 1;
             m_inLine = false;
-            m_afterCr = true;
+            m_afterCr = m_end == '\r';
             if (!sink.lineEnd()) {
                 took = i;
                 break;
@@ -180,11 +188,17 @@ public:
     }
 
 private:
+    // Which of the sixty-four bytes from p (or the n left, when fewer) end a line.
+    std::uint64_t endMask(const char* p, std::size_t n) const {
+        return text::Bytes64(p, n < 64 ? n : 64).equal(m_end);
+    }
+
     std::int64_t m_taken = 0; // bytes taken before the piece fed now
     bool m_inLine = false;
     bool m_afterCr = false;
     bool m_cut = false;
     bool m_ended = false;
+    char m_end = '\r';
 };
 
 // A sink that wants nothing: sinks take it as a base and define only what they want.
@@ -219,9 +233,13 @@ inline std::size_t LineScanner::count(std::string_view piece, std::int64_t& star
         return feed(piece, sink);
     }
     const bool openBefore = m_inLine;
-    const auto crs = static_cast<std::int64_t>(countCr(piece.data(), size));
-    // The piece's last line: after its last CR, or the line it went on with.
-    noteAfter(piece, crs > 0 ? piece.rfind('\r') : std::string_view::npos, m_inLine, m_afterCr);
+    const auto crs = static_cast<std::int64_t>(text::countEqual(piece.data(), size, m_end));
+    // The piece's last line: after its last line end, or the line it went on with.
+    if (m_end == '\r') {
+        noteAfter(piece, crs > 0 ? piece.rfind('\r') : std::string_view::npos, m_inLine, m_afterCr);
+    } else {
+        m_inLine = piece.back() != '\n';
+    }
     starts += crs + (m_inLine ? 1 : 0) - (openBefore ? 1 : 0);
     ends += crs;
     m_taken += static_cast<std::int64_t>(size);
