@@ -56,30 +56,7 @@ public:
         std::uint64_t crs = endMask(text, size); // of block, those not yet passed
         std::size_t i = 0;
         std::size_t took = size;
-        while (true) {
-            if (!m_inLine) {
-                if (m_afterCr) {
-                    if (i == size) {
-                        break;
-                    }
-                    m_afterCr = false;
-                    i += text[i] == '\n' ? 1 : 0;
-                }
-                if (i == size) {
-                    break;
-                }
-                if (text[i] == '\0') {
-                    m_ended = true;
-                    took = i;
-                    break;
-                }
-                if (!sink.lineStart(m_taken + static_cast<std::int64_t>(i))) {
-                    took = i;
-                    break;
-                }
-                m_inLine = true;
-                m_cut = false;
-            }
+        while (m_inLine || openLine(piece, i, took, sink)) {
             while (crs == 0 && block + 64 < size) {
                 block += 64;
                 crs = endMask(text + block, size - block);
@@ -87,17 +64,7 @@ public:
             const std::size_t cr =
                 crs != 0 ? block + static_cast<std::size_t>(std::countr_zero(crs)) : size;
             if constexpr (Sink::Entries) {
-                if (!m_cut) {
-                    std::size_t to = cr;
-                    if (nuls) {
-                        if (const auto* nul =
-                                static_cast<const char*>(std::memchr(text + i, '\0', cr - i))) {
-                            to = static_cast<std::size_t>(nul - text);
-                            m_cut = true;
-                        }
-                    }
-                    sink.entry(std::string_view(text + i, to - i), m_cut || cr < size);
-                }
+                passEntry(piece, i, cr, nuls, sink);
             }
             if (cr == size) {
                 break;
@@ -105,6 +72,7 @@ public:
             crs &= crs - 1;
             i = cr + 1;
             m_inLine = false;
+            m_cut = false;
             m_afterCr = m_end == '\r';
             if (!sink.lineEnd()) {
                 took = i;
@@ -142,6 +110,21 @@ public:
         }
         inLine = inLine || from < piece.size();
     }
+
+    // Takes a piece that holds no NUL without a sink: the line state after it. crs tells its CRs,
+    // bit i for byte i (a piece of at most 64 bytes).
+    void pass(std::string_view piece, std::uint64_t crs) {
+        if (crs != 0) {
+            m_cut = false;
+        }
+        noteAfter(piece,
+                  crs == 0 ? std::string_view::npos
+                           : 63 - static_cast<std::size_t>(std::countl_zero(crs)),
+                  m_inLine, m_afterCr);
+        m_taken += static_cast<std::int64_t>(piece.size());
+    }
+    // Whether a NUL has cut the open line: the rest of its entry is left out.
+    bool cut() const { return m_cut; }
 
     // Whether a NUL at the start of a line has ended the text.
     bool ended() const { return m_ended; }
@@ -188,6 +171,46 @@ public:
     }
 
 private:
+    // Before a line, from byte i of the piece: passes the LF of a CR LF and starts the line.
+    // False when the piece ends first, or the text ends (a NUL), or the sink stops (took tells
+    // how many bytes were taken then).
+    template <typename Sink>
+    bool openLine(std::string_view piece, std::size_t& i, std::size_t& took, Sink& sink) {
+        if (m_afterCr && i < piece.size()) {
+            m_afterCr = false;
+            i += piece[i] == '\n' ? 1 : 0;
+        }
+        if (i == piece.size()) {
+            return false;
+        }
+        if (piece[i] == '\0' || !sink.lineStart(m_taken + static_cast<std::int64_t>(i))) {
+            m_ended = piece[i] == '\0';
+            took = i;
+            return false;
+        }
+        m_inLine = true;
+        m_cut = false;
+        return true;
+    }
+
+    // The open line's entry from byte i up to its CR at cr (or the piece's end), up to a NUL
+    // that cuts it; nuls tells whether the piece holds any.
+    template <typename Sink>
+    void passEntry(std::string_view piece, std::size_t i, std::size_t cr, bool nuls, Sink& sink) {
+        if (m_cut) {
+            return;
+        }
+        std::size_t to = cr;
+        if (nuls) {
+            if (const auto* nul =
+                    static_cast<const char*>(std::memchr(piece.data() + i, '\0', cr - i))) {
+                to = static_cast<std::size_t>(nul - piece.data());
+                m_cut = true;
+            }
+        }
+        sink.entry(piece.substr(i, to - i), m_cut || cr < piece.size());
+    }
+
     // Which of the sixty-four bytes from p (or the n left, when fewer) end a line.
     std::uint64_t endMask(const char* p, std::size_t n) const {
         return text::Bytes64(p, n < 64 ? n : 64).equal(m_end);
