@@ -1,13 +1,14 @@
 // The floor of a harvest on this machine: the least work that files every word of a text the way
 // the program does, written for speed alone. It reads the text with read() through 1 MiB, tells
-// the word bytes of 64 bytes at a time with SSE2, finds word starts and ends in the mask's bits,
-// copies short words with 16-byte stores into a 64 KiB buffer per letter file, and writes each
-// buffer when it is full. A letter's capital and small forms go into one file, named by the form
-// met first, as the program files them. It takes the word bytes of the program's default setting
-// and knows no line rules beyond them: its texts are the benchmark's, without NULs, their words
-// shorter than a block.
+// the word bytes of 64 bytes at a time with the vector instructions, finds word starts and ends in
+// the mask's bits, copies short words with 16-byte stores into a 64 KiB buffer per letter file, and
+// writes each buffer when it is full. A letter's capital and small forms go into one file, named by
+// the form met first, as the program files them. It takes the word bytes of the program's default
+// setting and knows no line rules beyond them: its texts are the benchmark's, without NULs, their
+// words shorter than a block.
 //   verbilon_bench_floor DICTIONARY TEXT
 #include "settings/ProgramSettings.h"
+#include "text/Bytes64.h"
 #include "text/Cp1251.h"
 
 #include <array>
@@ -15,11 +16,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <emmintrin.h>
 #include <fcntl.h>
 #include <memory>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -43,9 +44,8 @@ public:
             while (b < 256 && word[static_cast<std::size_t>(b)]) {
                 ++b;
             }
-            m_from[m_ranges] = _mm_set1_epi8(static_cast<char>(from));
-            m_span[m_ranges] = _mm_set1_epi8(static_cast<char>(b - 1 - from));
-            ++m_ranges;
+            m_ranges.emplace_back(static_cast<unsigned char>(from),
+                                  static_cast<unsigned char>(b - 1));
         }
         for (int b = 0; b < 256; ++b) {
             m_upper[static_cast<std::size_t>(b)] =
@@ -94,19 +94,7 @@ private:
     };
 
     // Which of the 64 bytes from p are word bytes, one bit each.
-    std::uint64_t mask(const char* p) const {
-        std::uint64_t bits = 0;
-        for (int lane = 0; lane < 4; ++lane) {
-            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * lane));
-            __m128i in = _mm_setzero_si128();
-            for (std::size_t r = 0; r < m_ranges; ++r) {
-                const __m128i above = _mm_sub_epi8(bytes, m_from[r]);
-                in = _mm_or_si128(in, _mm_cmpeq_epi8(_mm_min_epu8(above, m_span[r]), above));
-            }
-            bits |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(in))} << (16 * lane);
-        }
-        return bits;
-    }
+    std::uint64_t mask(const char* p) const { return verbilon::text::Bytes64(p).inAny(m_ranges); }
 
     // Files the words of text[0, size); returns where a word begun but not ended starts (size
     // when none), unless the text ends here.
@@ -161,8 +149,7 @@ private:
         }
         char* to = letter.buffer.get() + letter.used;
         if (size <= 16) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(to),
-                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(word)));
+            std::memcpy(to, word, 16);
         } else {
             std::memcpy(to, word, size);
         }
@@ -191,9 +178,7 @@ private:
     }
 
     std::string m_dictionary;
-    __m128i m_from[5]{}; // the default set's ranges
-    __m128i m_span[5]{};
-    std::size_t m_ranges = 0;
+    std::vector<verbilon::text::ByteRange> m_ranges;
     std::array<unsigned char, 256> m_upper{};
     std::array<Letter, 256> m_letters;
     bool m_ok = true;

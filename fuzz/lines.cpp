@@ -147,6 +147,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         decoder.finish(decoded);
         check(verbilon::splitTextLines(decoded) == inputModel.entries);
+        // Counted in place, LF as the line end.
+        if (lfLineEnds) {
+            verbilon::LineCounter counter(LineScanner::lfLineEnds());
+            for (std::size_t pos = 0; pos < text.size(); pos += pieceAt(pos).size()) {
+                counter.feed(pieceAt(pos));
+            }
+            check(counter.count() == static_cast<std::int64_t>(inputModel.entries.size()));
+        }
     }
 
     // From the heap, where the sanitizer sees every byte, and from huge pages, as kept indexes are.

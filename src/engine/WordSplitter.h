@@ -33,25 +33,16 @@ public:
         }
         if (m_direct) {
             feedDirect(piece, onWord, onLine);
-            return !m_stopped && !m_ended;
+        } else {
+            Sink<OnWord, OnLine> sink{{}, *this, onWord, onLine};
+            m_scanner.feed(piece, sink);
         }
-        Sink<OnWord, OnLine> sink{{}, *this, onWord, onLine};
-        m_scanner.feed(piece, sink);
         return !m_stopped && !m_scanner.ended();
     }
 
     // The end of the text: a last line without a line end is a line.
     template <typename OnWord, typename OnLine> void finish(OnWord&& onWord, OnLine&& onLine) {
         if (m_stopped) {
-            return;
-        }
-        if (m_direct) {
-            if (m_inLine && !m_ended) {
-                m_inLine = false;
-                m_inWord = false;
-                endWord(onWord);
-                onLine();
-            }
             return;
         }
         Sink<OnWord, OnLine> sink{{}, *this, onWord, onLine};
@@ -63,117 +54,93 @@ public:
 private:
     // Where no line end or NUL is a word character, a word never runs over a line end: the text
     // is told sixty-four bytes at a time (word bytes, CRs, NULs), and words and line ends come
-    // from the bits in order. A block that holds a NUL goes byte by byte.
+    // from the bits in order. A block that holds a NUL goes through the line scanner, as every
+    // block does otherwise.
     template <typename OnWord, typename OnLine>
     void feedDirect(std::string_view piece, OnWord& onWord, OnLine& onLine) {
         const char* const text = piece.data();
         const std::size_t n = piece.size();
-        if (m_ended) {
-            return;
-        }
-        // A word carried over from the last piece is joined to its rest here.
+        // A word carried over (from the last piece, or a block that went through the scanner)
+        // is joined to its rest, which runs from start.
         bool joined = m_inWord;
         std::size_t start = 0;
         const auto wordEnds = [&](std::size_t end) {
             m_inWord = false;
             if (joined) {
                 joined = false;
-                carry(text, text + end);
+                carry(text + start, text + end);
                 endWord(onWord);
             } else {
                 onWord(std::string_view(text + start, end - start));
             }
         };
-        for (std::size_t base = 0; base < n; base += 64) {
+        for (std::size_t base = 0; base < n && !m_scanner.ended(); base += 64) {
             const std::size_t size = std::min<std::size_t>(64, n - base);
-            const char* const block = text + base;
+            const std::string_view block(text + base, size);
             std::uint64_t word = 0;
             std::uint64_t crs = 0;
             std::uint64_t nuls = 0;
-            m_bytes.masks(block, size, word, crs, nuls);
+            m_bytes.masks(block.data(), size, word, crs, nuls);
             if (nuls != 0) {
-                for (std::size_t i = base; i < base + size; ++i) {
-                    const char c = text[i];
-                    if (!m_inLine) {
-                        if (m_afterCr) {
-                            m_afterCr = false;
-                            if (c == '\n') {
-                                continue;
-                            }
-                        }
-                        if (c == '\0') {
-                            m_ended = true;
-                            return;
-                        }
-                        m_inLine = true;
-                    }
-                    const bool isWord = !m_cut && m_bytes.isWord(c);
-                    if (isWord && !m_inWord) {
-                        start = i;
-                        m_inWord = true;
-                    } else if (!isWord && m_inWord) {
-                        wordEnds(i);
-                    }
-                    if (c == '\r') {
-                        m_cut = false;
-                        m_inLine = false;
-                        m_afterCr = true;
-                        if (!onLine()) {
-                            m_stopped = true;
-                            return;
-                        }
-                    } else if (c == '\0') {
-                        m_cut = true;
-                    }
+                if (m_inWord) {
+                    carry(text + start, text + base);
                 }
+                Sink<OnWord, OnLine> sink{{}, *this, onWord, onLine};
+                m_scanner.feed(block, sink);
+                if (m_stopped) {
+                    return;
+                }
+                m_inWord = joined = !m_carry.empty() || m_overlong;
+                start = base + size;
                 continue;
             }
-            if (m_cut) {
+            if (m_scanner.cut()) {
                 // The rest of a line cut by a NUL, up to its end.
                 word &= crs == 0 ? 0 : ~std::uint64_t{0} << std::countr_zero(crs);
             }
-            const std::uint64_t before = (word << 1) | (m_inWord ? 1 : 0);
-            std::uint64_t starts = word & ~before;
-            std::uint64_t ends = ~word & before;
-            if (size < 64) {
-                ends &= (std::uint64_t{1} << size) - 1;
+            if (!fileBlock(base, word, crs, size, wordEnds, start, onLine)) {
+                return;
             }
-            std::uint64_t lineEnds = crs;
-            while (true) {
-                // The words up to the next line end, then the line end.
-                const std::uint64_t upTo =
-                    lineEnds == 0 ? ~std::uint64_t{0} : (lineEnds ^ (lineEnds - 1));
-                std::uint64_t s = starts & upTo;
-                std::uint64_t e = ends & upTo;
-                while ((m_inWord ? e : s) != 0) {
-                    if (m_inWord) {
-                        wordEnds(base + static_cast<std::size_t>(std::countr_zero(e)));
-                        e &= e - 1;
-                    } else {
-                        start = base + static_cast<std::size_t>(std::countr_zero(s));
-                        s &= s - 1;
-                        m_inWord = true;
-                    }
-                }
-                if (lineEnds == 0) {
-                    break;
-                }
-                starts &= ~upTo;
-                ends &= ~upTo;
-                lineEnds &= lineEnds - 1;
-                m_cut = false;
-                if (!onLine()) {
-                    m_stopped = true;
-                    return;
-                }
-            }
-            LineScanner::noteAfter(std::string_view(block, size),
-                                   crs == 0 ? std::string_view::npos
-                                            : 63 - static_cast<std::size_t>(std::countl_zero(crs)),
-                                   m_inLine, m_afterCr);
+            m_scanner.pass(block, crs);
         }
         if (m_inWord) {
-            carry(joined ? text : text + start, text + n);
+            carry(text + start, text + n);
+        }
+    }
+
+    // The words and line ends of a block without a NUL, in order; false when onLine stops.
+    template <typename WordEnds, typename OnLine>
+    bool fileBlock(std::size_t base, std::uint64_t word, std::uint64_t lineEnds, std::size_t size,
+                   WordEnds& wordEnds, std::size_t& start, OnLine& onLine) {
+        const std::uint64_t before = (word << 1) | (m_inWord ? 1 : 0);
+        std::uint64_t starts = word & ~before;
+        std::uint64_t ends = ~word & before & text::firstBits(size);
+        while (true) {
+            // The words up to the next line end, then the line end.
+            const std::uint64_t upTo =
+                lineEnds == 0 ? ~std::uint64_t{0} : (lineEnds ^ (lineEnds - 1));
+            std::uint64_t s = starts & upTo;
+            std::uint64_t e = ends & upTo;
+            while ((m_inWord ? e : s) != 0) {
+                if (m_inWord) {
+                    wordEnds(base + static_cast<std::size_t>(std::countr_zero(e)));
+                    e &= e - 1;
+                } else {
+                    start = base + static_cast<std::size_t>(std::countr_zero(s));
+                    s &= s - 1;
+                    m_inWord = true;
+                }
+            }
+            if (lineEnds == 0) {
+                return true;
+            }
+            starts &= ~upTo;
+            ends &= ~upTo;
+            lineEnds &= lineEnds - 1;
+            if (!onLine()) {
+                m_stopped = true;
+                return false;
+            }
         }
     }
 
@@ -268,13 +235,8 @@ private:
     bool m_overlong = false;
     std::int64_t m_overlongWords = 0;
     bool m_stopped = false;
-    // The direct path's own line state (LineScanner's, kept in step with the bits).
     bool m_direct = false;
-    bool m_inWord = false;
-    bool m_inLine = false;
-    bool m_afterCr = false;
-    bool m_cut = false;
-    bool m_ended = false;
+    bool m_inWord = false; // on the direct path, a word runs on
 };
 
 } // namespace verbilon

@@ -10,6 +10,9 @@ namespace verbilon {
 // Counts the lines of a text fed in pieces of any size.
 class LineCounter {
 public:
+    LineCounter() = default;
+    explicit LineCounter(const LineScanner& scanner) : m_scanner(scanner) {}
+
     // Returns how many of the piece's bytes belong to the text: all of them, unless the text
     // ends in it.
     std::size_t feed(std::string_view piece) { return m_scanner.count(piece, m_starts, m_ends); }

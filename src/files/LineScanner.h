@@ -1,14 +1,12 @@
 #pragma once
 
+#include "text/Bytes64.h"
+
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
-
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 namespace verbilon {
 
@@ -33,6 +31,14 @@ public:
         return scanner;
     }
 
+    // A scanner for a text that holds no CR, whose lines LF ends: it scans as if each LF were a
+    // CR.
+    static LineScanner lfLineEnds() {
+        LineScanner scanner;
+        scanner.m_end = '\n';
+        return scanner;
+    }
+
     // Returns how many bytes of the piece it took: all of them, unless the text ended in the
     // piece or the sink stopped.
     template <typename Sink> std::size_t feed(std::string_view piece, Sink& sink) {
@@ -47,51 +53,18 @@ public:
             nuls = std::memchr(text, '\0', size) != nullptr;
         }
         std::size_t block = 0;
-        unsigned crs = crMask(text, size); // of block, those not yet passed
+        std::uint64_t crs = endMask(text, size); // of block, those not yet passed
         std::size_t i = 0;
         std::size_t took = size;
-        while (true) {
-            if (!m_inLine) {
-                if (m_afterCr) {
-                    if (i == size) {
-                        break;
-                    }
-                    m_afterCr = false;
-                    i += text[i] == '\n' ? 1 : 0;
-                }
-                if (i == size) {
-                    break;
-                }
-                if (text[i] == '\0') {
-                    m_ended = true;
-                    took = i;
-                    break;
-                }
-                if (!sink.lineStart(m_taken + static_cast<std::int64_t>(i))) {
-                    took = i;
-                    break;
-                }
-                m_inLine = true;
-                m_cut = false;
-            }
-            while (crs == 0 && block + 16 < size) {
-                block += 16;
-                crs = crMask(text + block, size - block);
+        while (m_inLine || openLine(piece, i, took, sink)) {
+            while (crs == 0 && block + 64 < size) {
+                block += 64;
+                crs = endMask(text + block, size - block);
             }
             const std::size_t cr =
                 crs != 0 ? block + static_cast<std::size_t>(std::countr_zero(crs)) : size;
             if constexpr (Sink::Entries) {
-                if (!m_cut) {
-                    std::size_t to = cr;
-                    if (nuls) {
-                        if (const auto* nul =
-                                static_cast<const char*>(std::memchr(text + i, '\0', cr - i))) {
-                            to = static_cast<std::size_t>(nul - text);
-                            m_cut = true;
-                        }
-                    }
-                    sink.entry(std::string_view(text + i, to - i), m_cut || cr < size);
-                }
+                passEntry(piece, i, cr, nuls, sink);
             }
             if (cr == size) {
                 break;
@@ -99,7 +72,8 @@ public:
             crs &= crs - 1;
             i = cr + 1;
             m_inLine = false;
-            m_afterCr = true;
+            m_cut = false;
+            m_afterCr = m_end == '\r';
             if (!sink.lineEnd()) {
                 took = i;
                 break;
@@ -117,7 +91,7 @@ public:
         }
     }
 
-    // What feed() finds with a sink that counts the line starts and the line ends, found sixteen
+    // What feed() finds with a sink that counts the line starts and the line ends, found many
     // bytes at a time where the piece holds no NUL.
     std::size_t count(std::string_view piece, std::int64_t& starts, std::int64_t& ends);
 
@@ -137,6 +111,21 @@ public:
         inLine = inLine || from < piece.size();
     }
 
+    // Takes a piece that holds no NUL without a sink: the line state after it. crs tells its CRs,
+    // bit i for byte i (a piece of at most 64 bytes).
+    void pass(std::string_view piece, std::uint64_t crs) {
+        if (crs != 0) {
+            m_cut = false;
+        }
+        noteAfter(piece,
+                  crs == 0 ? std::string_view::npos
+                           : 63 - static_cast<std::size_t>(std::countl_zero(crs)),
+                  m_inLine, m_afterCr);
+        m_taken += static_cast<std::int64_t>(piece.size());
+    }
+    // Whether a NUL has cut the open line: the rest of its entry is left out.
+    bool cut() const { return m_cut; }
+
     // Whether a NUL at the start of a line has ended the text.
     bool ended() const { return m_ended; }
     // Whether the last byte taken left a line open.
@@ -145,47 +134,14 @@ public:
     // The entry of the first line of a text.
     static std::string_view firstEntry(std::string_view text);
 
-    // Which of the sixteen bytes from p (or the n left, when fewer) are CRs, one bit each.
-    static unsigned crMask(const char* p, std::size_t n) {
-#ifdef __SSE2__
-        if (n >= 16) {
-            return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(
-                _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), _mm_set1_epi8('\r'))));
-        }
-#endif
-        unsigned mask = 0;
-        for (std::size_t i = 0; i < n && i < 16; ++i) {
-            mask |= p[i] == '\r' ? 1u << i : 0u;
-        }
-        return mask;
+    // Which of the sixty-four bytes from p (or the n left, when fewer) are CRs, one bit each.
+    static std::uint64_t crMask(const char* p, std::size_t n) {
+        return text::Bytes64(p, n < 64 ? n : 64).equal('\r');
     }
 
     // The CR bytes in a block.
     static std::size_t countCr(const char* p, std::size_t n) {
-        std::size_t count = 0;
-#ifdef __SSE2__
-        // Sixteen at a time, four of those a round: the byte lanes of acc count CRs, emptied
-        // before any can overflow.
-        const __m128i cr = _mm_set1_epi8('\r');
-        const __m128i zero = _mm_setzero_si128();
-        const auto crs = [&](const char* at) {
-            return _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), cr);
-        };
-        while (n >= 16) {
-            __m128i acc = zero;
-            for (int round = 0; round < 63 && n >= 64; ++round, p += 64, n -= 64) {
-                acc = _mm_sub_epi8(_mm_sub_epi8(acc, _mm_add_epi8(crs(p), crs(p + 16))),
-                                   _mm_add_epi8(crs(p + 32), crs(p + 48)));
-            }
-            for (; n >= 16 && n < 64; p += 16, n -= 16) {
-                acc = _mm_sub_epi8(acc, crs(p));
-            }
-            const __m128i sums = _mm_sad_epu8(acc, zero);
-            count += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
-                     static_cast<std::size_t>(_mm_extract_epi16(sums, 4));
-        }
-#endif
-        return count + countCrWords(p, n);
+        return text::countEqual(p, n, '\r');
     }
 
     // Where a text goes on after its n-th CR (n at least 1), or npos when it has fewer.
@@ -215,29 +171,49 @@ public:
     }
 
 private:
-    // Eight at a time: a byte of x is zero exactly where the text has a CR, and the high bit of
-    // each byte of ~t marks the zero bytes of x.
-    static std::size_t countCrWords(const char* p, std::size_t n) {
-        constexpr std::uint64_t ones = 0x0101010101010101u;
-        constexpr std::uint64_t lows = 0x7F7F7F7F7F7F7F7Fu;
-        std::size_t count = 0;
-        while (n >= 8) {
-            std::uint64_t perByte = 0; // up to 255 per byte lane
-            for (int round = 0; round < 255 && n >= 8; ++round, p += 8, n -= 8) {
-                std::uint64_t x = 0;
-                std::memcpy(&x, p, 8);
-                x ^= ones * '\r';
-                const std::uint64_t t = ((x & lows) + lows) | x;
-                perByte += (~t >> 7) & ones;
+    // Before a line, from byte i of the piece: passes the LF of a CR LF and starts the line.
+    // False when the piece ends first, or the text ends (a NUL), or the sink stops (took tells
+    // how many bytes were taken then).
+    template <typename Sink>
+    bool openLine(std::string_view piece, std::size_t& i, std::size_t& took, Sink& sink) {
+        if (m_afterCr && i < piece.size()) {
+            m_afterCr = false;
+            i += piece[i] == '\n' ? 1 : 0;
+        }
+        if (i == piece.size()) {
+            return false;
+        }
+        if (piece[i] == '\0' || !sink.lineStart(m_taken + static_cast<std::int64_t>(i))) {
+            m_ended = piece[i] == '\0';
+            took = i;
+            return false;
+        }
+        m_inLine = true;
+        m_cut = false;
+        return true;
+    }
+
+    // The open line's entry from byte i up to its CR at cr (or the piece's end), up to a NUL
+    // that cuts it; nuls tells whether the piece holds any.
+    template <typename Sink>
+    void passEntry(std::string_view piece, std::size_t i, std::size_t cr, bool nuls, Sink& sink) {
+        if (m_cut) {
+            return;
+        }
+        std::size_t to = cr;
+        if (nuls) {
+            if (const auto* nul =
+                    static_cast<const char*>(std::memchr(piece.data() + i, '\0', cr - i))) {
+                to = static_cast<std::size_t>(nul - piece.data());
+                m_cut = true;
             }
-            constexpr std::uint64_t evenLanes = 0x00FF00FF00FF00FFu;
-            const std::uint64_t pairs = (perByte & evenLanes) + ((perByte >> 8) & evenLanes);
-            count += static_cast<std::size_t>((pairs * 0x0001000100010001u) >> 48);
         }
-        for (; n > 0; --n, ++p) {
-            count += *p == '\r' ? 1 : 0;
-        }
-        return count;
+        sink.entry(piece.substr(i, to - i), m_cut || cr < piece.size());
+    }
+
+    // Which of the sixty-four bytes from p (or the n left, when fewer) end a line.
+    std::uint64_t endMask(const char* p, std::size_t n) const {
+        return text::Bytes64(p, n < 64 ? n : 64).equal(m_end);
     }
 
     std::int64_t m_taken = 0; // bytes taken before the piece fed now
@@ -245,6 +221,7 @@ private:
     bool m_afterCr = false;
     bool m_cut = false;
     bool m_ended = false;
+    char m_end = '\r';
 };
 
 // A sink that wants nothing: sinks take it as a base and define only what they want.
@@ -279,9 +256,13 @@ inline std::size_t LineScanner::count(std::string_view piece, std::int64_t& star
         return feed(piece, sink);
     }
     const bool openBefore = m_inLine;
-    const auto crs = static_cast<std::int64_t>(countCr(piece.data(), size));
-    // The piece's last line: after its last CR, or the line it went on with.
-    noteAfter(piece, crs > 0 ? piece.rfind('\r') : std::string_view::npos, m_inLine, m_afterCr);
+    const auto crs = static_cast<std::int64_t>(text::countEqual(piece.data(), size, m_end));
+    // The piece's last line: after its last line end, or the line it went on with.
+    if (m_end == '\r') {
+        noteAfter(piece, crs > 0 ? piece.rfind('\r') : std::string_view::npos, m_inLine, m_afterCr);
+    } else {
+        m_inLine = piece.back() != '\n';
+    }
     starts += crs + (m_inLine ? 1 : 0) - (openBefore ? 1 : 0);
     ends += crs;
     m_taken += static_cast<std::int64_t>(size);

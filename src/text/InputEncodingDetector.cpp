@@ -1,14 +1,11 @@
 #include "text/InputEncodingDetector.h"
 
+#include "text/Bytes64.h"
 #include "text/Cp1251.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstdint>
-
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 namespace verbilon::text {
 namespace {
@@ -122,36 +119,17 @@ struct ByteMarks {
     std::uint64_t broken = 0;
 };
 
-inline ByteMarks markBytes(std::string_view bytes, std::size_t at) {
-    const char* const p = bytes.data() + at;
+const ByteRange Follow(0x80, 0xBF);
+const ByteRange TwoByteLead(0xC2, 0xDF);
+
+[[gnu::always_inline]] inline ByteMarks markBytes(std::string_view bytes, std::size_t at) {
     const std::size_t n = std::min<std::size_t>(64, bytes.size() - at);
+    // Past the bytes come NULs: neither line ends, nor high, nor following.
+    const Bytes64 block(bytes.data() + at, n);
     ByteMarks marks;
-    std::uint64_t follow = 0; // 0x80-0xBF
-#ifdef __SSE2__
-    if (n == 64) {
-        const __m128i cr = _mm_set1_epi8('\r');
-        const __m128i lf = _mm_set1_epi8('\n');
-        const __m128i followEnd = _mm_set1_epi8(static_cast<char>(0xC0));
-        for (int i = 0; i < 64; i += 16) {
-            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-            const auto bits = [&](__m128i set) {
-                return std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(set))} << i;
-            };
-            marks.ends |= bits(_mm_or_si128(_mm_cmpeq_epi8(chunk, cr), _mm_cmpeq_epi8(chunk, lf)));
-            marks.high |= bits(chunk);
-            // Signed, 0x80-0xBF are the bytes below 0xC0.
-            follow |= bits(_mm_cmplt_epi8(chunk, followEnd));
-        }
-    } else
-#endif
-    {
-        for (std::size_t i = 0; i < n; ++i) {
-            const auto b = static_cast<unsigned char>(p[i]);
-            marks.ends |= std::uint64_t{isLineEnd(p[i])} << i;
-            marks.high |= std::uint64_t{b >= 0x80} << i;
-            follow |= std::uint64_t{(b & 0xC0) == 0x80} << i;
-        }
-    }
+    marks.ends = block.equal('\r') | block.equal('\n');
+    marks.high = block.high();
+    const std::uint64_t follow = block.in(Follow);
     const bool nextFollows =
         at + 64 < bytes.size() && (static_cast<unsigned char>(bytes[at + 64]) & 0xC0) == 0x80;
     marks.broken = marks.high & ~follow & ~((follow >> 1) | (std::uint64_t{nextFollows} << 63));
@@ -169,32 +147,16 @@ std::size_t lineEnd(std::string_view bytes) {
 }
 
 // How many bytes from the start are whole sequences of ASCII and two-byte UTF-8, checked
-// sixty-four at a time; twoByte tells whether there was a two-byte sequence among them. Without
-// SSE2 none: every byte goes the plain way.
+// sixty-four at a time; twoByte tells whether there was a two-byte sequence among them.
 std::size_t asciiAndTwoByte(std::string_view bytes, bool& twoByte) {
     std::size_t at = 0;
-#ifdef __SSE2__
-    const __m128i followEnd = _mm_set1_epi8(static_cast<char>(0xC0));
-    const __m128i beforeLead = _mm_set1_epi8(static_cast<char>(0xC1));
-    const __m128i afterLead = _mm_set1_epi8(static_cast<char>(0xE0));
     bool lead = false; // the last byte checked starts a sequence
     for (; at + 64 <= bytes.size(); at += 64) {
-        std::uint64_t high = 0;
-        std::uint64_t follow = 0; // 0x80-0xBF
-        std::uint64_t leads = 0;  // 0xC2-0xDF
-        for (int i = 0; i < 64; i += 16) {
-            const __m128i chunk =
-                _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + at + i));
-            const auto bits = [&](__m128i set) {
-                return std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(set))} << i;
-            };
-            // Signed, 0x80-0xBF are the bytes below 0xC0, and 0xC2-0xDF lie between 0xC1 and 0xE0.
-            high |= bits(chunk);
-            follow |= bits(_mm_cmplt_epi8(chunk, followEnd));
-            leads |= bits(
-                _mm_and_si128(_mm_cmpgt_epi8(chunk, beforeLead), _mm_cmplt_epi8(chunk, afterLead)));
-        }
-        if ((high & ~follow & ~leads) != 0 || follow != ((leads << 1) | std::uint64_t{lead})) {
+        const Bytes64 block(bytes.data() + at);
+        const std::uint64_t follow = block.in(Follow);
+        const std::uint64_t leads = block.in(TwoByteLead);
+        if ((block.high() & ~follow & ~leads) != 0 ||
+            follow != ((leads << 1) | std::uint64_t{lead})) {
             break;
         }
         twoByte = twoByte || follow != 0;
@@ -203,10 +165,6 @@ std::size_t asciiAndTwoByte(std::string_view bytes, bool& twoByte) {
     if (lead) {
         --at;
     }
-#else
-    (void)bytes;
-    (void)twoByte;
-#endif
     return at;
 }
 
