@@ -84,7 +84,7 @@ private:
         std::vector<std::string> suffixes;
         std::vector<std::string> tagNames;
         std::vector<Grammemes> tags;
-        bool whole = false; // every paradigm names suffixes, tags and prefixes there are
+        bool whole; // every paradigm names suffixes, tags and prefixes there are
     };
     const Tables& tables() const;
     mutable std::optional<Tables> m_tables;
