@@ -80,7 +80,7 @@ void BM_WindowList(benchmark::State& state) {
             return;
         }
         auto* resultList = mainWindow->findChild<ResultList*>(QStringLiteral("resultList"));
-        const auto loaded = [&] { return resultList->LineCount() > Phrases; };
+        const auto loaded = [&] { return resultList->lineCount() > Phrases; };
         const auto start = std::chrono::steady_clock::now();
         mainWindow->findChild<QToolButton*>(QStringLiteral("loadButton"))->click();
         const bool ended = pumpUntil(loaded, 600'000);

@@ -183,77 +183,80 @@ float Morphology::probability(std::string_view word, const Parse& parse) const {
 }
 
 std::vector<Morphology::Parse> Morphology::parse(std::string_view word) const {
-    std::vector<Parse> result;
     if (word.empty() || !tables().whole) {
-        return result;
+        return {};
     }
-    // The dictionary's spellings of the word (ё where it has е) and, per reading, which one.
-    std::vector<std::string> spellings;
-    std::vector<std::uint8_t> spellingOf;
+    Found found;
     std::string key(word);
-    // The four bytes of each value under the index: paradigm and form, two bytes each.
-    const auto values = [&](dawgdic::BaseType index) {
-        dawgdic::BaseType path[5] = {index};
-        unsigned char labels[4] = {};
-        int depth = 0;
-        labels[0] = m_wordsGuide->child(index);
-        while (depth >= 0) {
-            dawgdic::BaseType next = path[depth];
-            if (labels[depth] == 0 || !m_words->Follow(static_cast<char>(labels[depth]), &next)) {
-                if (--depth >= 0) {
-                    labels[depth] = m_wordsGuide->sibling(path[depth + 1]);
-                }
-                continue;
+    follow(key, 0, m_words->root(), found);
+    rank(found);
+    return std::move(found.parses);
+}
+
+void Morphology::follow(std::string& key, std::size_t at, std::uint32_t node, Found& found) const {
+    dawgdic::BaseType index = node;
+    for (; at < key.size(); ++at) {
+        if (key[at] == SmallYe) {
+            dawgdic::BaseType yo = index;
+            if (m_words->Follow(SmallYo, &yo) && found.spellings.size() < 8) {
+                key[at] = SmallYo;
+                follow(key, at + 1, yo, found);
+                key[at] = SmallYe;
             }
-            path[depth + 1] = next;
-            if (depth == 3) {
-                const auto paradigm =
-                    static_cast<std::uint16_t>(((labels[0] ^ 1) << 6) + (labels[1] >> 1));
-                const auto form =
-                    static_cast<std::uint16_t>(((labels[2] ^ 1) << 6) + (labels[3] >> 1));
-                if (paradigm < m_paradigmStarts.size() && form < formCount(paradigm)) {
-                    result.push_back({paradigm, form, 0});
-                    spellingOf.push_back(static_cast<std::uint8_t>(spellings.size()));
-                }
-                labels[depth] = m_wordsGuide->sibling(next);
-                continue;
+        }
+        if (!m_words->Follow(key[at], &index)) {
+            return;
+        }
+    }
+    if (m_words->Follow(Separator, &index)) {
+        const std::size_t before = found.parses.size();
+        readValues(index, found);
+        if (found.parses.size() > before) {
+            found.spellings.push_back(key);
+        }
+    }
+}
+
+// The four bytes of each value under the node: paradigm and form, two bytes each.
+void Morphology::readValues(std::uint32_t node, Found& found) const {
+    dawgdic::BaseType path[5] = {node};
+    unsigned char labels[4] = {};
+    int depth = 0;
+    labels[0] = m_wordsGuide->child(node);
+    while (depth >= 0) {
+        dawgdic::BaseType next = path[depth];
+        if (labels[depth] == 0 || !m_words->Follow(static_cast<char>(labels[depth]), &next)) {
+            if (--depth >= 0) {
+                labels[depth] = m_wordsGuide->sibling(path[depth + 1]);
             }
+            continue;
+        }
+        path[depth + 1] = next;
+        if (depth < 3) {
             ++depth;
             labels[depth] = m_wordsGuide->child(next);
+            continue;
         }
-    };
-    // Follows the word from the position on, trying ё wherever it has е.
-    const auto follow = [&](auto& self, std::size_t at, dawgdic::BaseType index) -> void {
-        for (; at < key.size(); ++at) {
-            if (key[at] == SmallYe) {
-                dawgdic::BaseType yo = index;
-                if (m_words->Follow(SmallYo, &yo) && spellings.size() < 8) {
-                    key[at] = SmallYo;
-                    self(self, at + 1, yo);
-                    key[at] = SmallYe;
-                }
-            }
-            if (!m_words->Follow(key[at], &index)) {
-                return;
-            }
+        const auto paradigm = static_cast<std::uint16_t>(((labels[0] ^ 1) << 6) + (labels[1] >> 1));
+        const auto form = static_cast<std::uint16_t>(((labels[2] ^ 1) << 6) + (labels[3] >> 1));
+        if (paradigm < m_paradigmStarts.size() && form < formCount(paradigm)) {
+            found.parses.push_back({paradigm, form, 0});
+            found.spellingOf.push_back(static_cast<std::uint8_t>(found.spellings.size()));
         }
-        if (m_words->Follow(Separator, &index)) {
-            const std::size_t before = result.size();
-            values(index);
-            if (result.size() > before) {
-                spellings.push_back(key);
-            }
-        }
-    };
-    follow(follow, 0, m_words->root());
-    // Readings of one paradigm share their lemma and part of speech: only readings of several
-    // are ordered, the ones the corpus has counted by their share, the others after them.
+        labels[depth] = m_wordsGuide->sibling(next);
+    }
+}
+
+// Readings of one paradigm share their lemma and part of speech: only readings of several are
+// ordered, the ones the corpus has counted by their share, the others after them.
+void Morphology::rank(Found& found) const {
+    std::vector<Parse>& result = found.parses;
     const bool several = std::any_of(result.begin(), result.end(), [&](const Parse& p) {
         return p.paradigm != result.front().paradigm;
     });
     bool counted = false;
     for (std::size_t i = 0; i < result.size() && several; ++i) {
-        result[i].score = probability(spellings[spellingOf[i]], result[i]);
+        result[i].score = probability(found.spellings[found.spellingOf[i]], result[i]);
         counted |= result[i].score >= 0;
     }
     for (auto& p : result) {
@@ -261,7 +264,6 @@ std::vector<Morphology::Parse> Morphology::parse(std::string_view word) const {
     }
     std::stable_sort(result.begin(), result.end(),
                      [](const Parse& a, const Parse& b) { return a.score > b.score; });
-    return result;
 }
 
 std::optional<std::string> Morphology::inflect(std::string_view word, const Parse& parse,

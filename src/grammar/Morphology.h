@@ -72,6 +72,21 @@ private:
     std::string formOf(std::string_view word, const Parse& parse, std::uint16_t form) const;
     float probability(std::string_view word, const Parse& parse) const;
 
+    // The readings found so far, the dictionary's spellings of the word (ё where it has е) and,
+    // per reading, which spelling it came from.
+    struct Found {
+        std::vector<Parse> parses;
+        std::vector<std::string> spellings;
+        std::vector<std::uint8_t> spellingOf;
+    };
+    // Follows the key from the position on in the word DAWG, whose node is given, trying ё
+    // wherever it has е.
+    void follow(std::string& key, std::size_t at, std::uint32_t node, Found& found) const;
+    // The readings stored under the node after a spelling and its separator.
+    void readValues(std::uint32_t node, Found& found) const;
+    // Orders the readings likeliest first.
+    void rank(Found& found) const;
+
     MappedFile m_wordsFile;
     MappedFile m_probabilitiesFile;
     MappedFile m_paradigmsFile;

@@ -54,6 +54,18 @@ MainWiring::MainWiring(const DataFolders& folders, DesktopServices& desktop, Ran
     m_mainWindow = std::make_unique<MainWindow>();
     m_mainWindow->setWindowIcon(programIcon());
     placeMainWindow();
+    makeElements(pumpInterval);
+    m_mainWindow->setRegions(m_commandBar.get(), m_abbreviationPanel.get(), m_resultList.get(),
+                             m_progressBar.get(), m_statusLine.get());
+    link();
+    linkCommands();
+    handleEnding();
+    tellAtStart(folders);
+    m_delivery.switchOn();
+    m_mainWindow->setVisible(false);
+}
+
+void MainWiring::makeElements(std::chrono::nanoseconds pumpInterval) {
     m_messageHost = std::make_unique<QtMessageHost>(m_desktop, m_mainWindow.get());
     m_resultList = std::make_unique<ResultList>(m_delivery, m_desktop, m_mainWindow.get());
     m_resultList->setEventPump(&m_eventPump, pumpInterval);
@@ -89,11 +101,9 @@ MainWiring::MainWiring(const DataFolders& folders, DesktopServices& desktop, Ran
     m_abbreviationPanel->edit()->setFocus();
     m_infoElement = std::make_unique<InfoElement>(m_mainWindow.get(), m_desktop, m_random);
     m_settingsWindow = std::make_unique<SettingsWindow>(m_mainWindow.get(), m_settingsFile);
+}
 
-    m_mainWindow->setRegions(m_commandBar.get(), m_abbreviationPanel.get(), m_resultList.get(),
-                             m_progressBar.get(), m_statusLine.get());
-    link();
-    linkCommands();
+void MainWiring::handleEnding() {
     m_mainWindow->setCloseHandler([this] {
         m_harvest->doStop();
         m_resultList->doStopLoading();
@@ -105,14 +115,13 @@ MainWiring::MainWiring(const DataFolders& folders, DesktopServices& desktop, Ran
     // writes the words the store holds.
     m_termination = std::make_unique<TerminationRequests>([this] { m_mainWindow->close(); },
                                                           [this] { m_store.flush(); });
+}
 
+void MainWiring::tellAtStart(const DataFolders& folders) {
     if (std::error_code error; !std::filesystem::is_directory(folders.dictionary(), error)) {
         m_statusLine->doTellDictionaryMissing(
             QDir::toNativeSeparators(QString::fromStdU16String(folders.dictionary().u16string())));
     }
-
-    m_delivery.switchOn();
-    m_mainWindow->setVisible(false);
     if (m_settingsFile.isTooLarge()) {
         // Said once the window is there; until then nothing else has a place to show it.
         QTimer::singleShot(0, m_mainWindow.get(), [this] {

@@ -55,6 +55,12 @@ public:
 
 private:
     void placeMainWindow();
+    // The elements and windows, each after what it needs.
+    void makeElements(std::chrono::nanoseconds pumpInterval);
+    // What closing the window or a request of the system to end does.
+    void handleEnding();
+    // A missing dictionary folder in the status line, a settings file too large in a message.
+    void tellAtStart(const DataFolders& folders);
     // Where the file dialogs open first: the folder last used, else the user's documents (an
     // installed copy) or the program's folder (a portable one).
     static QString firstFileFolder(const DataFolders& folders,

@@ -53,7 +53,22 @@ SettingsWindow::SettingsWindow(QWidget* owner, ProgramSettings settingsFile)
     m_shapeBox->setAccessibleName(QStringLiteral("Форма фразы"));
     m_noRepeatBox->setObjectName(QStringLiteral("noRepeatBox"));
     move(35, 105);
+    layOut();
 
+    // Enter does not press "Закрыть"; Escape closes the window as any child window.
+    m_closeButton->setAutoDefault(false);
+    m_closeButton->setDefault(false);
+    setTabOrder(m_wordCharsEdit, m_closeButton);
+    setTabOrder(m_closeButton, m_lowerCaseBox);
+    setTabOrder(m_lowerCaseBox, m_baseFormBox);
+    setTabOrder(m_baseFormBox, m_contentOnlyBox);
+    setTabOrder(m_contentOnlyBox, m_shapeBox);
+    setTabOrder(m_shapeBox, m_noRepeatBox);
+    connect(m_closeButton, &QPushButton::clicked, this, &QWidget::close);
+    showStored();
+}
+
+void SettingsWindow::layOut() {
     // One control a row, from the top: each as large as its text needs in the desktop's font,
     // whatever the scale, and a new setting is one more row. «Закрыть» closes the window at the
     // bottom right.
@@ -83,18 +98,9 @@ SettingsWindow::SettingsWindow(QWidget* owner, ProgramSettings settingsFile)
     buttonRow->addWidget(m_closeButton);
     rows->addLayout(buttonRow);
     fitFrame();
+}
 
-    // Enter does not press "Закрыть"; Escape closes the window as any child window.
-    m_closeButton->setAutoDefault(false);
-    m_closeButton->setDefault(false);
-    setTabOrder(m_wordCharsEdit, m_closeButton);
-    setTabOrder(m_closeButton, m_lowerCaseBox);
-    setTabOrder(m_lowerCaseBox, m_baseFormBox);
-    setTabOrder(m_baseFormBox, m_contentOnlyBox);
-    setTabOrder(m_contentOnlyBox, m_shapeBox);
-    setTabOrder(m_shapeBox, m_noRepeatBox);
-    connect(m_closeButton, &QPushButton::clicked, this, &QWidget::close);
-
+void SettingsWindow::showStored() {
     const ProgramSettings::Values stored = m_settingsFile.read();
     m_wordCharsEdit->setText(toQString(stored.get(settings::WordChars)));
     m_lowerCaseBox->setChecked(stored.get(settings::LowerCase));

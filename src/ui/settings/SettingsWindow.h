@@ -48,6 +48,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void layOut();
+    // The values of the settings file.
+    void showStored();
+
     ProgramSettings m_settingsFile;
     QLineEdit* m_wordCharsEdit;
     QLabel* m_label;
