@@ -64,7 +64,7 @@ std::string systemReason(std::error_code error) {
 }
 
 // Records what a filing changed, so that `undo` can take it back; says so when it cannot.
-void noteFiling(const FilingUndo& undo, const FilingUndo::Before& before, FilingUndo::Kind kind,
+void noteFiling(FilingUndo& undo, const FilingUndo::Before& before, FilingUndo::Kind kind,
                 std::ostream& err) {
     if (const auto failure = undo.note(before, kind)) {
         err << ProgramName << ": "
@@ -322,7 +322,7 @@ HarvestOptions CliApp::harvestOptions(const CliOptions& options) const {
 int CliApp::add(const CliOptions& options, DictionaryStore& store, std::ostream& err) const {
     Harvest harvest(store);
     const HarvestOptions harvestOptions = this->harvestOptions(options);
-    const FilingUndo undo(store.folder());
+    FilingUndo undo(store.folder());
     const FilingUndo::Before before = undo.look();
     int status = 0;
     for (std::string_view word : options.operands) {
@@ -370,7 +370,7 @@ int CliApp::harvest(const CliOptions& options, DictionaryStore& store, std::ostr
     std::int64_t words = 0;
     std::int64_t lines = 0;
     std::int64_t leftOut = 0;
-    const FilingUndo undo(store.folder());
+    FilingUndo undo(store.folder());
     const FilingUndo::Before before = undo.look();
     // An interrupt stops the harvest, with every word filed so far written.
     const StopOnInterrupt stopOnInterrupt(stop);

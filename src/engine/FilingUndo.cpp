@@ -150,7 +150,7 @@ FilingUndo::Before FilingUndo::look() const {
     return before;
 }
 
-std::optional<FilingUndo::NoteFailure> FilingUndo::note(const Before& before, Kind kind) const {
+std::optional<FilingUndo::NoteFailure> FilingUndo::note(const Before& before, Kind kind) {
     Files old;
     for (const Before::File& file : before.files) {
         old[file.name] = &file;
@@ -247,7 +247,7 @@ std::optional<FilingUndo::Kind> FilingUndo::recorded() const {
     return record->kind;
 }
 
-FilingUndo::Outcome FilingUndo::undo() const {
+FilingUndo::Outcome FilingUndo::undo() {
     Outcome outcome;
     const auto record = read();
     if (!record) {
@@ -342,7 +342,7 @@ std::optional<FilingUndo::Record> FilingUndo::read() const {
     return record;
 }
 
-std::optional<FilingUndo::NoteFailure> FilingUndo::write(const Record& record) const {
+std::optional<FilingUndo::NoteFailure> FilingUndo::write(const Record& record) {
     std::string bytes = std::string(Heading) + "\r\n" + static_cast<char>(record.kind) + "\r\n";
     for (const Change& change : record.changes) {
         bytes += hex(nameBytes(change.name)) + ' ' + (change.existed ? '1' : '0') + ' ' +

@@ -47,7 +47,7 @@ public:
         std::filesystem::path file;
         std::error_code error;
     };
-    std::optional<NoteFailure> note(const Before& before, Kind kind) const;
+    std::optional<NoteFailure> note(const Before& before, Kind kind);
 
     // Whether there is a filing to take back, and of what kind.
     std::optional<Kind> recorded() const;
@@ -64,7 +64,7 @@ public:
         std::error_code error;
         std::int64_t files = 0; // returned or removed
     };
-    Outcome undo() const;
+    Outcome undo();
 
 private:
     struct Change {
@@ -85,7 +85,7 @@ private:
     static bool leftAsItWas(const Record& earlier, const Files& before);
     static void addLater(Record& earlier, std::vector<Change> later);
     std::optional<Record> read() const;
-    std::optional<NoteFailure> write(const Record& record) const;
+    std::optional<NoteFailure> write(const Record& record);
     std::filesystem::path recordPath() const { return m_folder / RecordName; }
 
     std::filesystem::path m_folder;
