@@ -213,8 +213,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const DictionaryStore::LookUps run(store);
             queue.flush(model);
             const bool exists = store.findLetterFile(std::string_view(&letter, 1)).exists;
-            check(exists ==
-                  (model.files.contains(upper(letter)) || model.files.contains(lower(letter))));
+            // A file the user named with a control character is never looked at.
+            check(exists == (!refused(letter) && (model.files.contains(upper(letter)) ||
+                                                  model.files.contains(lower(letter)))));
             break;
         }
         case 6: {
